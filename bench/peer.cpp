@@ -1,0 +1,51 @@
+#include "peer.h"
+
+#include <dlfcn.h>
+
+namespace qmbench {
+
+namespace {
+std::string requested;
+std::string chosen;
+void *handle = nullptr;
+bool tried = false;
+
+const char *const kCandidates[] = {
+    "/usr/lib/x86_64-linux-gnu/openblas-pthread/libopenblas.so.0",
+    "/usr/lib/x86_64-linux-gnu/libopenblas.so.0",
+    "/usr/lib/x86_64-linux-gnu/openblas-serial/libopenblas.so.0",
+};
+}  // namespace
+
+void set_peer_path(const std::string &path) { requested = path; }
+
+void *peer_handle() {
+  if (tried) return handle;
+  tried = true;
+  if (requested == "none") return nullptr;
+  if (!requested.empty()) {
+    handle = dlopen(requested.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle) chosen = requested;
+    return handle;
+  }
+  for (const char *c : kCandidates) {
+    handle = dlopen(c, RTLD_NOW | RTLD_LOCAL);
+    if (handle) {
+      chosen = c;
+      break;
+    }
+  }
+  return handle;
+}
+
+const std::string &peer_name() {
+  peer_handle();
+  return chosen;
+}
+
+void *peer_symbol(const char *name) {
+  void *h = peer_handle();
+  return h ? dlsym(h, name) : nullptr;
+}
+
+}  // namespace qmbench

@@ -1,0 +1,27 @@
+// A peer BLAS loaded by path (Debian's OpenBLAS, the reference BLAS ...)
+// for side-by-side figures. Benchmarks look their routines up by name.
+#pragma once
+
+#include <string>
+
+namespace qmbench {
+
+// The peer chosen with --peer=PATH, or the first Debian OpenBLAS found;
+// null handle when there is none.
+void *peer_handle();
+const std::string &peer_name();
+
+// A routine of the peer, cast to the caller's prototype; null when absent.
+template <class Fn>
+Fn peer_fn(const char *name);
+
+void *peer_symbol(const char *name);
+template <class Fn>
+Fn peer_fn(const char *name) {
+  return reinterpret_cast<Fn>(peer_symbol(name));
+}
+
+// Called by main with the --peer flag's value (empty when not given).
+void set_peer_path(const std::string &path);
+
+}  // namespace qmbench

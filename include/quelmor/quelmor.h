@@ -1,0 +1,11 @@
+/* Quelmor BLAS: the whole C interface. */
+#ifndef QUELMOR_QUELMOR_H
+#define QUELMOR_QUELMOR_H
+
+#include "types.h"
+#include "frame.h"
+#include "level1_real.h"
+#include "level1_complex.h"
+#include "level2.h"
+
+#endif

@@ -1,0 +1,60 @@
+// The process-wide work queue: task groups and a parallel apply over one
+// pool of worker threads, started on first use and never torn down (a
+// default error callback may call exit from any thread).
+//
+// A thread that waits runs queued tasks meanwhile, so waiting inside a task
+// (a GEMM inside a SYRK half) never deadlocks. After fork() the child starts
+// a fresh pool on its first use.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace qm::platform {
+
+struct TaskGroup;
+
+// Never null: a group that cannot be allocated runs its tasks on the
+// submitting thread instead.
+TaskGroup *group_create();
+// Queues fn(arg). Allowed from inside a task of the same group.
+void group_submit(TaskGroup *g, void (*fn)(void *), void *arg);
+// Returns when every task submitted so far (and those they submitted) has
+// run. May be called more than once.
+void group_wait(TaskGroup *g);
+// Releases a group after its last wait.
+void group_release(TaskGroup *g);
+
+// Runs fn(ctx, i) for i in [0, n); the caller takes part. Returns when all ran.
+void apply(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx);
+
+// Submits a copy of a closure; the copy is destroyed after it runs.
+template <class F>
+void group_async(TaskGroup *g, F f) {
+  struct Box {
+    F f;
+    static void run(void *p) {
+      Box *b = static_cast<Box *>(p);
+      b->f();
+      delete b;
+    }
+  };
+  Box *box = new (std::nothrow) Box{std::move(f)};
+  if (box == nullptr) {
+    // No memory for the closure: run it here rather than lose the work.
+    f();
+    return;
+  }
+  group_submit(g, &Box::run, box);
+}
+
+template <class F>
+void apply(std::size_t n, F &&f) {
+  using Fn = std::remove_reference_t<F>;
+  apply(n, [](void *ctx, std::size_t i) { (*static_cast<Fn *>(ctx))(i); },
+        const_cast<void *>(static_cast<const void *>(&f)));
+}
+
+}  // namespace qm::platform

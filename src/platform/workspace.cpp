@@ -1,0 +1,41 @@
+#include "platform/workspace.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+namespace qm::platform {
+
+namespace {
+std::atomic<long> fail_countdown{-1};
+
+bool should_fail() {
+  long c = fail_countdown.load(std::memory_order_relaxed);
+  while (c >= 0) {
+    if (c == 0) return true;
+    if (fail_countdown.compare_exchange_weak(c, c - 1, std::memory_order_relaxed)) return false;
+  }
+  return false;
+}
+}  // namespace
+
+void *ws_malloc(std::size_t bytes) {
+  if (should_fail()) return nullptr;
+  return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void ws_free(void *p) { std::free(p); }
+
+AlignedBlock ws_aligned(std::size_t n, std::size_t elem) {
+  if (elem != 0 && n > (SIZE_MAX - 32) / elem) return {};
+  void *raw = ws_malloc(n * elem + 32);
+  if (raw == nullptr) return {};
+  auto up = (reinterpret_cast<std::uintptr_t>(raw) + 32) & ~std::uintptr_t{31};
+  return {raw, reinterpret_cast<void *>(up)};
+}
+
+void ws_fail_after(long successes) {
+  fail_countdown.store(successes < 0 ? -1 : successes, std::memory_order_relaxed);
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,38 @@
+// All workspace of the library comes from here, so tests can make it fail.
+#pragma once
+
+#include <cstddef>
+
+namespace qm::platform {
+
+// malloc of `bytes`; null on failure or when the test switch says so.
+void *ws_malloc(std::size_t bytes);
+void ws_free(void *p);
+
+// The aligned-buffer form: n elements of `elem` bytes taken as
+// malloc(n * elem + 32) and used from the next 32-byte boundary above the
+// returned pointer (1 to 32 bytes up). Null when the size overflows or the
+// allocation fails. Free through `raw`.
+struct AlignedBlock {
+  void *raw = nullptr;
+  void *data = nullptr;
+};
+AlignedBlock ws_aligned(std::size_t n, std::size_t elem);
+
+template <class T>
+struct Aligned {
+  void *raw = nullptr;
+  T *data = nullptr;
+  explicit operator bool() const { return data != nullptr; }
+};
+template <class T>
+Aligned<T> ws_aligned(std::size_t n) {
+  AlignedBlock b = ws_aligned(n, sizeof(T));
+  return {b.raw, static_cast<T *>(b.data)};
+}
+
+// Test switch: after `successes` more allocations succeed, every later one
+// fails. A negative value turns failures off (the default).
+void ws_fail_after(long successes);
+
+}  // namespace qm::platform
