@@ -276,7 +276,11 @@ QM_CHILD_SCENARIO(queue_after_fork) {
 }
 
 TEST(WorkQueueFork, ChildGetsAFreshPool) {
-  auto r = qmtest::run_child("queue_after_fork");
+  // ThreadSanitizer refuses new threads in the child of a threaded process
+  // unless told otherwise; other builds ignore the variable.
+  const char *tsan = std::getenv("TSAN_OPTIONS");
+  const std::string options = std::string(tsan != nullptr ? tsan : "") + ":die_after_fork=0";
+  auto r = qmtest::run_child("queue_after_fork", {{"TSAN_OPTIONS", options}});
   EXPECT_EQ(r.signal, 0) << "killed: a deadlock trips the alarm";
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 }
