@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -290,8 +289,8 @@ constexpr bool kForkWhileBusy = true;
 #endif
 
 // The parent uses the queue, keeps a thread busy in it (so its lock is
-// likely held at some fork), and forks repeatedly; each child must get a
-// fresh pool of its own and finish.
+// likely held at some fork; not under AddressSanitizer) and forks
+// repeatedly; each child must get a fresh pool with live workers.
 QM_CHILD_SCENARIO(queue_after_fork) {
   alarm(120);
   if (!queue_works()) return 2;
