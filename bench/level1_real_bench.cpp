@@ -32,20 +32,19 @@ template <class T> using Nrm2Fn = T (*)(int, const T *, int);
 template <class T> using ScalFn = void (*)(int, T, T *, int);
 
 // This library's routine of each precision and the peer's symbol name.
-template <class T> struct Routines;
-template <> struct Routines<double> {
-  static constexpr AxpyFn<double> axpy = cblas_daxpy;
-  static constexpr DotFn<double> dot = cblas_ddot;
-  static constexpr Nrm2Fn<double> nrm2 = cblas_dnrm2;
-  static constexpr ScalFn<double> scal = cblas_dscal;
-  static constexpr const char *names[] = {"cblas_daxpy", "cblas_ddot", "cblas_dnrm2", "cblas_dscal"};
-};
-template <> struct Routines<float> {
-  static constexpr AxpyFn<float> axpy = cblas_saxpy;
-  static constexpr DotFn<float> dot = cblas_sdot;
-  static constexpr Nrm2Fn<float> nrm2 = cblas_snrm2;
-  static constexpr ScalFn<float> scal = cblas_sscal;
-  static constexpr const char *names[] = {"cblas_saxpy", "cblas_sdot", "cblas_snrm2", "cblas_sscal"};
+template <class T, class S, class D> constexpr auto by_precision(S s, D d) {
+  if constexpr (sizeof(T) == 4) return s;
+  else return d;
+}
+template <class T> struct Routines {
+  static constexpr AxpyFn<T> axpy = by_precision<T>(cblas_saxpy, cblas_daxpy);
+  static constexpr DotFn<T> dot = by_precision<T>(cblas_sdot, cblas_ddot);
+  static constexpr Nrm2Fn<T> nrm2 = by_precision<T>(cblas_snrm2, cblas_dnrm2);
+  static constexpr ScalFn<T> scal = by_precision<T>(cblas_sscal, cblas_dscal);
+  static constexpr const char *names[] = {by_precision<T>("cblas_saxpy", "cblas_daxpy"),
+                                          by_precision<T>("cblas_sdot", "cblas_ddot"),
+                                          by_precision<T>("cblas_snrm2", "cblas_dnrm2"),
+                                          by_precision<T>("cblas_sscal", "cblas_dscal")};
 };
 
 template <class Fn> Fn pick(bool peer, Fn ours, const char *name) {
