@@ -46,7 +46,8 @@ TYPED_TEST(RealUpdate, AxpbyPathsMatchElementLoop) {
   const std::pair<T, T> scalars[] = {{T(0.75), T(-1.25)}, {T(0), T(2)}, {T(1), T(1)},
                                      {T(0.5), T(0)},      {T(1), T(0)}, {T(0), T(0)},
                                      {T(-0.0), T(-0.0)}};
-  for (auto [alpha, beta] : scalars) {
+  for (const auto &sc : scalars) {
+    const T alpha = sc.first, beta = sc.second;
     SCOPED_TRACE(::testing::Message() << "alpha " << alpha << " beta " << beta);
     // beta 0: y := alpha*x without reading y; alpha 1 copies, alpha 0 stores alpha.
     auto op = [&](T &x, T &y) {
