@@ -2,12 +2,12 @@
 //
 // Row products: each row keeps an even-column and an odd-column sum in the
 // two lanes of one vector, two columns per step; an odd last column goes to
-// the even sum; y_i := (even + odd)*alpha + y_i*beta. Rows four at a time,
-// then two, then one (the grouping only shares the loads of x).
+// the even sum; y_i := (even + odd)*alpha + y_i*beta. Rows eight, four,
+// two, then one at a time (the grouping only shares the loads of x).
 //
 // Row sums: rows two at a time with s0 = alpha*x_i, s1 = alpha*x_(i+1),
 // y_j := (a(i,j)*s0 + y_j) + a(i+1,j)*s1; a last odd row adds a(i,j)*s0.
-// Two pairs of rows may share one sweep of y: each element still sees the
+// Two or four pairs of rows may share one sweep of y: each element still sees the
 // pairs one after the other.
 //
 // The variants differ only in how x, y and A are loaded.
@@ -53,6 +53,8 @@ void row_products(int rows, int cols, const double *A, int lda, const double *X,
                   double *Y, int incY, double alpha, double beta) {
   const idx m = rows, ld = lda, ix = XStrided ? incX : 1, iy = incY;
   idx i = 0;
+  for (; i + 8 <= m; i += 8)
+    row_block<XStrided, AAligned, 8>(cols, A + i * ld, ld, X, ix, Y + i * iy, iy, alpha, beta);
   for (; i + 4 <= m; i += 4)
     row_block<XStrided, AAligned, 4>(cols, A + i * ld, ld, X, ix, Y + i * iy, iy, alpha, beta);
   if (i + 2 <= m) {
@@ -98,6 +100,15 @@ void row_sums(int rows, int cols, const double *A, int lda, const double *X, int
               int incY, double alpha) {
   const idx m = rows, n = cols, ld = lda, ix = incX, iy = YStrided ? incY : 1;
   idx i = 0;
+  for (; i + 8 <= m; i += 8) {
+    const double *a[8];
+    double s[8];
+    for (int k = 0; k < 8; ++k) {
+      a[k] = A + (i + k) * ld;
+      s[k] = alpha * X[(i + k) * ix];
+    }
+    pair_sweep<YStrided, YAligned, AAligned, 4>(n, a, s, Y, iy);
+  }
   for (; i + 4 <= m; i += 4) {
     const double *a[4] = {A + i * ld, A + (i + 1) * ld, A + (i + 2) * ld, A + (i + 3) * ld};
     const double s[4] = {alpha * X[i * ix], alpha * X[(i + 1) * ix], alpha * X[(i + 2) * ix],

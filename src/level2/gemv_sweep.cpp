@@ -11,6 +11,38 @@
 namespace qm::l2 {
 namespace {
 
+template <class T, int G>
+void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
+  using S = Vec<T>;
+  using V = typename S::V;
+  constexpr int L = S::lanes;
+  const T *a[4 * G];
+  V xv[4 * G];
+  for (int c = 0; c < 4 * G; ++c) {
+    a[c] = A + c * ld;
+    xv[c] = S::set1(X[c]);
+  }
+  for (idx i = 0; i < mv; i += 2 * L) {
+    for (idx h = i; h < i + 2 * L; h += L) {
+      V y = S::load(Y + h);
+      for (int g = 0; g < G; ++g) {
+        const T *const *ag = a + 4 * g;
+        const V *xg = xv + 4 * g;
+        const V p01 = S::add(S::mul(S::load(ag[0] + h), xg[0]), S::mul(S::load(ag[1] + h), xg[1]));
+        const V p23 = S::add(S::mul(S::load(ag[2] + h), xg[2]), S::mul(S::load(ag[3] + h), xg[3]));
+        y = S::add(S::add(y, p01), p23);
+      }
+      S::store(Y + h, y);
+    }
+  }
+  for (idx i = mv; i < m; ++i)
+    for (int g = 0; g < G; ++g) {
+      const T *const *ag = a + 4 * g;
+      const T *xg = X + 4 * g;
+      Y[i] = (((ag[0][i] * xg[0] + ag[1][i] * xg[1]) + ag[2][i] * xg[2]) + ag[3][i] * xg[3]) + Y[i];
+    }
+}
+
 template <class T, Beta B>
 void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
   using S = Vec<T>;
@@ -29,21 +61,12 @@ void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
 
   const idx mv = m - m % (2 * L);  // rows done two vectors per step
   const idx n4 = N - N % 4;
-  for (idx j = 0; j < n4; j += 4) {
-    const T *a0 = A + j * ld, *a1 = a0 + ld, *a2 = a1 + ld, *a3 = a2 + ld;
-    const T x0 = X[j], x1 = X[j + 1], x2 = X[j + 2], x3 = X[j + 3];
-    const V v0 = S::set1(x0), v1 = S::set1(x1), v2 = S::set1(x2), v3 = S::set1(x3);
-    for (idx i = 0; i < mv; i += 2 * L) {
-      for (idx h = i; h < i + 2 * L; h += L) {
-        const V p01 = S::add(S::mul(S::load(a0 + h), v0), S::mul(S::load(a1 + h), v1));
-        const V p23 = S::add(S::mul(S::load(a2 + h), v2), S::mul(S::load(a3 + h), v3));
-        S::store(Y + h, S::add(S::add(S::load(Y + h), p01), p23));
-      }
-    }
-    for (idx i = mv; i < m; ++i)
-      Y[i] = (((a0[i] * x0 + a1[i] * x1) + a2[i] * x2) + a3[i] * x3) + Y[i];
-  }
-  for (idx j = n4; j < N; ++j) {
+  idx j = 0;
+  // Two groups share one sweep of y: each element still takes the groups
+  // one after the other, so the bits are those of one group per sweep.
+  for (; j + 8 <= n4; j += 8) groups<T, 2>(m, mv, A + j * ld, ld, X + j, Y);
+  for (; j < n4; j += 4) groups<T, 1>(m, mv, A + j * ld, ld, X + j, Y);
+  for (j = n4; j < N; ++j) {
     const T *a = A + j * ld;
     const T xj = X[j];
     const V vj = S::set1(xj);

@@ -24,7 +24,7 @@ float start_value(float y, float beta) {
 }
 
 // Products of rows q..q+3 of four columns, transposed: r[k] holds row q+k.
-inline void block_products(const float *const a[4], idx q, __m128 xv, __m128 r[4]) {
+inline void block_products(const float *const *a, idx q, __m128 xv, __m128 r[4]) {
   __m128 p0 = _mm_mul_ps(_mm_loadu_ps(a[0] + q), xv);
   __m128 p1 = _mm_mul_ps(_mm_loadu_ps(a[1] + q), xv);
   __m128 p2 = _mm_mul_ps(_mm_loadu_ps(a[2] + q), xv);
@@ -40,43 +40,59 @@ inline __m128 add4(__m128 s, const __m128 r[4]) {
   return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(s, r[0]), r[1]), r[2]), r[3]);
 }
 
-// Four columns j..j+3 over N >= 10 rows.
-template <Beta B>
-void four_columns(int N, const float *A, idx ld, const float *X, float beta, float *Y) {
-  const float *const a[4] = {A, A + ld, A + 2 * ld, A + 3 * ld};
-  __m128 lo = _mm_setzero_ps();
-  __m128 hi = _mm_setr_ps(start_value<B>(Y[0], beta), start_value<B>(Y[1], beta),
-                          start_value<B>(Y[2], beta), start_value<B>(Y[3], beta));
+// G groups of four columns over N >= 10 rows. The groups' sums are
+// independent; taking several at once only hides the add latency.
+template <Beta B, int G>
+void column_groups(int N, const float *A, idx ld, const float *X, float beta, float *Y) {
+  const float *a[G][4];
+  __m128 lo[G], hi[G];
+  for (int g = 0; g < G; ++g) {
+    for (int c = 0; c < 4; ++c) a[g][c] = A + (4 * g + c) * ld;
+    const float *y = Y + 4 * g;
+    lo[g] = _mm_setzero_ps();
+    hi[g] = _mm_setr_ps(start_value<B>(y[0], beta), start_value<B>(y[1], beta),
+                        start_value<B>(y[2], beta), start_value<B>(y[3], beta));
+  }
   const idx n = N, n16 = n - n % 16;
   idx q = 0;
   if (n >= 32) {
     for (; q + 16 <= n16 - 16; q += 16) {
-      __m128 r[4];
-      block_products(a, q + 8, _mm_loadu_ps(X + q + 8), r);
-      hi = add4(hi, r);
-      block_products(a, q + 12, _mm_loadu_ps(X + q + 12), r);
-      hi = add4(hi, r);
-      block_products(a, q, _mm_loadu_ps(X + q), r);
-      lo = add4(lo, r);
-      block_products(a, q + 4, _mm_loadu_ps(X + q + 4), r);
-      lo = add4(lo, r);
+      const __m128 x0 = _mm_loadu_ps(X + q), x4 = _mm_loadu_ps(X + q + 4);
+      const __m128 x8 = _mm_loadu_ps(X + q + 8), x12 = _mm_loadu_ps(X + q + 12);
+      for (int g = 0; g < G; ++g) {
+        __m128 r[4];
+        block_products(a[g], q + 8, x8, r);
+        hi[g] = add4(hi[g], r);
+        block_products(a[g], q + 12, x12, r);
+        hi[g] = add4(hi[g], r);
+        block_products(a[g], q, x0, r);
+        lo[g] = add4(lo[g], r);
+        block_products(a[g], q + 4, x4, r);
+        lo[g] = add4(lo[g], r);
+      }
     }
   }
   // Pairs: first row to lo, second to hi.
   for (; q + 4 <= n; q += 4) {
-    __m128 r[4];
-    block_products(a, q, _mm_loadu_ps(X + q), r);
-    lo = _mm_add_ps(lo, r[0]);
-    hi = _mm_add_ps(hi, r[1]);
-    lo = _mm_add_ps(lo, r[2]);
-    hi = _mm_add_ps(hi, r[3]);
+    const __m128 xv = _mm_loadu_ps(X + q);
+    for (int g = 0; g < G; ++g) {
+      __m128 r[4];
+      block_products(a[g], q, xv, r);
+      lo[g] = _mm_add_ps(lo[g], r[0]);
+      hi[g] = _mm_add_ps(hi[g], r[1]);
+      lo[g] = _mm_add_ps(lo[g], r[2]);
+      hi[g] = _mm_add_ps(hi[g], r[3]);
+    }
   }
   for (int k = 0; q < n; ++q, ++k) {
-    const __m128 p = _mm_mul_ps(_mm_setr_ps(a[0][q], a[1][q], a[2][q], a[3][q]), _mm_set1_ps(X[q]));
-    if (k % 2 == 0 && q + 1 < n) lo = _mm_add_ps(lo, p);
-    else hi = _mm_add_ps(hi, p);  // the second of a pair, or a last unpaired row
+    const __m128 xq = _mm_set1_ps(X[q]);
+    for (int g = 0; g < G; ++g) {
+      const __m128 p = _mm_mul_ps(_mm_setr_ps(a[g][0][q], a[g][1][q], a[g][2][q], a[g][3][q]), xq);
+      if (k % 2 == 0 && q + 1 < n) lo[g] = _mm_add_ps(lo[g], p);
+      else hi[g] = _mm_add_ps(hi[g], p);  // the second of a pair, or a last unpaired row
+    }
   }
-  _mm_storeu_ps(Y, _mm_add_ps(lo, hi));
+  for (int g = 0; g < G; ++g) _mm_storeu_ps(Y + 4 * g, _mm_add_ps(lo[g], hi[g]));
 }
 
 template <Beta B>
@@ -114,8 +130,10 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
     return;
   }
   const idx m4 = m - m % 4;
-  for (idx j = 0; j < m4; j += 4) four_columns<B>(N, A + j * ld, ld, X, beta, Y + j);
-  for (idx j = m4; j < m; ++j) {
+  idx j = 0;
+  for (; j + 8 <= m4; j += 8) column_groups<B, 2>(N, A + j * ld, ld, X, beta, Y + j);
+  for (; j < m4; j += 4) column_groups<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
+  for (j = m4; j < m; ++j) {
     const float d = TVX_sdot(N, X, 1, A + j * ld, 1);
     if constexpr (B == Beta::zero) Y[j] = d;
     else if constexpr (B == Beta::one) Y[j] = Y[j] + d;
