@@ -10,6 +10,8 @@
 // sum still takes one row at a time.
 #include <xmmintrin.h>
 
+#include <cstdint>
+
 #include "level1/vector.h"
 #include "level2/gemv.h"
 
@@ -21,6 +23,15 @@ float start_value(float y, float beta) {
   if constexpr (B == Beta::zero) return 0.0f;
   else if constexpr (B == Beta::one) return y;
   else return beta * y;
+}
+
+// Each column is a short stream (one block of rows); fetching ahead hides
+// the start of every stream. The address is formed as an integer, so it
+// never makes an out-of-range pointer.
+constexpr std::uintptr_t kPrefetchBytes = 512;
+inline void prefetch(const float *p, std::uintptr_t ahead) {
+  _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<std::uintptr_t>(p) + ahead),
+               _MM_HINT_T0);
 }
 
 // Products of rows q..q+3 of four columns, transposed: r[k] holds row q+k.
@@ -60,6 +71,7 @@ void column_groups(int N, const float *A, idx ld, const float *X, float beta, fl
       const __m128 x0 = _mm_loadu_ps(X + q), x4 = _mm_loadu_ps(X + q + 4);
       const __m128 x8 = _mm_loadu_ps(X + q + 8), x12 = _mm_loadu_ps(X + q + 12);
       for (int g = 0; g < G; ++g) {
+        for (int c = 0; c < 4; ++c) prefetch(a[g][c] + q, kPrefetchBytes);
         __m128 r[4];
         block_products(a[g], q + 8, x8, r);
         hi[g] = add4(hi[g], r);
