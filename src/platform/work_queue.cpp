@@ -51,6 +51,7 @@ constinit std::atomic<Pool *> current_pool{nullptr};
 constinit std::atomic<Pool *> abandoned_pools{nullptr};
 constinit std::atomic<bool> fork_handler_set{false};
 constinit std::atomic<int> requested_workers{0};
+constinit std::atomic<bool> records_fail{false};
 // Handed out when a group cannot be allocated: its tasks run at submission.
 constinit TaskGroup inline_group;
 
@@ -98,18 +99,26 @@ void run(Pool *p, Task *t, std::unique_lock<std::mutex> &hold) {
     p->progress.notify_all();
 }
 
-void *worker_main(void *arg) {
-  Pool *p = static_cast<Pool *>(arg);
-  std::unique_lock<std::mutex> hold(p->lock);
-  for (;;) {
-    if (Task *t = take(p, nullptr)) {
+// Runs queued tasks, `prefer`'s first, until done() holds; sleeps on `cv`,
+// counted in `asleep`, while nothing is queued. Lock held throughout.
+template <class Done>
+void serve(Pool *p, const TaskGroup *prefer, std::unique_lock<std::mutex> &hold,
+           std::condition_variable &cv, int &asleep, Done done) {
+  while (!done()) {
+    if (Task *t = take(p, prefer)) {
       run(p, t, hold);
       continue;
     }
-    ++p->idle;
-    p->work.wait(hold);
-    --p->idle;
+    ++asleep;
+    cv.wait(hold);
+    --asleep;
   }
+}
+
+void *worker_main(void *arg) {
+  Pool *p = static_cast<Pool *>(arg);
+  std::unique_lock<std::mutex> hold(p->lock);
+  serve(p, nullptr, hold, p->work, p->idle, [] { return false; });
   return nullptr;
 }
 
@@ -160,16 +169,23 @@ Pool *pool() {
   return p != nullptr ? p : start_pool();
 }
 
+// A group or task record; null when memory (or the test switch) says no.
+template <class T, class... Args>
+T *new_record(Args... args) {
+  if (records_fail.load(std::memory_order_relaxed)) return nullptr;
+  return new (std::nothrow) T{args...};
+}
+
 }  // namespace
 
 TaskGroup *group_create() {
-  TaskGroup *g = new (std::nothrow) TaskGroup;
+  TaskGroup *g = new_record<TaskGroup>();
   return g != nullptr ? g : &inline_group;
 }
 
 void group_submit(TaskGroup *g, void (*fn)(void *), void *arg) {
   Pool *p = g == &inline_group ? nullptr : pool();
-  Task *t = p != nullptr ? new (std::nothrow) Task{fn, arg, g, nullptr} : nullptr;
+  Task *t = p != nullptr ? new_record<Task>(fn, arg, g, nullptr) : nullptr;
   if (t == nullptr) {
     fn(arg);  // no record for it: run it here rather than lose it
     return;
@@ -189,15 +205,8 @@ void group_wait(TaskGroup *g) {
   std::unique_lock<std::mutex> hold(p->lock);
   // Help rather than block: a wait inside a task would otherwise hold a
   // worker that its own group's tasks may need.
-  while (g->pending.load(std::memory_order_acquire) != 0) {
-    if (Task *t = take(p, g)) {
-      run(p, t, hold);
-      continue;
-    }
-    ++p->sleepers;
-    p->progress.wait(hold);
-    --p->sleepers;
-  }
+  serve(p, g, hold, p->progress, p->sleepers,
+        [g] { return g->pending.load(std::memory_order_acquire) == 0; });
 }
 
 void group_release(TaskGroup *g) {
@@ -246,6 +255,8 @@ void apply(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx) {
 void set_pool_size_for_testing(int n) {
   requested_workers.store(n > 0 ? n : 0, std::memory_order_relaxed);
 }
+
+void fail_queue_records_for_testing(bool on) { records_fail.store(on, std::memory_order_relaxed); }
 
 int pool_workers_for_testing() {
   Pool *p = current_pool.load(std::memory_order_acquire);

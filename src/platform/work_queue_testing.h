@@ -11,4 +11,7 @@ void set_pool_size_for_testing(int n);
 // Workers the current pool started; 0 before its first use.
 int pool_workers_for_testing();
 
+// While on, allocating a group or a task record fails as if memory ran out.
+void fail_queue_records_for_testing(bool on);
+
 }  // namespace qm::platform

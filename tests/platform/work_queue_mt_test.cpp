@@ -160,10 +160,41 @@ TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 5) << "index " << i;
 }
 
+// With no memory for records, work runs at submission on the submitting
+// thread: nothing is lost and the waits still return.
+TEST(TaskGroups, RunAtSubmissionWhenNoRecordCanBeAllocated) {
+  Group before;  // a real group, made while memory was there
+  struct NoRecords {
+    NoRecords() { qp::fail_queue_records_for_testing(true); }
+    ~NoRecords() { qp::fail_queue_records_for_testing(false); }
+  } no_records;
+  Group after;  // the stand-in group
+  EXPECT_NE(after.g, nullptr);
+  for (qp::TaskGroup *g : {before.g, after.g}) {
+    std::atomic<int> count{0};
+    ThreadSet runners;
+    qp::group_submit(g, &bump, &count);
+    EXPECT_EQ(count.load(), 1);
+    qp::group_async(g, [&] {
+      runners.note();
+      qp::group_async(g, [&] { count.fetch_add(1); });  // from inside a task
+      count.fetch_add(1);
+    });
+    EXPECT_EQ(count.load(), 3);
+    qp::group_wait(g);
+    qp::group_wait(g);
+    EXPECT_EQ(runners.size(), 1u);
+    EXPECT_TRUE(runners.has(std::this_thread::get_id()));
+  }
+  std::vector<std::atomic<int>> hits(50);
+  qp::apply(hits.size(), [&](std::size_t i) { hits[i].fetch_add(1); });
+  for (auto &h : hits) EXPECT_EQ(h.load(), 1);
+}
+
 // Waits nested three deep inside tasks, on a pool as small as the scenario's
 // QM_TEST_POOL says. A deadlock trips the alarm and kills the child.
 QM_CHILD_SCENARIO(nested_waits_small_pool) {
-  alarm(60);
+  alarm(30);
   const int workers = std::atoi(std::getenv("QM_TEST_POOL"));
   qp::set_pool_size_for_testing(workers);
   constexpr int kOuter = 6, kMiddle = 6, kLeaves = 4, kApply = 8;
@@ -276,7 +307,11 @@ QM_CHILD_SCENARIO(queue_after_fork) {
 }
 
 TEST(WorkQueueFork, ChildGetsAFreshPool) {
-  auto r = qmtest::run_child("queue_after_fork");
+  // ThreadSanitizer refuses new threads in the child of a threaded process
+  // unless told otherwise; other builds ignore the variable.
+  const char *tsan = std::getenv("TSAN_OPTIONS");
+  const std::string options = std::string(tsan != nullptr ? tsan : "") + ":die_after_fork=0";
+  auto r = qmtest::run_child("queue_after_fork", {{"TSAN_OPTIONS", options}});
   EXPECT_EQ(r.signal, 0) << "killed: a deadlock trips the alarm";
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 }
