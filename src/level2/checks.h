@@ -84,6 +84,18 @@ inline bool passes_named(std::span<const Rule> rules, const Args &a, const char 
   return info == CBLAS_INFO_NONE;
 }
 
+// The checked arguments of a GEMV and of a GER call.
+constexpr Args gemv_args(int order, int trans, int m, int n, int lda, int incx, int incy) {
+  Args a;
+  a.order = order, a.trans = trans, a.m = m, a.n = n, a.lda = lda, a.incx = incx, a.incy = incy;
+  return a;
+}
+constexpr Args ger_args(int order, int m, int n, int incx, int incy, int lda) {
+  Args a;
+  a.order = order, a.m = m, a.n = n, a.incx = incx, a.incy = incy, a.lda = lda;
+  return a;
+}
+
 // ---- Conditions ----------------------------------------------------------
 
 constexpr bool known_order(int o) { return o == CblasRowMajor || o == CblasColMajor; }

@@ -83,14 +83,7 @@ QM_API void cblas_dgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
                         const int lda, const double *X, const int incX, const double beta,
                         double *Y, const int incY) {
   using namespace qm::l2;
-  Args a;
-  a.order = Order;
-  a.trans = TransA;
-  a.m = M;
-  a.n = N;
-  a.lda = lda;
-  a.incx = incX;
-  a.incy = incY;
+  const Args a = gemv_args(Order, TransA, M, N, lda, incX, incY);
   if (!passes_named(kGemv, a, "cblas_dgemv")) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;

@@ -18,13 +18,6 @@ template <Beta B> constexpr const char *kPath = "BLAS/Tuned/Level 2/Double/Intel
 template <> constexpr const char *kPath<Beta::one> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b1";
 template <> constexpr const char *kPath<Beta::any> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_bX";
 
-template <Beta B>
-double start_value(double y, double beta) {
-  if constexpr (B == Beta::zero) return 0.0;
-  else if constexpr (B == Beta::one) return y;
-  else return beta * y;
-}
-
 // The four-column step over rows 0..M16-1, each row starting at column i mod 4.
 template <Beta B>
 void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta, double *Y) {
@@ -45,9 +38,7 @@ template <Beta B>
 void row_dots(idx m, int n, const double *A, int lda, const double *X, double beta, double *Y) {
   for (idx i = 0; i < m; ++i) {
     const double d = TVX_ddot(n, A + i, lda, X, 1);
-    if constexpr (B == Beta::zero) Y[i] = d;
-    else if constexpr (B == Beta::one) Y[i] = Y[i] + d;
-    else Y[i] = Y[i] * beta + d;
+    Y[i] = with_dot<B>(Y[i], beta, d);
   }
 }
 
@@ -71,7 +62,7 @@ void gemvNle4(idx m, int n, const double *A, idx ld, const double *X, double *Y)
   }
 }
 
-void gemv_b1(int M, int N, const double *A, int lda, const double *X, double *Y) {
+void gemv_b1(int M, int N, const double *A, int lda, const double *X, double, double *Y) {
   const idx m = M, ld = lda;
   if (N < 4) {
     if (m > 0) gemvNle4(m, N, A, ld, X, Y);
@@ -132,7 +123,7 @@ void gemv_first4(int M, int N, const double *A, int lda, const double *X, double
   const idx m16 = m - m % 16;
   four_rotated<B>(m16, A, ld, X, beta, Y);
   row_dots<B>(m - m16, 4, A + m16, lda, X, beta, Y + m16);
-  if (N > 4) gemv_b1(M, N - 4, A + 4 * ld, lda, X + 4, Y);
+  if (N > 4) gemv_b1(M, N - 4, A + 4 * ld, lda, X + 4, 1.0, Y);
 }
 
 }  // namespace
@@ -140,15 +131,6 @@ void gemv_first4(int M, int N, const double *A, int lda, const double *X, double
 
 using qm::l2::Beta;
 
-void TVX_dgemvN_a1_x1_b0_y1(int M, int N, double, const double *A, int lda, const double *X, int,
-                            double beta, double *Y, int) {
-  qm::l2::gemv_first4<Beta::zero>(M, N, A, lda, X, beta, Y);
-}
-void TVX_dgemvN_a1_x1_b1_y1(int M, int N, double, const double *A, int lda, const double *X, int,
-                            double, double *Y, int) {
-  qm::l2::gemv_b1(M, N, A, lda, X, Y);
-}
-void TVX_dgemvN_a1_x1_bX_y1(int M, int N, double, const double *A, int lda, const double *X, int,
-                            double beta, double *Y, int) {
-  qm::l2::gemv_first4<Beta::any>(M, N, A, lda, X, beta, Y);
-}
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b0_y1, double, qm::l2::gemv_first4<Beta::zero>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b1_y1, double, qm::l2::gemv_b1)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_bX_y1, double, qm::l2::gemv_first4<Beta::any>)

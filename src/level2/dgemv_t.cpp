@@ -16,13 +16,6 @@
 namespace qm::l2 {
 namespace {
 
-template <Beta B>
-double start_value(double y, double beta) {
-  if constexpr (B == Beta::zero) return 0.0;
-  else if constexpr (B == Beta::one) return y;
-  else return beta * y;
-}
-
 // Non-temporal prefetch; the address is formed as an integer, so running
 // past the end of a column never forms an out-of-range pointer.
 inline void prefetch_nta(const double *p, idx bytes) {
@@ -85,9 +78,7 @@ void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta
   for (; j < m2; j += 2) column_pairs<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
   if (m2 < m) {
     const double d = TVX_ddot(N, X, 1, A + j * ld, 1);
-    if constexpr (B == Beta::zero) Y[j] = d;
-    else if constexpr (B == Beta::one) Y[j] = Y[j] + d;
-    else Y[j] = beta * Y[j] + d;
+    Y[j] = with_dot<B>(Y[j], beta, d);
   }
 }
 
@@ -95,16 +86,8 @@ void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta
 }  // namespace qm::l2
 
 using qm::l2::Beta;
+using qm::l2::gemv_t;
 
-void TVX_dgemvT_a1_x1_b0_y1(int M, int N, double, const double *A, int lda, const double *X, int,
-                            double beta, double *Y, int) {
-  qm::l2::gemv_t<Beta::zero>(M, N, A, lda, X, beta, Y);
-}
-void TVX_dgemvT_a1_x1_b1_y1(int M, int N, double, const double *A, int lda, const double *X, int,
-                            double beta, double *Y, int) {
-  qm::l2::gemv_t<Beta::one>(M, N, A, lda, X, beta, Y);
-}
-void TVX_dgemvT_a1_x1_bX_y1(int M, int N, double, const double *A, int lda, const double *X, int,
-                            double beta, double *Y, int) {
-  qm::l2::gemv_t<Beta::any>(M, N, A, lda, X, beta, Y);
-}
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b0_y1, double, gemv_t<Beta::zero>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b1_y1, double, gemv_t<Beta::one>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_bX_y1, double, gemv_t<Beta::any>)

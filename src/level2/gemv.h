@@ -56,4 +56,27 @@ namespace qm::l2 {
 // Beta classes of the kernels.
 enum class Beta { zero, one, any };
 
+// Where a kernel's sum for one element of y starts.
+template <Beta B, class T>
+T start_value(T y, T beta) {
+  if constexpr (B == Beta::zero) return T(0);
+  else if constexpr (B == Beta::one) return y;
+  else return beta * y;
+}
+
+// An element of y finished with a dot product d: d, y + d or beta*y + d.
+template <Beta B, class T>
+T with_dot(T y, T beta, T d) {
+  if constexpr (B == Beta::zero) return d;
+  else if constexpr (B == Beta::one) return y + d;
+  else return beta * y + d;
+}
+
 }  // namespace qm::l2
+
+// Defines a named kernel as a thin wrapper of body(M, N, A, lda, X, beta, Y),
+// dropping the arguments the kernels do not read.
+#define QM_GEMV_ENTRY(name, T, body)                                                       \
+  void name(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {   \
+    body(M, N, A, lda, X, beta, Y);                                                         \
+  }

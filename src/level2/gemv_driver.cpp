@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "frame/error.h"
-#include "level1/vector.h"
 #include "level2/gemv.h"
+#include "level2/vec.h"
 #include "platform/workspace.h"
 
 namespace qm::l2 {
@@ -22,13 +22,6 @@ template <> struct Driver<float> {
                                              TVX_sgemvN_a1_x1_bX_y1};
   static constexpr GemvKernel<float> T[3] = {TVX_sgemvT_a1_x1_b0_y1, TVX_sgemvT_a1_x1_b1_y1,
                                              TVX_sgemvT_a1_x1_bX_y1};
-  static void scal(int n, float a, float *x, int inc) { TVX_sscal(n, a, x, inc); }
-  static void cpsc(int n, float a, const float *x, int incx, float *y, int incy) {
-    TVX_scpsc(n, a, x, incx, y, incy);
-  }
-  static void axpby(int n, float a, const float *x, int incx, float b, float *y, int incy) {
-    TVX_saxpby(n, a, x, incx, b, y, incy);
-  }
 };
 
 template <> struct Driver<double> {
@@ -39,13 +32,6 @@ template <> struct Driver<double> {
                                               TVX_dgemvN_a1_x1_bX_y1};
   static constexpr GemvKernel<double> T[3] = {TVX_dgemvT_a1_x1_b0_y1, TVX_dgemvT_a1_x1_b1_y1,
                                               TVX_dgemvT_a1_x1_bX_y1};
-  static void scal(int n, double a, double *x, int inc) { TVX_dscal(n, a, x, inc); }
-  static void cpsc(int n, double a, const double *x, int incx, double *y, int incy) {
-    TVX_dcpsc(n, a, x, incx, y, incy);
-  }
-  static void axpby(int n, double a, const double *x, int incx, double b, double *y, int incy) {
-    TVX_daxpby(n, a, x, incx, b, y, incy);
-  }
 };
 
 // Index of the kernel for a beta: b0, b1 or bX.
@@ -65,7 +51,7 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
       report_internal("vx", D::line_nx, D::path);
       return;
     }
-    D::cpsc(N, alpha, X, incX, xb.data, 1);
+    cpsc(N, alpha, X, incX, xb.data, 1);
     xs = xb.data;
     alpha1 = T(1);
   }
@@ -86,7 +72,7 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
     const int rows = static_cast<int>(std::min(mb, m - i0));
     T *yblock = Y + i0 * incY;
     kernel(rows, N, T(1), A + i0, lda, xs, 1, beta_k, yb ? yb.data : yblock, 1);
-    if (yb) D::axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
+    if (yb) axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
   }
   platform::ws_free(xb.raw);
   platform::ws_free(yb.raw);
@@ -111,7 +97,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
     xstage = xb.data;
     // Put the block of x at the same offset within 16 bytes as the columns.
     const auto a = reinterpret_cast<std::uintptr_t>(A);
-    if (TA == CblasTrans && (static_cast<idx>(lda) * elt) % 32 == 0) {
+    if (TA == CblasTrans && lda % D::shift_lda_multiple == 0) {  // lda*elt a multiple of 32
       const idx k = a % elt == 0 ? static_cast<idx>(a % 32) / elt : 0;
       if (k != 0) {
         const auto p = reinterpret_cast<std::uintptr_t>(xb.raw);
@@ -138,7 +124,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
     const int rows = static_cast<int>(std::min(nb, n - r0));
     const T *xs = X + r0 * incX;
     if (xstage) {
-      D::cpsc(rows, alpha, xs, incX, xstage, 1);
+      cpsc(rows, alpha, xs, incX, xstage, 1);
       xs = xstage;
     }
     kernel(M, rows, T(1), A + r0, lda, xs, 1, beta_k, ys, 1);
@@ -147,7 +133,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
   }
   platform::ws_free(xb.raw);
   if (yb) {
-    D::axpby(M, alpha1, yb.data, 1, beta, Y, incY);
+    axpby(M, alpha1, yb.data, 1, beta, Y, incY);
     platform::ws_free(yb.raw);
   }
 }
@@ -157,7 +143,7 @@ void gemv(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int in
           int incY) {
   if (M == 0 || N == 0) return;
   if (alpha == T(0)) {
-    if (beta != T(1)) Driver<T>::scal(M, beta, Y, incY);
+    if (beta != T(1)) scal(M, beta, Y, incY);
     return;
   }
   if (TA == CblasNoTrans || TA == CblasConjNoTrans)

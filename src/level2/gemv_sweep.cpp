@@ -6,33 +6,33 @@
 // the vector rows each element is (y + (p0 + p1)) + (p2 + p3), in the
 // leftover rows ((((p0 + p1) + p2) + p3) + y), pj = a(i,j)*x[j].
 #include "level2/gemv.h"
-#include "level2/simd.h"
+#include "level1/sse.h"
 
 namespace qm::l2 {
 namespace {
 
 template <class T, int G>
 void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
-  using S = Vec<T>;
+  using S = qm::sse::Simd<T>;
   using V = typename S::V;
-  constexpr int L = S::lanes;
+  constexpr int L = S::L;
   const T *a[4 * G];
   V xv[4 * G];
   for (int c = 0; c < 4 * G; ++c) {
     a[c] = A + c * ld;
-    xv[c] = S::set1(X[c]);
+    xv[c] = S::splat(X[c]);
   }
   for (idx i = 0; i < mv; i += 2 * L) {
     for (idx h = i; h < i + 2 * L; h += L) {
-      V y = S::load(Y + h);
+      V y = S::loadu(Y + h);
       for (int g = 0; g < G; ++g) {
         const T *const *ag = a + 4 * g;
         const V *xg = xv + 4 * g;
-        const V p01 = S::add(S::mul(S::load(ag[0] + h), xg[0]), S::mul(S::load(ag[1] + h), xg[1]));
-        const V p23 = S::add(S::mul(S::load(ag[2] + h), xg[2]), S::mul(S::load(ag[3] + h), xg[3]));
-        y = S::add(S::add(y, p01), p23);
+        const V p01 = S::loadu(ag[0] + h) * xg[0] + S::loadu(ag[1] + h) * xg[1];
+        const V p23 = S::loadu(ag[2] + h) * xg[2] + S::loadu(ag[3] + h) * xg[3];
+        y = (y + p01) + p23;
       }
-      S::store(Y + h, y);
+      S::storeu(Y + h, y);
     }
   }
   for (idx i = mv; i < m; ++i)
@@ -45,14 +45,14 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
 
 template <class T, Beta B>
 void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
-  using S = Vec<T>;
+  using S = qm::sse::Simd<T>;
   using V = typename S::V;
-  constexpr int L = S::lanes;
+  constexpr int L = S::L;
   const idx m = M, ld = lda;
 
   if constexpr (B == Beta::zero) {
     idx i = 0;
-    for (; i + L <= m; i += L) S::store(Y + i, S::zero());
+    for (; i + L <= m; i += L) S::storeu(Y + i, S::zero());
     for (; i < m; ++i) Y[i] = T(0);
   } else if constexpr (B == Beta::any) {
     for (idx i = 0; i < m; ++i) Y[i] = Y[i] * beta;
@@ -69,9 +69,9 @@ void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
   for (j = n4; j < N; ++j) {
     const T *a = A + j * ld;
     const T xj = X[j];
-    const V vj = S::set1(xj);
+    const V vj = S::splat(xj);
     idx i = 0;
-    for (; i + L <= m; i += L) S::store(Y + i, S::add(S::mul(S::load(a + i), vj), S::load(Y + i)));
+    for (; i + L <= m; i += L) S::storeu(Y + i, S::loadu(a + i) * vj + S::loadu(Y + i));
     for (; i < m; ++i) Y[i] = a[i] * xj + Y[i];
   }
 }
@@ -82,17 +82,12 @@ void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
 using qm::l2::Beta;
 using qm::l2::col_sweep;
 
-#define QM_SWEEP(name, T, B)                                                                  \
-  void name(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {       \
-    col_sweep<T, B>(M, N, A, lda, X, beta, Y);                                                \
-  }
-QM_SWEEP(TVX_sgemvN_a1_x1_b0_y1, float, Beta::zero)
-QM_SWEEP(TVX_sgemvN_a1_x1_b1_y1, float, Beta::one)
-QM_SWEEP(TVX_sgemvN_a1_x1_bX_y1, float, Beta::any)
-QM_SWEEP(TVX_sgemvS_a1_x1_b0_y1, float, Beta::zero)
-QM_SWEEP(TVX_sgemvS_a1_x1_b1_y1, float, Beta::one)
-QM_SWEEP(TVX_sgemvS_a1_x1_bX_y1, float, Beta::any)
-QM_SWEEP(TVX_dgemvS_a1_x1_b0_y1, double, Beta::zero)
-QM_SWEEP(TVX_dgemvS_a1_x1_b1_y1, double, Beta::one)
-QM_SWEEP(TVX_dgemvS_a1_x1_bX_y1, double, Beta::any)
-#undef QM_SWEEP
+QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_b0_y1, float, (col_sweep<float, Beta::zero>))
+QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_b1_y1, float, (col_sweep<float, Beta::one>))
+QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_bX_y1, float, (col_sweep<float, Beta::any>))
+QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_b0_y1, float, (col_sweep<float, Beta::zero>))
+QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_b1_y1, float, (col_sweep<float, Beta::one>))
+QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_bX_y1, float, (col_sweep<float, Beta::any>))
+QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_b0_y1, double, (col_sweep<double, Beta::zero>))
+QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_b1_y1, double, (col_sweep<double, Beta::one>))
+QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_bX_y1, double, (col_sweep<double, Beta::any>))

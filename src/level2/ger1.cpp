@@ -5,14 +5,11 @@
 #include <utility>
 
 #include "frame/error.h"
-#include "level1/vector.h"
 #include "level2/gemv.h"
+#include "level2/vec.h"
 
 namespace qm::l2 {
 namespace {
-
-void axpy(int n, float a, const float *x, float *y) { TVX_saxpy(n, a, x, 1, y, 1); }
-void axpy(int n, double a, const double *x, double *y) { TVX_daxpy(n, a, x, 1, y, 1); }
 
 template <class T> constexpr const char *kPath = "BLAS/Tuned/Level 2/Single/Intel/TVX_sger1";
 template <> constexpr const char *kPath<double> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dger1";
@@ -45,7 +42,7 @@ void ger1(int M, int N, const T *X, const T *Y, int incY, T *A, int lda) {
   if (M == 0) return;
   const idx ld = lda, iy = incY;
   if (M >= 9) {
-    for (idx j = 0; j < N; ++j) axpy(M, Y[j * iy], X, A + j * ld);
+    for (idx j = 0; j < N; ++j) axpy(M, Y[j * iy], X, 1, A + j * ld, 1);
     return;
   }
   static constexpr auto kFew = make_few_rows<T>(std::make_integer_sequence<int, 8>{});

@@ -7,14 +7,7 @@ QM_API void cblas_sgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
                         const int lda, const float *X, const int incX, const float beta,
                         float *Y, const int incY) {
   using namespace qm::l2;
-  Args a;
-  a.order = Order;
-  a.trans = TransA;
-  a.m = M;
-  a.n = N;
-  a.lda = lda;
-  a.incx = incX;
-  a.incy = incY;
+  const Args a = gemv_args(Order, TransA, M, N, lda, incX, incY);
   if (!passes_printed(kGemv, a, "cblas_sgemv")) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;

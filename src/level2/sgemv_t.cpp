@@ -18,13 +18,6 @@
 namespace qm::l2 {
 namespace {
 
-template <Beta B>
-float start_value(float y, float beta) {
-  if constexpr (B == Beta::zero) return 0.0f;
-  else if constexpr (B == Beta::one) return y;
-  else return beta * y;
-}
-
 // Each column is a short stream (one block of rows); fetching ahead hides
 // the start of every stream. The address is formed as an integer, so it
 // never makes an out-of-range pointer.
@@ -147,9 +140,7 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
   for (; j < m4; j += 4) column_groups<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
   for (j = m4; j < m; ++j) {
     const float d = TVX_sdot(N, X, 1, A + j * ld, 1);
-    if constexpr (B == Beta::zero) Y[j] = d;
-    else if constexpr (B == Beta::one) Y[j] = Y[j] + d;
-    else Y[j] = beta * Y[j] + d;
+    Y[j] = with_dot<B>(Y[j], beta, d);
   }
 }
 
@@ -157,16 +148,8 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
 }  // namespace qm::l2
 
 using qm::l2::Beta;
+using qm::l2::gemv_t;
 
-void TVX_sgemvT_a1_x1_b0_y1(int M, int N, float, const float *A, int lda, const float *X, int,
-                            float beta, float *Y, int) {
-  qm::l2::gemv_t<Beta::zero>(M, N, A, lda, X, beta, Y);
-}
-void TVX_sgemvT_a1_x1_b1_y1(int M, int N, float, const float *A, int lda, const float *X, int,
-                            float beta, float *Y, int) {
-  qm::l2::gemv_t<Beta::one>(M, N, A, lda, X, beta, Y);
-}
-void TVX_sgemvT_a1_x1_bX_y1(int M, int N, float, const float *A, int lda, const float *X, int,
-                            float beta, float *Y, int) {
-  qm::l2::gemv_t<Beta::any>(M, N, A, lda, X, beta, Y);
-}
+QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_b0_y1, float, gemv_t<Beta::zero>)
+QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_b1_y1, float, gemv_t<Beta::one>)
+QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_bX_y1, float, gemv_t<Beta::any>)

@@ -68,13 +68,7 @@ QM_API void cblas_sger(const enum CBLAS_ORDER Order, const int M, const int N, c
                        const float *X, const int incX, const float *Y, const int incY, float *A,
                        const int lda) {
   using namespace qm::l2;
-  Args a;
-  a.order = Order;
-  a.m = M;
-  a.n = N;
-  a.incx = incX;
-  a.incy = incY;
-  a.lda = lda;
+  const Args a = ger_args(Order, M, N, incX, incY, lda);
   if (!passes_printed(kGer, a, "cblas_sger")) return;
   const float *x = first_element(X, M, incX);
   const float *y = first_element(Y, N, incY);
