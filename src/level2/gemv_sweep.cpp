@@ -6,10 +6,20 @@
 // the vector rows each element is (y + (p0 + p1)) + (p2 + p3), in the
 // leftover rows ((((p0 + p1) + p2) + p3) + y), pj = a(i,j)*x[j].
 #include "level2/gemv.h"
+#include <cstdint>
+
 #include "level1/sse.h"
 
 namespace qm::l2 {
 namespace {
+
+// Each column is a short stream (one block of rows); fetching ahead hides
+// the start of every stream. The address is formed as an integer, so it
+// never makes an out-of-range pointer.
+template <class T>
+void prefetch(const T *p) {
+  _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<std::uintptr_t>(p) + 512), _MM_HINT_T0);
+}
 
 template <class T, int G>
 void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
@@ -22,7 +32,10 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
     a[c] = A + c * ld;
     xv[c] = S::splat(X[c]);
   }
+  constexpr idx kLine = 64 / sizeof(T);
   for (idx i = 0; i < mv; i += 2 * L) {
+    if (i % kLine == 0)
+      for (int c = 0; c < 4 * G; ++c) prefetch(a[c] + i);
     for (idx h = i; h < i + 2 * L; h += L) {
       V y = S::loadu(Y + h);
       for (int g = 0; g < G; ++g) {
