@@ -126,7 +126,9 @@ TEST(Gemv, DoubleAgainstOracle) { run_table<double>(main_table()); }
 // aligned and unaligned kernel variants give the same results.
 std::vector<GemvCase> alignment_table(std::size_t elt) {
   std::vector<GemvCase> v;
-  const int shapes[][2] = {{37, 21}, {64, 64}, {17, 128}, {128, 17}};
+  // 8 x 40 and 16 x 70 stage x on the transposed path with lda a multiple
+  // of 32 bytes, where the x block is placed by the columns' offset.
+  const int shapes[][2] = {{37, 21}, {64, 64}, {17, 128}, {128, 17}, {8, 40}, {16, 70}};
   for (int order : {CblasRowMajor, CblasColMajor})
     for (int trans : {CblasNoTrans, CblasTrans})
       for (auto &s : shapes)
