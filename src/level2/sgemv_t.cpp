@@ -136,7 +136,14 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
   }
   const idx m4 = m - m % 4;
   idx j = 0;
-  for (; j + 8 <= m4; j += 8) column_groups<B, 2>(N, A + j * ld, ld, X, beta, Y + j);
+  for (; j + 8 <= m4; j += 8) {
+    // The first lines of the next eight columns, while these are summed.
+    for (int c = 8; c < 16; ++c) {
+      prefetch(A + (j + c) * ld, 0);
+      prefetch(A + (j + c) * ld, 64);
+    }
+    column_groups<B, 2>(N, A + j * ld, ld, X, beta, Y + j);
+  }
   for (; j < m4; j += 4) column_groups<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
   for (j = m4; j < m; ++j) {
     const float d = TVX_sdot(N, X, 1, A + j * ld, 1);
