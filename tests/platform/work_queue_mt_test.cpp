@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -269,23 +268,42 @@ bool a_worker_is_alive() {
   qp::group_submit(g.g, &bump, &ran);
   for (int i = 0; i < 10000 && ran.load() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool by_worker = ran.load() == 1;
   qp::group_wait(g.g);
-  return ran.load() == 1;
+  return by_worker;
 }
 
+// AddressSanitizer's allocator (as in g++ 12) can be left locked in the child
+// when another thread was allocating at the fork (a worker still starting
+// counts), so under it the parent forks only once its pool has settled.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkWhileBusy = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kForkWhileBusy = false;
+#else
+constexpr bool kForkWhileBusy = true;
+#endif
+#else
+constexpr bool kForkWhileBusy = true;
+#endif
+
 // The parent uses the queue, keeps a thread busy in it (so its lock is
-// likely held at some fork), and forks repeatedly; each child must get a
-// fresh pool of its own and finish.
+// likely held at some fork; not under AddressSanitizer) and forks
+// repeatedly; each child must get a fresh pool with live workers.
 QM_CHILD_SCENARIO(queue_after_fork) {
   alarm(120);
   if (!queue_works()) return 2;
   std::atomic<bool> stop{false};
-  std::thread busy([&stop] {
-    while (!stop.load()) queue_works();
-  });
+  std::thread busy;
+  if (kForkWhileBusy)
+    busy = std::thread([&stop] {
+      while (!stop.load()) queue_works();
+    });
   int failures = 0;
   for (int round = 0; round < 20; ++round) {
     std::fflush(stdout);
+    if (!kForkWhileBusy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const pid_t pid = fork();
     if (pid == 0) {
       alarm(30);
@@ -301,7 +319,7 @@ QM_CHILD_SCENARIO(queue_after_fork) {
     }
   }
   stop.store(true);
-  busy.join();
+  if (busy.joinable()) busy.join();
   if (!queue_works()) return 4;
   return failures == 0 ? 0 : 1;
 }
