@@ -18,10 +18,10 @@ constexpr int kRowChunks = 32, kColumnChunks = 16;
 bool aligned16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
 
 // Chunk k of n parts of len: its first index and its length.
-struct Part {
+struct Slice {
   idx first, len;
 };
-Part part(idx len, idx parts, idx k) {
+Slice slice(idx len, idx parts, idx k) {
   const idx base = len / parts, extra = len % parts;
   return {k * base + (k < extra ? k : extra), base + (k < extra ? 1 : 0)};
 }
@@ -51,7 +51,7 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
     return;
   }
   run_chunks(kRowChunks, [=](int k) {
-    const Part p = part(rows, kRowChunks, k);
+    const Slice p = slice(rows, kRowChunks, k);
     row_products(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
                  Y + p.first * incY, incY, alpha, beta);
   });
@@ -69,7 +69,7 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
     return;
   }
   run_chunks(kColumnChunks, [=](int k) {
-    const Part p = part(cols, kColumnChunks, k);
+    const Slice p = slice(cols, kColumnChunks, k);
     row_sums(rows, static_cast<int>(p.len), A + p.first, lda, X, incX, Y + p.first * incY, incY,
              alpha);
   });
