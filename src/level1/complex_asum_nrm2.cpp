@@ -24,10 +24,8 @@ template <class C> real_of<C> asum(int N, const void *X, int incX) {
 }  // namespace
 }  // namespace qm::l1c
 
+using namespace qm;
 using namespace qm::l1c;
-using qm::ccomplex;
-using qm::idx;
-using qm::zcomplex;
 
 QM_API float cblas_scasum(const int N, const void *X, const int incX) {
   return asum<ccomplex>(N, X, incX);

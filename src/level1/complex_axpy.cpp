@@ -10,24 +10,21 @@ namespace {
 
 // y := alpha*x + y
 template <class C> struct Axpy {
-  static constexpr bool reads_x = true, writes_x = false, reads_y = true, writes_y = true;
-  using V = typename Vec<C>::V;
+  static constexpr Io io{true, false, true, true};
   Mul<C> a;
-  void operator()(V &x, V &y) const { y = Vec<C>::add(a(x), y); }
+  template <class V> void operator()(V &x, V &y) const { y = Vec<C>::add(a(x), y); }
 };
 // y := alpha*x, y not read
 template <class C> struct Ax {
-  static constexpr bool reads_x = true, writes_x = false, reads_y = false, writes_y = true;
-  using V = typename Vec<C>::V;
+  static constexpr Io io{true, false, false, true};
   Mul<C> a;
-  void operator()(V &x, V &y) const { y = a(x); }
+  template <class V> void operator()(V &x, V &y) const { y = a(x); }
 };
 // y := alpha*x + beta*y, the two products formed separately
 template <class C> struct Axpby {
-  static constexpr bool reads_x = true, writes_x = false, reads_y = true, writes_y = true;
-  using V = typename Vec<C>::V;
+  static constexpr Io io{true, false, true, true};
   Mul<C> a, b;
-  void operator()(V &x, V &y) const { y = Vec<C>::add(a(x), b(y)); }
+  template <class V> void operator()(V &x, V &y) const { y = Vec<C>::add(a(x), b(y)); }
 };
 
 // No test of alpha: alpha 0 still adds 0*x (an infinity in x gives NaN).
@@ -67,10 +64,8 @@ template <class Op> void strided_kernel(idx N, const zcomplex *X, idx incX, zcom
 }  // namespace
 }  // namespace qm::l1c
 
+using namespace qm;
 using namespace qm::l1c;
-using qm::ccomplex;
-using qm::idx;
-using qm::zcomplex;
 
 void MRV_zaxpy_stride11(idx N, const zcomplex *alpha, const zcomplex *X, zcomplex *Y) {
   unit_kernel(N, X, Y, Axpy<zcomplex>{Mul<zcomplex>(*alpha)});

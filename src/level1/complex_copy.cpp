@@ -13,14 +13,12 @@ namespace qm::l1c {
 namespace {
 
 template <class C> struct Copy {
-  static constexpr bool reads_x = true, writes_x = false, reads_y = false, writes_y = true;
-  using V = typename Vec<C>::V;
-  void operator()(V &x, V &y) const { y = x; }
+  static constexpr Io io{true, false, false, true};
+  template <class V> void operator()(V &x, V &y) const { y = x; }
 };
 template <class C> struct Swap {
-  static constexpr bool reads_x = true, writes_x = true, reads_y = true, writes_y = true;
-  using V = typename Vec<C>::V;
-  void operator()(V &x, V &y) const { std::swap(x, y); }
+  static constexpr Io io{true, true, true, true};
+  template <class V> void operator()(V &x, V &y) const { std::swap(x, y); }
 };
 
 template <class C> void copy(int N, const void *X, int incX, void *Y, int incY) {
@@ -53,10 +51,8 @@ template <class C> void swap(int N, void *X, int incX, void *Y, int incY) {
 }  // namespace
 }  // namespace qm::l1c
 
+using namespace qm;
 using namespace qm::l1c;
-using qm::ccomplex;
-using qm::idx;
-using qm::zcomplex;
 
 void MRV_zcopy(idx N, const zcomplex *X, idx incX, zcomplex *Y, idx incY) {
   Copy<zcomplex> op;

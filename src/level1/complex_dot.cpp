@@ -13,7 +13,7 @@ namespace {
 // complex keeps each as two partial sums, one per element position of a
 // register, added before the combination.
 template <class C> struct Dot {
-  static constexpr bool reads_x = true, writes_x = false, reads_y = true, writes_y = false;
+  static constexpr Io io{true, false, true, false};
   using T = Vec<C>;
   using V = typename T::V;
   V p = T::zero(), q = T::zero();
@@ -59,10 +59,8 @@ void strided_kernel(idx N, const zcomplex *X, idx incX, const zcomplex *Y, idx i
 }  // namespace
 }  // namespace qm::l1c
 
+using namespace qm;
 using namespace qm::l1c;
-using qm::ccomplex;
-using qm::idx;
-using qm::zcomplex;
 
 void MRV_zdotu_stride11(idx N, const zcomplex *X, const zcomplex *Y, zcomplex *result) {
   unit_kernel<false>(N, X, Y, result);

@@ -14,7 +14,7 @@ namespace {
 
 // x := c*x + s*y, y := c*y - s*x from the old values, both parts alike.
 template <class C> struct Rot {
-  static constexpr bool reads_x = true, writes_x = true, reads_y = true, writes_y = true;
+  static constexpr Io io{true, true, true, true};
   using T = Vec<C>;
   using V = typename T::V;
   V c, s;
@@ -48,10 +48,8 @@ int exponent_of(double largest) {
 }  // namespace
 }  // namespace qm::l1c
 
+using namespace qm;
 using namespace qm::l1c;
-using qm::ccomplex;
-using qm::idx;
-using qm::zcomplex;
 
 void MRV_zdrot(idx N, zcomplex *X, idx incX, zcomplex *Y, idx incY, double c, double s) {
   Rot<zcomplex> op(c, s);

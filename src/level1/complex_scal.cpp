@@ -11,23 +11,20 @@ namespace {
 
 // One-vector operations work on y; x is neither read nor written.
 template <class C> struct Scal {
-  static constexpr bool reads_x = false, writes_x = false, reads_y = true, writes_y = true;
-  using V = typename Vec<C>::V;
+  static constexpr Io io{false, false, true, true};
   Mul<C> a;
-  void operator()(V &, V &y) const { y = a(y); }
+  template <class V> void operator()(V &, V &y) const { y = a(y); }
 };
 template <class C> struct RealScal {
-  static constexpr bool reads_x = false, writes_x = false, reads_y = true, writes_y = true;
-  using V = typename Vec<C>::V;
-  V a;
-  void operator()(V &, V &y) const { y = Vec<C>::mul(y, a); }
+  static constexpr Io io{false, false, true, true};
+  typename Vec<C>::V a;
+  template <class V> void operator()(V &, V &y) const { y = Vec<C>::mul(y, a); }
 };
 // Stores the scalar's own bits (signed zeros, NaN payloads) into y.
 template <class C> struct Fill {
-  static constexpr bool reads_x = false, writes_x = false, reads_y = false, writes_y = true;
-  using V = typename Vec<C>::V;
-  V a;
-  void operator()(V &, V &y) const { y = a; }
+  static constexpr Io io{false, false, false, true};
+  typename Vec<C>::V a;
+  template <class V> void operator()(V &, V &y) const { y = a; }
 };
 template <class C> Fill<C> fill_of(const C &a) { return {Vec<C>::splat(a.real, a.imag)}; }
 
@@ -88,10 +85,8 @@ template <class C> void set_front(int N, const void *alpha, void *X, int incX) {
 }  // namespace
 }  // namespace qm::l1c
 
+using namespace qm;
 using namespace qm::l1c;
-using qm::ccomplex;
-using qm::idx;
-using qm::zcomplex;
 
 void MRV_zscal_stride1(idx N, const zcomplex *alpha, zcomplex *X) {
   if (N > 0) unit<zcomplex, Tab<zcomplex>::scal>(N, X, Scal<zcomplex>{Mul<zcomplex>(*alpha)});

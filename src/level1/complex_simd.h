@@ -144,9 +144,12 @@ template <class P> P first_of(P x, idx n, idx s) { return s < 0 ? x + (n - 1) * 
 
 template <class P> using elem_of = std::remove_cv_t<std::remove_pointer_t<P>>;
 
-// An operation on one pair of registers (x, y) declares which of the two it
-// reads and writes; the walks skip the other loads and stores, so Y is never
-// read where an operation does not read it.
+// An operation on one pair of registers (x, y) declares in io which of the
+// two it reads and writes; the walks skip the other loads and stores, so Y
+// is never read where an operation does not read it.
+struct Io {
+  bool reads_x, writes_x, reads_y, writes_y;
+};
 //
 // Unit walk over n pairs, Y and X contiguous: X in the same direction, or
 // (Opp) from its far end. Single elements from the low end until Y is
@@ -161,20 +164,20 @@ void walk_unit(idx n, XP x, YP y, Op &op) {
   static_assert(Block % L == 0);
   auto one = [&](idx j) {
     XP xp = x + (Opp ? n - 1 - j : j);
-    V xv = Op::reads_x ? T::load1(xp) : T::zero();
-    V yv = Op::reads_y ? T::load1(y + j) : T::zero();
+    V xv = Op::io.reads_x ? T::load1(xp) : T::zero();
+    V yv = Op::io.reads_y ? T::load1(y + j) : T::zero();
     op(xv, yv);
-    if constexpr (Op::writes_y) T::store1(y + j, yv);
-    if constexpr (Op::writes_x) T::store1(xp, xv);
+    if constexpr (Op::io.writes_y) T::store1(y + j, yv);
+    if constexpr (Op::io.writes_x) T::store1(xp, xv);
   };
   auto vec = [&](idx j) {  // elements j .. j+L-1 of y
     XP xp = x + (Opp ? n - j - L : j);
     V xv = T::zero();
-    if constexpr (Op::reads_x) xv = Opp ? T::reverse(T::load(xp)) : T::load(xp);
-    V yv = Op::reads_y ? T::load(y + j) : T::zero();
+    if constexpr (Op::io.reads_x) xv = Opp ? T::reverse(T::load(xp)) : T::load(xp);
+    V yv = Op::io.reads_y ? T::load(y + j) : T::zero();
     op(xv, yv);
-    if constexpr (Op::writes_y) T::store(y + j, yv);
-    if constexpr (Op::writes_x) T::store(xp, Opp ? T::reverse(xv) : xv);
+    if constexpr (Op::io.writes_y) T::store(y + j, yv);
+    if constexpr (Op::io.writes_x) T::store(xp, Opp ? T::reverse(xv) : xv);
   };
   idx lo = 0, hi = n;
   if constexpr (L > 1)
@@ -193,11 +196,11 @@ void walk_strided(idx n, XP x0, idx sx, YP y, idx sy, Op &op) {
   for (idx j = 0; j < n; ++j) {
     XP xp = x0 + j * sx;
     YP yp = y + j * sy;
-    V xv = Op::reads_x ? T::load1(xp) : T::zero();
-    V yv = Op::reads_y ? T::load1(yp) : T::zero();
+    V xv = Op::io.reads_x ? T::load1(xp) : T::zero();
+    V yv = Op::io.reads_y ? T::load1(yp) : T::zero();
     op(xv, yv);
-    if constexpr (Op::writes_y) T::store1(yp, yv);
-    if constexpr (Op::writes_x) T::store1(xp, xv);
+    if constexpr (Op::io.writes_y) T::store1(yp, yv);
+    if constexpr (Op::io.writes_x) T::store1(xp, xv);
   }
 }
 
@@ -221,7 +224,7 @@ template <> struct Tab<ccomplex> {
 };
 template <> struct Tab<zcomplex> {
   static constexpr bool opposite_vector = false;
-  static constexpr idx axpy = 2, ax = 2, axpby = 2, copy_reversed = 2, swap_reversed = 2, scal = 2,
+  static constexpr idx axpy = 4, ax = 2, axpby = 2, copy_reversed = 2, swap_reversed = 2, scal = 2,
                        dot = 1, rot = 2;
 };
 
