@@ -150,7 +150,7 @@ template <class P> using elem_of = std::remove_cv_t<std::remove_pointer_t<P>>;
 struct Io {
   bool reads_x, writes_x, reads_y, writes_y;
 };
-//
+
 // Unit walk over n pairs, Y and X contiguous: X in the same direction, or
 // (Opp) from its far end. Single elements from the low end until Y is
 // 16-byte aligned (when one element can reach it), then from the high end
