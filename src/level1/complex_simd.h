@@ -215,15 +215,17 @@ void walk(const Steps &s, XP x, YP y, Op &op) {
 }
 
 // Per-precision choices of the routines: single complex runs its own vector
-// loops for opposite directions, double complex treats them as strided.
+// loops for opposite directions, double complex treats them as strided and
+// fills strided vectors from the last element down. Blocks are elements
+// per step of the unit loops.
 template <class C> struct Tab;
 template <> struct Tab<ccomplex> {
-  static constexpr bool opposite_vector = true;
+  static constexpr bool opposite_vector = true, set_downwards = false;
   static constexpr idx axpy = 4, ax = 4, axpby = 2, copy_reversed = 8, swap_reversed = 4, scal = 4,
                        dot = 2, rot = 2;
 };
 template <> struct Tab<zcomplex> {
-  static constexpr bool opposite_vector = false;
+  static constexpr bool opposite_vector = false, set_downwards = true;
   static constexpr idx axpy = 4, ax = 2, axpby = 2, copy_reversed = 2, swap_reversed = 2, scal = 2,
                        dot = 1, rot = 2;
 };
