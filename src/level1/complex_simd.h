@@ -226,7 +226,7 @@ template <> struct Tab<ccomplex> {
 };
 template <> struct Tab<zcomplex> {
   static constexpr bool opposite_vector = false, set_downwards = true;
-  static constexpr idx axpy = 4, ax = 2, axpby = 2, copy_reversed = 2, swap_reversed = 2, scal = 2,
+  static constexpr idx axpy = 4, ax = 4, axpby = 4, copy_reversed = 2, swap_reversed = 2, scal = 4,
                        dot = 1, rot = 2;
 };
 
