@@ -43,6 +43,12 @@ template <class T> struct TestVec {
   }
 };
 
+// Of a single- and a double-precision routine, the one of T's precision.
+template <class T, class S, class D> constexpr auto pick(S s, D d) {
+  if constexpr (std::is_same_v<T, float>) return s;
+  else return d;
+}
+
 struct PathCase {
   long n;
   int incx, incy;
