@@ -152,9 +152,10 @@ struct Io {
 };
 
 // Unit walk over n pairs, Y and X contiguous: X in the same direction, or
-// (Opp) from its far end. Single elements from the low end until Y is
-// 16-byte aligned (when one element can reach it), then from the high end
-// until a multiple of Block remains, then blocks from the high end down.
+// (Opp) from its far end. Single elements from the low end while Y is not
+// 16-byte aligned (all of them when Y is misaligned for its element), then
+// from the high end until a multiple of Block remains, then blocks from the
+// high end down.
 template <idx Block, bool Opp, class XP, class YP, class Op>
 void walk_unit(idx n, XP x, YP y, Op &op) {
   using C = elem_of<YP>;
@@ -181,7 +182,7 @@ void walk_unit(idx n, XP x, YP y, Op &op) {
   };
   idx lo = 0, hi = n;
   if constexpr (L > 1)
-    if (hi > lo && (reinterpret_cast<std::uintptr_t>(y) & 15) != 0) one(lo++);
+    while (lo < hi && (reinterpret_cast<std::uintptr_t>(y + lo) & 15) != 0) one(lo++);
   while ((hi - lo) % Block != 0) one(--hi);
   for (idx j = hi - Block; j >= lo; j -= Block)
     for (idx v = 0; v < Block; v += L) vec(j + v);
