@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "level1/complex_util.h"
-#include "level1/vector.h"
 
 namespace qmtest::cplx {
 namespace {
@@ -67,8 +66,7 @@ TYPED_TEST(ComplexWideOffsets, InternalScaleWithTheMostNegativeStride) {
   C *x = xs.data();
   x[0] = make<C>(1, 1), x[2 * kHuge] = make<C>(2, -3), x[kHuge] = make<C>(7, 7);
   const C alpha = make<C>(0, 1);
-  if constexpr (sizeof(C) == 8) TVX_cscal(2, &alpha, x + 2 * kHuge, INT_MIN);
-  else TVX_zscal(2, &alpha, x + 2 * kHuge, INT_MIN);
+  Api<C>::tvx_scal(2, &alpha, x + 2 * kHuge, INT_MIN);
   EXPECT_TRUE(same_bits(x[2 * kHuge], mul(alpha, make<C>(2, -3))));
   EXPECT_TRUE(same_bits(x[0], mul(alpha, make<C>(1, 1))));
   EXPECT_TRUE(same_bits(x[kHuge], make<C>(7, 7)));
