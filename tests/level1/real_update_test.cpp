@@ -190,3 +190,19 @@ TYPED_TEST(RealUpdate, SwapOfAnArrayWithItselfTouchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of a vector or matrix onto itself leaves it as it was (and is no
+// overlapping block copy, which the sanitizer build would report).
+TYPED_TEST(RealUpdate, CopyOntoItself) {
+  using T = TypeParam;
+  auto v = random_vector<T>(1000, 8);
+  const auto before = v;
+  R<T>::copy(1000, v.data(), 1, v.data(), 1);
+  R<T>::copy(1000, v.data(), -1, v.data(), -1);
+  pick<T>(sgeCopy, dgeCopy)(10, 100, v.data(), 10, v.data(), 10);
+  EXPECT_EQ(v, before);
+}
+
+}  // namespace
