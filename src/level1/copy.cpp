@@ -1,0 +1,46 @@
+// y := x and the exchange of x and y.
+#include <utility>
+
+#include "level1/pairwise.h"
+#include <quelmor/level1_real.h>
+
+namespace qm::l1 {
+namespace {
+
+template <class T> struct Copy {
+  static constexpr bool kReadsY = false, kWritesX = false;
+  template <class U> void operator()(U &x, U &y) const { y = x; }
+};
+
+template <class T> struct Swap {
+  static constexpr bool kReadsY = true, kWritesX = true;
+  template <class U> void operator()(U &x, U &y) const { std::swap(x, y); }
+};
+
+}  // namespace
+}  // namespace qm::l1
+
+using namespace qm::l1;
+
+// The single-precision copy has no vector path: a memcpy for unit strides.
+QM_API void cblas_scopy(const int N, const float *X, const int incX, float *Y, const int incY) {
+  if (incX == 1 && incY == 1) {
+    if (N > 0) std::memcpy(Y, X, static_cast<std::size_t>(N) * sizeof(float));
+    return;
+  }
+  pair_elements(idx{N}, X, idx{incX}, Y, idx{incY}, Copy<float>{});
+}
+QM_API void cblas_dcopy(const int N, const double *X, const int incX, double *Y, const int incY) {
+  pair_apply(N, X, incX, Y, incY, Copy<double>{});
+}
+
+template <class T> static void swap_vectors(int N, T *X, int incX, T *Y, int incY) {
+  if (X == Y && incX == incY) return;
+  pair_apply(N, X, incX, Y, incY, Swap<T>{});
+}
+QM_API void cblas_sswap(const int N, float *X, const int incX, float *Y, const int incY) {
+  swap_vectors(N, X, incX, Y, incY);
+}
+QM_API void cblas_dswap(const int N, double *X, const int incX, double *Y, const int incY) {
+  swap_vectors(N, X, incX, Y, incY);
+}

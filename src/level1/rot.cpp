@@ -1,0 +1,63 @@
+// Plane rotation and modified rotation of two vectors.
+#include "level1/pairwise.h"
+#include <quelmor/level1_real.h>
+
+namespace qm::l1 {
+namespace {
+
+// Both results from the old values, products rounded separately.
+template <class T> struct Rot {
+  T c, s;
+  static constexpr bool kReadsY = true, kWritesX = true;
+  template <class U> void operator()(U &x, U &y) const {
+    const U cv = sse::bc<U>(c), sv = sse::bc<U>(s);
+    const U nx = cv * x + sv * y;
+    const U ny = cv * y - sv * x;
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class T> struct Rotm {
+  T h11, h21, h12, h22;
+  static constexpr bool kReadsY = true, kWritesX = true;
+  template <class U> void operator()(U &x, U &y) const {
+    const U nx = sse::bc<U>(h11) * x + sse::bc<U>(h12) * y;
+    const U ny = sse::bc<U>(h21) * x + sse::bc<U>(h22) * y;
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class T> void rotm(int N, T *X, int incX, T *Y, int incY, const T *P) {
+  const T flag = P[0];
+  if (flag == T(-2)) return;
+  Rotm<T> h{P[1], P[2], P[3], P[4]};
+  // The fixed entries are used as numbers; any other flag, NaN included,
+  // takes all four entries.
+  if (flag == T(0)) h.h11 = h.h22 = T(1);
+  else if (flag == T(1)) h.h21 = T(-1), h.h12 = T(1);
+  pair_apply(N, X, incX, Y, incY, h);
+}
+
+}  // namespace
+}  // namespace qm::l1
+
+using namespace qm::l1;
+
+QM_API void cblas_srot(const int N, float *X, const int incX, float *Y, const int incY,
+                       const float c, const float s) {
+  pair_apply(N, X, incX, Y, incY, Rot<float>{c, s});
+}
+QM_API void cblas_drot(const int N, double *X, const int incX, double *Y, const int incY,
+                       const double c, const double s) {
+  pair_apply(N, X, incX, Y, incY, Rot<double>{c, s});
+}
+QM_API void cblas_srotm(const int N, float *X, const int incX, float *Y, const int incY,
+                        const float *P) {
+  rotm(N, X, incX, Y, incY, P);
+}
+QM_API void cblas_drotm(const int N, double *X, const int incX, double *Y, const int incY,
+                        const double *P) {
+  rotm(N, X, incX, Y, incY, P);
+}
