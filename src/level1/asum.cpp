@@ -1,4 +1,4 @@
-// Sums of magnitudes.
+// Sums of magnitudes, in the fixed order of each path.
 #include <cmath>
 
 #include "level1/elem.h"
@@ -20,9 +20,35 @@ template <class T> T asum_pairs(idx n, const T *x, idx inc) {
   return e + o;
 }
 
+// Unit stride, x element-aligned: the dot product's unit plan on |x|,
+// except that the vectors left at the low end go to A, B and C in turn.
+template <class T> T asum_unit(idx n, const T *x) {
+  using S = sse::Simd<T>;
+  using V = typename S::V;
+  constexpr idx L = S::L;
+  auto av = [&](idx j) { return S::abs(S::load(x + j)); };
+  T s = 0;
+  idx lo = 0, hi = n;
+  while (lo < hi && !aligned16(x + lo)) s = s + std::fabs(x[lo++]);
+  while ((hi - lo) % L) s = s + std::fabs(x[--hi]);
+  V a = S::zero(), b = a, c = a, d = a;
+  while (hi - lo >= 4 * L) {
+    hi -= 4 * L;
+    a = a + av(hi), b = b + av(hi + L), c = c + av(hi + 2 * L), d = d + av(hi + 3 * L);
+  }
+  if (hi - lo >= L) a = a + av(lo);
+  if (hi - lo >= 2 * L) b = b + av(lo + L);
+  if (hi - lo >= 3 * L) c = c + av(lo + 2 * L);
+  c = c + d, a = a + b, a = a + c;
+  return s + S::hsum(a);
+}
+
 template <class T> T asum(int N, const T *X, int incX) {
   if (incX < 1 || N < 1) return T(0);
-  return asum_pairs(idx{N}, X, idx{incX});
+  const idx n = N;
+  constexpr idx kMin = sizeof(T) == 8 ? 8 : 16;
+  if (incX == 1 && n >= kMin && elem_aligned<T>(X)) return asum_unit(n, X);
+  return asum_pairs(n, X, idx{incX});
 }
 
 }  // namespace

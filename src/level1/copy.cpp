@@ -31,6 +31,12 @@ QM_API void cblas_scopy(const int N, const float *X, const int incX, float *Y, c
   pair_elements(idx{N}, X, idx{incX}, Y, idx{incY}, Copy<float>{});
 }
 QM_API void cblas_dcopy(const int N, const double *X, const int incX, double *Y, const int incY) {
+  // Same-direction unit strides on the fast path are one memcpy.
+  if (N >= 8 && elem_aligned<double>(X) && elem_aligned<double>(Y) &&
+      classify(incX, incY) == Pair::same) {
+    std::memcpy(Y, X, static_cast<std::size_t>(N) * sizeof(double));
+    return;
+  }
   pair_apply(N, X, incX, Y, incY, Copy<double>{});
 }
 

@@ -1,4 +1,6 @@
 // Dot products: float, double, and float vectors accumulated in double.
+// Each path adds its terms in a fixed order, so a result is reproducible
+// bit for bit for the same path.
 #include "level1/elem.h"
 #include "level1/sse.h"
 #include <quelmor/level1_real.h>
@@ -16,12 +18,99 @@ template <class Acc, class T> Acc dot_elements(idx n, const T *x, idx incX, cons
   return s;
 }
 
+// Strided: elements at even positions into E, odd ones into O; E + O.
+template <class Acc, class T> Acc dot_pairs(idx n, const T *x, idx incX, const T *y, idx incY) {
+  auto p = [&](idx i) {
+    return static_cast<Acc>(ld(x + first(n, incX) + i * incX)) *
+           static_cast<Acc>(ld(y + first(n, incY) + i * incY));
+  };
+  Acc e = 0, o = 0;
+  idx i = 0;
+  for (; i + 1 < n; i += 2) e = e + p(i), o = o + p(i + 1);
+  if (i < n) e = e + p(i);
+  return e + o;
+}
+
+// Unit strides, by offset j of y (x at j, or at n-1-j when opposite):
+// peeled products into s, then four vector accumulators over blocks from
+// the high end, the lowest vector of a block into A; the one to three
+// vectors left at the low end into C, highest first.
+template <bool kOpposite, class T> T dot_unit(idx n, const T *x, const T *y) {
+  using S = sse::Simd<T>;
+  using V = typename S::V;
+  constexpr idx L = S::L;
+  auto xat = [&](idx j, idx w) { return kOpposite ? x + (n - j - w) : x + j; };
+  auto p1 = [&](idx j) { return ld(xat(j, 1)) * ld(y + j); };
+  auto pv = [&](idx j) {
+    V xv = S::loadu(xat(j, L));
+    if constexpr (kOpposite) xv = S::reverse(xv);
+    return xv * S::load(y + j);
+  };
+  T s = 0;
+  idx lo = 0, hi = n;
+  while (lo < hi && !aligned16(y + lo)) s = s + p1(lo++);
+  while ((hi - lo) % L) s = s + p1(--hi);
+  V a = S::zero(), b = a, c = a, d = a;
+  while (hi - lo >= 4 * L) {
+    hi -= 4 * L;
+    a = a + pv(hi), b = b + pv(hi + L), c = c + pv(hi + 2 * L), d = d + pv(hi + 3 * L);
+  }
+  while (hi > lo) hi -= L, c = c + pv(hi);
+  c = c + d, a = a + b, a = a + c;
+  return s + S::hsum(a);
+}
+
 template <class T> T dot(int N, const T *X, int incX, const T *Y, int incY) {
-  return dot_elements<T>(idx{N}, X, idx{incX}, Y, idx{incY});
+  const idx n = N;
+  constexpr idx kMin = sizeof(T) == 8 ? 8 : 16;
+  if (n >= kMin && elem_aligned<T>(X) && elem_aligned<T>(Y)) {
+    switch (classify(incX, incY)) {
+      case Pair::same: return dot_unit<false>(n, X, Y);
+      case Pair::opposite: return dot_unit<true>(n, X, Y);
+      case Pair::strided: return dot_pairs<T>(n, X, idx{incX}, Y, idx{incY});
+      case Pair::zero: break;  // the element loop's sum, whatever the length
+    }
+  }
+  return dot_elements<T>(n, X, idx{incX}, Y, idx{incY});
+}
+
+// Unit strides in double: an odd last element alone into s, then blocks of
+// four from the high end, elements j, j+1 into P and j+2, j+3 into Q; two
+// left at the low end go into P.
+template <bool kOpposite> double dsdot_unit(idx n, const float *x, const float *y) {
+  using S = sse::Simd<double>;
+  auto xat = [&](idx j, idx w) { return kOpposite ? x + (n - j - w) : x + j; };
+  double s = 0;
+  idx hi = n;
+  if (n % 2) --hi, s = static_cast<double>(ld(xat(hi, 1))) * static_cast<double>(ld(y + hi));
+  __m128d P = S::zero(), Q = P;
+  while (hi >= 4) {
+    hi -= 4;
+    __m128 xv = _mm_loadu_ps(xat(hi, 4)), yv = _mm_loadu_ps(y + hi);
+    if constexpr (kOpposite) xv = sse::Simd<float>::reverse(xv);
+    P = P + _mm_cvtps_pd(xv) * _mm_cvtps_pd(yv);
+    Q = Q + _mm_cvtps_pd(_mm_movehl_ps(xv, xv)) * _mm_cvtps_pd(_mm_movehl_ps(yv, yv));
+  }
+  if (hi == 2) {
+    __m128d xv = sse::widen2(xat(0, 2));
+    if constexpr (kOpposite) xv = S::reverse(xv);
+    P = P + xv * sse::widen2(y);
+  }
+  P = P + Q;
+  return s + S::hsum(P);
 }
 
 double dsdot(int N, const float *X, int incX, const float *Y, int incY) {
-  return dot_elements<double>(idx{N}, X, idx{incX}, Y, idx{incY});
+  const idx n = N;
+  if (n >= 8) {
+    switch (classify(incX, incY)) {
+      case Pair::same: return dsdot_unit<false>(n, X, Y);
+      case Pair::opposite: return dsdot_unit<true>(n, X, Y);
+      case Pair::strided: return dot_pairs<double>(n, X, idx{incX}, Y, idx{incY});
+      case Pair::zero: break;
+    }
+  }
+  return dot_elements<double>(n, X, idx{incX}, Y, idx{incY});
 }
 
 }  // namespace

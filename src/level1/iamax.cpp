@@ -1,4 +1,6 @@
-// Index of the first element of largest magnitude, NaN elements ignored.
+// Index of the first element of largest magnitude, NaN elements ignored;
+// 0 when every element is zero or NaN.
+#include <algorithm>
 #include <cmath>
 
 #include "level1/elem.h"
@@ -8,12 +10,56 @@
 namespace qm::l1 {
 namespace {
 
+// Largest |x| over len elements, starting from 0; an ordered comparison,
+// so a NaN element never wins. The maximum is exact in any order.
+template <class T> T chunk_max(const T *x, idx len, idx inc) {
+  T m = 0;
+  idx i = 0;
+  if (inc == 1) {
+    using S = sse::Simd<T>;
+    constexpr idx L = S::L;
+    auto m0 = S::zero(), m1 = m0, m2 = m0, m3 = m0;
+    for (; i + 4 * L <= len; i += 4 * L) {
+      m0 = S::max(S::abs(S::loadu(x + i)), m0);
+      m1 = S::max(S::abs(S::loadu(x + i + L)), m1);
+      m2 = S::max(S::abs(S::loadu(x + i + 2 * L)), m2);
+      m3 = S::max(S::abs(S::loadu(x + i + 3 * L)), m3);
+    }
+    m = S::hmax(S::max(S::max(m0, m1), S::max(m2, m3)));
+  }
+  for (; i < len; ++i) {
+    const T a = std::fabs(ld(x + i * inc));
+    if (a > m) m = a;
+  }
+  return m;
+}
+
 template <class T> int iamax(int N, const T *X, int incX) {
   if (incX < 1 || N < 1) return 0;
   const idx n = N, inc = incX;
+  constexpr idx kChunk = sizeof(T) == 8 ? 128 : 256;
+  idx from = 0, len = n;
   T best = 0;
+  if (n >= kChunk) {
+    // One pass keeping only maxima, chunk by chunk; the best changes only
+    // when the maximum grows, so the winner holds its first occurrence.
+    // Nothing exceeds an infinity: the pass ends there.
+    idx win = 0;
+    for (idx c = 0; c < n; c += kChunk) {
+      const T m = chunk_max(X + c * inc, std::min(kChunk, n - c), inc);
+      if (m > best) {
+        best = m, win = c;
+        if (std::isinf(m)) break;
+      }
+    }
+    if (best == T(0)) return 0;
+    from = win, len = std::min(kChunk, n - win);
+    for (idx i = from; i < from + len; ++i)
+      if (std::fabs(ld(X + i * inc)) == best) return static_cast<int>(i);
+    return 0;  // not reached: the winner holds the maximum
+  }
   int index = 0;
-  for (idx i = 0; i < n; ++i) {
+  for (idx i = 0; i < len; ++i) {
     const T a = std::fabs(ld(X + i * inc));
     if (a > best) best = a, index = static_cast<int>(i);
   }

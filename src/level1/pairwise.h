@@ -29,9 +29,55 @@ void pair_elements(idx n, XP x, idx incX, T *y, idx incY, const Op &op) {
   for (idx i = 0; i < n; ++i, ox += incX, oy += incY) pair_step(op, x + ox, y + oy);
 }
 
+// Same- or opposite-direction unit strides, both pointers element-aligned.
+// y is brought to a 16-byte boundary so every vector store to it is
+// aligned; x is read unaligned. In the opposite direction y at offset j
+// pairs with x at offset n-1-j, so x vectors are reversed.
+template <bool kOpposite, class Op, class T, class XP>
+void pair_unit(idx n, XP x, T *y, const Op &op) {
+  using S = sse::Simd<T>;
+  constexpr idx L = S::L;
+  auto xat = [&](idx j, idx w) { return kOpposite ? x + (n - j - w) : x + j; };
+  auto vec = [&](idx j) {
+    auto xv = S::loadu(xat(j, L));
+    if constexpr (kOpposite) xv = S::reverse(xv);
+    auto yv = Op::kReadsY ? S::load(y + j) : S::zero();
+    op(xv, yv);
+    if constexpr (Op::kWritesX) {
+      if constexpr (kOpposite) xv = S::reverse(xv);
+      S::storeu(const_cast<T *>(xat(j, L)), xv);
+    }
+    S::store(y + j, yv);
+  };
+  idx lo = 0, hi = n;
+  while (lo < hi && !aligned16(y + lo)) pair_step(op, xat(lo, 1), y + lo), ++lo;
+  while ((hi - lo) % L) --hi, pair_step(op, xat(hi, 1), y + hi);
+  while (hi - lo >= 2 * L) {
+    hi -= 2 * L;
+    vec(hi + L);
+    vec(hi);
+  }
+  if (hi > lo) vec(lo);
+}
+
+// Fast paths for long element-aligned vectors of unit strides; a zero
+// stride, like short or misaligned vectors, takes the element loop, so
+// its result never depends on the length or the alignment.
 template <class Op, class T, class XP>
 void pair_apply(int N, XP X, int incX, T *Y, int incY, const Op &op) {
-  pair_elements(idx{N}, X, idx{incX}, Y, idx{incY}, op);
+  const idx n = N;
+  constexpr idx kMin = sizeof(T) == 8 ? 8 : 16;
+  if (n >= kMin && elem_aligned<T>(X) && elem_aligned<T>(Y)) {
+    switch (classify(incX, incY)) {
+      case Pair::same:  // both -1 pairs the same offsets as both 1
+        return pair_unit<false>(n, X, Y, op);
+      case Pair::opposite:
+        return pair_unit<true>(n, X, Y, op);
+      default:
+        break;
+    }
+  }
+  pair_elements(n, X, idx{incX}, Y, idx{incY}, op);
 }
 
 // One-vector walk (scale, fill) with an operation op(U &x): incX < 1 or
@@ -40,11 +86,31 @@ template <class Op, class T>
 void one_apply(int N, T *X, int incX, const Op &op) {
   if (incX <= 0 || N <= 0) return;
   const idx n = N, inc = incX;
-  for (idx i = 0; i < n; ++i) {
-    T x = ld(X + i * inc);
+  auto one = [&](T *p) {
+    T x = ld(p);
     op(x);
-    st(X + i * inc, x);
+    st(p, x);
+  };
+  constexpr idx kMin = sizeof(T) == 8 ? 4 : 8;
+  if (inc == 1 && n >= kMin && elem_aligned<T>(X)) {
+    using S = sse::Simd<T>;
+    constexpr idx L = S::L;
+    auto vec = [&](idx j) {
+      auto v = S::load(X + j);
+      op(v);
+      S::store(X + j, v);
+    };
+    idx lo = 0, hi = n;
+    while (lo < hi && !aligned16(X + lo)) one(X + lo++);
+    while ((hi - lo) % L) one(X + --hi);
+    while (hi - lo >= 4 * L) {
+      hi -= 4 * L;
+      vec(hi + 3 * L), vec(hi + 2 * L), vec(hi + L), vec(hi);
+    }
+    while (hi > lo) hi -= L, vec(hi);
+    return;
   }
+  for (idx i = 0; i < n; ++i) one(X + i * inc);
 }
 
 }  // namespace qm::l1

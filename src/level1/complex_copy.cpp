@@ -1,0 +1,77 @@
+// cblas_ccopy, cblas_zcopy, cblas_cswap, cblas_zswap and the double-complex
+// strided kernels behind them.
+#include <quelmor/level1_complex.h>
+
+#include <cstring>
+#include <utility>
+
+#include "level1/complex_kernels.h"
+#include "level1/complex_real.h"
+#include "level1/complex_simd.h"
+
+namespace qm::l1c {
+namespace {
+
+template <class C> struct Copy {
+  static constexpr Io io{true, false, false, true};
+  template <class V> void operator()(V &x, V &y) const { y = x; }
+};
+template <class C> struct Swap {
+  static constexpr Io io{true, true, true, true};
+  template <class V> void operator()(V &x, V &y) const { std::swap(x, y); }
+};
+
+template <class C> void copy(int N, const void *X, int incX, void *Y, int incY) {
+  if (N <= 0 || incX == 0 || incY == 0) return;
+  const Steps s = steps(N, incX, incY);
+  if (s.kind == Walk::same) {
+    // memmove: the same array given twice is harmless, as in the loops.
+    std::memmove(Y, X, static_cast<std::size_t>(s.n) * sizeof(C));
+    return;
+  }
+  Copy<C> op;
+  walk<Tab<C>::copy_reversed, Tab<C>::opposite_vector>(s, static_cast<const C *>(X),
+                                                       static_cast<C *>(Y), op);
+}
+
+template <class C> void swap(int N, void *X, int incX, void *Y, int incY) {
+  if (N <= 0 || incX == 0 || incY == 0) return;
+  const Steps s = steps(N, incX, incY);
+  C *x = static_cast<C *>(X), *y = static_cast<C *>(Y);
+  if (s.kind == Walk::same) {
+    over_real_view(s.n, [&](idx off, int reals) {
+      Real<C>::swap(reals, Real<C>::view(x + off), Real<C>::view(y + off));
+    });
+    return;
+  }
+  Swap<C> op;
+  walk<Tab<C>::swap_reversed, Tab<C>::opposite_vector>(s, x, y, op);
+}
+
+}  // namespace
+}  // namespace qm::l1c
+
+using namespace qm;
+using namespace qm::l1c;
+
+void MRV_zcopy(idx N, const zcomplex *X, idx incX, zcomplex *Y, idx incY) {
+  Copy<zcomplex> op;
+  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+}
+void MRV_zswap(idx N, zcomplex *X, idx incX, zcomplex *Y, idx incY) {
+  Swap<zcomplex> op;
+  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+}
+
+QM_API void cblas_ccopy(const int N, const void *X, const int incX, void *Y, const int incY) {
+  copy<ccomplex>(N, X, incX, Y, incY);
+}
+QM_API void cblas_zcopy(const int N, const void *X, const int incX, void *Y, const int incY) {
+  copy<zcomplex>(N, X, incX, Y, incY);
+}
+QM_API void cblas_cswap(const int N, void *X, const int incX, void *Y, const int incY) {
+  swap<ccomplex>(N, X, incX, Y, incY);
+}
+QM_API void cblas_zswap(const int N, void *X, const int incX, void *Y, const int incY) {
+  swap<zcomplex>(N, X, incX, Y, incY);
+}

@@ -1,0 +1,239 @@
+// Machinery shared by the complex Level 1 routines: SSE traits for the two
+// complex precisions, the normalisation of two-vector strides, and the loops
+// that walk element pairs.
+//
+// Every path of an elementwise routine (single elements, vector blocks,
+// strided loop) runs the same SSE operations on each element, so a result
+// never depends on the path, the length or the alignment. Loads and stores
+// carry no alignment assumption: a single-complex vector may start at any
+// float, and a double-complex one at any byte.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "common/defs.h"
+
+namespace qm::l1c {
+
+template <class C> struct Vec;
+
+// Single complex: two elements per register, real parts in lanes 0 and 2;
+// a lone element sits in the low half with zeros above.
+template <> struct Vec<ccomplex> {
+  using R = float;
+  using V = __m128;
+  static constexpr idx lanes = 2;
+  static V zero() { return _mm_setzero_ps(); }
+  static V load1(const ccomplex *p) {
+    double d;
+    std::memcpy(&d, p, sizeof d);
+    return _mm_castpd_ps(_mm_set_sd(d));
+  }
+  static void store1(ccomplex *p, V v) {
+    const double d = _mm_cvtsd_f64(_mm_castps_pd(v));
+    std::memcpy(p, &d, sizeof d);
+  }
+  static V load(const ccomplex *p) { return _mm_loadu_ps(reinterpret_cast<const float *>(p)); }
+  static void store(ccomplex *p, V v) { _mm_storeu_ps(reinterpret_cast<float *>(p), v); }
+  // Exchanges the two elements of a register.
+  static V reverse(V v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)); }
+  // Exchanges real and imaginary part within each element.
+  static V swap_parts(V v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
+  static V splat(R re, R im) { return _mm_setr_ps(re, im, re, im); }
+  static V mul(V a, V b) { return _mm_mul_ps(a, b); }
+  static V add(V a, V b) { return _mm_add_ps(a, b); }
+  static V sub(V a, V b) { return _mm_sub_ps(a, b); }
+  static V max(V a, V b) { return _mm_max_ps(a, b); }
+  static V abs(V v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))); }
+  // Adds the partial sums of the two element positions into the low element.
+  static V fold(V v) { return _mm_add_ps(v, _mm_movehl_ps(v, v)); }
+  static R re(V v) { return _mm_cvtss_f32(v); }
+  static R im(V v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1)); }
+  // |re| + |im| of two elements, in the low lanes of the first and second
+  // element position (lanes 0 and 2), and of one element (lane 0, 2 zero).
+  static V magnitudes(const ccomplex *p0, const ccomplex *p1) {
+    const V a = abs(_mm_movelh_ps(load1(p0), load1(p1)));
+    return add(a, swap_parts(a));
+  }
+  static V magnitude(const ccomplex *p0) {
+    const V a = abs(load1(p0));
+    return add(a, swap_parts(a));
+  }
+  static R larger_position(V m) { return re(_mm_max_ps(m, _mm_movehl_ps(m, m))); }
+};
+
+// Double complex: one element per register.
+template <> struct Vec<zcomplex> {
+  using R = double;
+  using V = __m128d;
+  static constexpr idx lanes = 1;
+  static V zero() { return _mm_setzero_pd(); }
+  static V load1(const zcomplex *p) { return _mm_loadu_pd(reinterpret_cast<const double *>(p)); }
+  static void store1(zcomplex *p, V v) { _mm_storeu_pd(reinterpret_cast<double *>(p), v); }
+  static V load(const zcomplex *p) { return load1(p); }
+  static void store(zcomplex *p, V v) { store1(p, v); }
+  static V reverse(V v) { return v; }
+  static V swap_parts(V v) { return _mm_shuffle_pd(v, v, 1); }
+  static V splat(R re, R im) { return _mm_setr_pd(re, im); }
+  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+  static V add(V a, V b) { return _mm_add_pd(a, b); }
+  static V sub(V a, V b) { return _mm_sub_pd(a, b); }
+  static V max(V a, V b) { return _mm_max_pd(a, b); }
+  static V abs(V v) { return _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL))); }
+  static V fold(V v) { return v; }
+  static R re(V v) { return _mm_cvtsd_f64(v); }
+  static R im(V v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+  // |re| + |im| of the first element in lane 0 and of the second in lane 1.
+  static V magnitudes(const zcomplex *p0, const zcomplex *p1) {
+    const V a0 = abs(load1(p0)), a1 = abs(load1(p1));
+    return add(_mm_unpacklo_pd(a0, a1), _mm_unpackhi_pd(a0, a1));
+  }
+  static V magnitude(const zcomplex *p0) {
+    const V a = abs(load1(p0));
+    return _mm_move_sd(zero(), add(a, swap_parts(a)));
+  }
+  static R larger_position(V m) { return re(_mm_max_sd(m, _mm_unpackhi_pd(m, m))); }
+};
+
+template <class C> using real_of = typename Vec<C>::R;
+
+// Reads a scalar passed by pointer (any alignment), once, at entry.
+template <class C> C read(const void *p) {
+  C v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class C> void write(void *p, C v) { std::memcpy(p, &v, sizeof v); }
+template <class C> bool is_zero(const C &a) { return a.real == 0 && a.imag == 0; }
+
+// Multiplication by a complex scalar a: x*a = (xr*ar + xi*(-ai), xi*ar + xr*ai),
+// both products of a part formed, then added.
+template <class C> struct Mul {
+  using T = Vec<C>;
+  using V = typename T::V;
+  V rr, mi;
+  explicit Mul(const C &a) : rr(T::splat(a.real, a.real)), mi(T::splat(-a.imag, a.imag)) {}
+  V operator()(V x) const { return T::add(T::mul(x, rr), T::mul(T::swap_parts(x), mi)); }
+};
+
+// How a two-vector routine walks its operands once the increments are
+// normalised: Y from its lowest address with the step sy = |incY|, X with
+// sx = incX (incY > 0) or -incX (incY < 0), from its highest element when
+// sx is negative. This pairs exactly the elements the CBLAS form pairs.
+enum class Walk { same, opposite, strided };
+struct Steps {
+  idx n, sx, sy;
+  Walk kind;
+};
+inline Steps steps(idx n, idx incX, idx incY) {
+  const idx sx = incY > 0 ? incX : -incX, sy = incY > 0 ? incY : -incY;
+  const Walk kind = sy != 1 ? Walk::strided
+                    : sx == 1  ? Walk::same
+                    : sx == -1 ? Walk::opposite
+                               : Walk::strided;
+  return {n, sx, sy, kind};
+}
+// The element a walk with step s over n elements starts from (n > 0).
+template <class P> P first_of(P x, idx n, idx s) { return s < 0 ? x + (n - 1) * -s : x; }
+
+template <class P> using elem_of = std::remove_cv_t<std::remove_pointer_t<P>>;
+
+// An operation on one pair of registers (x, y) declares in io which of the
+// two it reads and writes; the walks skip the other loads and stores, so Y
+// is never read where an operation does not read it.
+struct Io {
+  bool reads_x, writes_x, reads_y, writes_y;
+};
+//
+// Unit walk over n pairs, Y and X contiguous: X in the same direction, or
+// (Opp) from its far end. Single elements from the low end until Y is
+// 16-byte aligned (when one element can reach it), then from the high end
+// until a multiple of Block remains, then blocks from the high end down.
+template <idx Block, bool Opp, class XP, class YP, class Op>
+void walk_unit(idx n, XP x, YP y, Op &op) {
+  using C = elem_of<YP>;
+  using T = Vec<C>;
+  using V = typename T::V;
+  constexpr idx L = T::lanes;
+  static_assert(Block % L == 0);
+  auto one = [&](idx j) {
+    XP xp = x + (Opp ? n - 1 - j : j);
+    V xv = Op::io.reads_x ? T::load1(xp) : T::zero();
+    V yv = Op::io.reads_y ? T::load1(y + j) : T::zero();
+    op(xv, yv);
+    if constexpr (Op::io.writes_y) T::store1(y + j, yv);
+    if constexpr (Op::io.writes_x) T::store1(xp, xv);
+  };
+  auto vec = [&](idx j) {  // elements j .. j+L-1 of y
+    XP xp = x + (Opp ? n - j - L : j);
+    V xv = T::zero();
+    if constexpr (Op::io.reads_x) xv = Opp ? T::reverse(T::load(xp)) : T::load(xp);
+    V yv = Op::io.reads_y ? T::load(y + j) : T::zero();
+    op(xv, yv);
+    if constexpr (Op::io.writes_y) T::store(y + j, yv);
+    if constexpr (Op::io.writes_x) T::store(xp, Opp ? T::reverse(xv) : xv);
+  };
+  idx lo = 0, hi = n;
+  if constexpr (L > 1)
+    if (hi > lo && (reinterpret_cast<std::uintptr_t>(y) & 15) != 0) one(lo++);
+  while ((hi - lo) % Block != 0) one(--hi);
+  for (idx j = hi - Block; j >= lo; j -= Block)
+    for (idx v = 0; v < Block; v += L) vec(j + v);
+}
+
+// Strided walk, one pair per step from element 0: x0 is the element walked
+// first, sx its step (either sign), sy > 0.
+template <class XP, class YP, class Op>
+void walk_strided(idx n, XP x0, idx sx, YP y, idx sy, Op &op) {
+  using T = Vec<elem_of<YP>>;
+  using V = typename T::V;
+  for (idx j = 0; j < n; ++j) {
+    XP xp = x0 + j * sx;
+    YP yp = y + j * sy;
+    V xv = Op::io.reads_x ? T::load1(xp) : T::zero();
+    V yv = Op::io.reads_y ? T::load1(yp) : T::zero();
+    op(xv, yv);
+    if constexpr (Op::io.writes_y) T::store1(yp, yv);
+    if constexpr (Op::io.writes_x) T::store1(xp, xv);
+  }
+}
+
+// Runs op over every pair of a normalised two-vector call (n > 0): unit
+// strides in the same direction with the vector loop, opposite directions
+// with the reversed vector loop when OppVector, everything else strided.
+template <idx Block, bool OppVector, class XP, class YP, class Op>
+void walk(const Steps &s, XP x, YP y, Op &op) {
+  if (s.kind == Walk::same) return walk_unit<Block, false>(s.n, x, y, op);
+  if (OppVector && s.kind == Walk::opposite) return walk_unit<Block, true>(s.n, x, y, op);
+  walk_strided(s.n, first_of(x, s.n, s.sx), s.sx, y, s.sy, op);
+}
+
+// Per-precision choices of the routines: single complex runs its own vector
+// loops for opposite directions, double complex treats them as strided.
+template <class C> struct Tab;
+template <> struct Tab<ccomplex> {
+  static constexpr bool opposite_vector = true;
+  static constexpr idx axpy = 4, ax = 4, axpby = 2, copy_reversed = 8, swap_reversed = 4, scal = 4,
+                       dot = 2, rot = 2;
+};
+template <> struct Tab<zcomplex> {
+  static constexpr bool opposite_vector = false;
+  static constexpr idx axpy = 4, ax = 2, axpby = 2, copy_reversed = 2, swap_reversed = 2, scal = 2,
+                       dot = 1, rot = 2;
+};
+
+// The real view of unit-stride complex data is 2n reals, more than an int
+// counts once n exceeds INT_MAX / 2: fn(offset, reals) runs over pieces
+// that fit. Elementwise routines only.
+inline constexpr idx kRealViewMax = INT_MAX / 2;
+template <idx Max = kRealViewMax, class F> void over_real_view(idx n, F fn) {
+  for (idx off = 0; off < n; off += Max) fn(off, static_cast<int>(2 * std::min(Max, n - off)));
+}
+
+}  // namespace qm::l1c
