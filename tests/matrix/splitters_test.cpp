@@ -65,24 +65,27 @@ TzResult tz(int uplo, unsigned nthr, int m, int n, int k, int nb) {
 }
 
 TEST(SplitTrapezoid, WorkedCases) {
-  // A bare triangle: both triangle cuts balance alike, the column side wins.
-  TzResult r = tz(CblasUpper, 2, 0, 0, 300, 60);
-  EXPECT_EQ(r.code, kTzColTriangle);
-  EXPECT_EQ(r.nt1, 1);
-  EXPECT_EQ(r.nt2, 1);
-  EXPECT_EQ(r.r1, 180);
-  EXPECT_EQ(r.r2, 120);
-  // Row rectangle against column rectangle: imbalance 1800 beats 6000.
-  r = tz(CblasUpper, 4, 60, 600, 60, 60);
-  EXPECT_EQ(r.code, kTzRows);
-  EXPECT_EQ(r.nt1, 2);
-  EXPECT_EQ(r.nt2, 2);
-  EXPECT_EQ(r.r1, 60);
-  EXPECT_EQ(r.r2, 0);
-  r = tz(CblasLower, 4, 60, 600, 60, 60);
-  EXPECT_EQ(r.code, kTzRows);
-  EXPECT_EQ(r.r1, 0);
-  EXPECT_EQ(r.r2, 60);
+  struct Case {
+    int uplo;
+    unsigned nthr;
+    int m, n, k;
+    TzResult want;
+  };
+  const Case cases[] = {
+      // A bare triangle: both triangle cuts balance alike, the column side wins.
+      {CblasUpper, 2, 0, 0, 300, {kTzColTriangle, 1, 1, 180, 120}},
+      // Row rectangle against column rectangle: imbalance 1800 beats 6000.
+      {CblasUpper, 4, 60, 600, 60, {kTzRows, 2, 2, 60, 0}},
+      {CblasLower, 4, 60, 600, 60, {kTzRows, 2, 2, 0, 60}},
+  };
+  for (const Case &c : cases) {
+    const TzResult r = tz(c.uplo, c.nthr, c.m, c.n, c.k, 60);
+    EXPECT_EQ(r.code, c.want.code) << c.m << " " << c.n << " " << c.k;
+    EXPECT_EQ(r.nt1, c.want.nt1);
+    EXPECT_EQ(r.nt2, c.want.nt2);
+    EXPECT_EQ(r.r1, c.want.r1);
+    EXPECT_EQ(r.r2, c.want.r2);
+  }
 }
 
 TEST(SplitTrapezoid, NoSplitLeavesOutputsAlone) {
