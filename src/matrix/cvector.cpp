@@ -15,11 +15,11 @@ inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) { T
 inline void rcpsc(int n, float a, const float *x, float *y) { TVX_scpsc(n, a, x, 1, y, 1); }
 inline void rcpsc(int n, double a, const double *x, double *y) { TVX_dcpsc(n, a, x, 1, y, 1); }
 
-// 2N reals can exceed int: hand them on in pieces.
+// 2N reals can exceed int: hand them on in chunks.
 template <class R> void real_cpsc(idx n, R a, const R *x, R *y) {
-  constexpr idx kPiece = INT_MAX / 2 * 2;
-  for (idx done = 0; done < n; done += kPiece) {
-    const idx len = n - done < kPiece ? n - done : kPiece;
+  constexpr idx kChunk = INT_MAX / 2 * 2;
+  for (idx done = 0; done < n; done += kChunk) {
+    const idx len = n - done < kChunk ? n - done : kChunk;
     rcpsc(static_cast<int>(len), a, x + done, y + done);
   }
 }

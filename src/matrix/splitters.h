@@ -1,4 +1,4 @@
-// How a piece of work is shared between two groups of threads.
+// How work is shared between two groups of threads.
 //
 // Whenever a split is returned both thread counts are at least 1 and add
 // up to nthr.

@@ -134,7 +134,7 @@ TYPED_TEST(ThreadedScale, BuilderLeavesTileTheMatrix) {
         for (int j = 0; j < r->N; ++j)
           for (int i = 0; i < r->M; ++i) ++hits[static_cast<std::size_t>(off + i + long(j) * ld)];
       }
-      // A piece narrower than two blocks stays one leaf, whatever it holds.
+      // A block range narrower than two blocks stays one leaf, whatever it holds.
       EXPECT_LE(count, threads) << m << "x" << n;
       EXPECT_GE(count, threads == 1 ? 1 : 2);
       for (int j = 0; j < n; ++j)
