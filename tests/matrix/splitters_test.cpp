@@ -32,7 +32,7 @@ TEST(Split1d, WorkedCaseAndNoSplit) {
   }
 }
 
-TEST(Split1d, PartsAddUpOnBlockBoundariesWithThreadsOnBothSides) {
+TEST(Split1d, LengthsAddUpOnBlockBoundariesWithThreadsOnBothSides) {
   for (int nb : {1, 52, 60, 72, 80})
     for (unsigned nthr : {2u, 3u, 4u, 7u, 16u, 256u, 5000u})
       for (int n : {2, 61, 119, 120, 121, 500, 1000, 4321, 100000}) {
