@@ -5,11 +5,16 @@
 
 namespace qm::matrix {
 
-template <class T> inline constexpr int kNB = 0;
-template <> inline constexpr int kNB<float> = 72;
-template <> inline constexpr int kNB<double> = 60;
-template <> inline constexpr int kNB<ccomplex> = 80;
-template <> inline constexpr int kNB<zcomplex> = 52;
+template <class T>
+inline constexpr int kNB = 0;
+template <>
+inline constexpr int kNB<float> = 72;
+template <>
+inline constexpr int kNB<double> = 60;
+template <>
+inline constexpr int kNB<ccomplex> = 80;
+template <>
+inline constexpr int kNB<zcomplex> = 52;
 
 }  // namespace qm::matrix
 

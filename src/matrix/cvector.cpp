@@ -10,13 +10,18 @@ namespace qm::matrix {
 
 namespace {
 
-inline void vcopy(int n, const ccomplex *x, int incx, ccomplex *y, int incy) { TVX_ccopy(n, x, incx, y, incy); }
-inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) { TVX_zcopy(n, x, incx, y, incy); }
+inline void vcopy(int n, const ccomplex *x, int incx, ccomplex *y, int incy) {
+  TVX_ccopy(n, x, incx, y, incy);
+}
+inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) {
+  TVX_zcopy(n, x, incx, y, incy);
+}
 inline void rcpsc(int n, float a, const float *x, float *y) { TVX_scpsc(n, a, x, 1, y, 1); }
 inline void rcpsc(int n, double a, const double *x, double *y) { TVX_dcpsc(n, a, x, 1, y, 1); }
 
 // 2N reals can exceed int: hand them on in chunks.
-template <class R> void real_cpsc(idx n, R a, const R *x, R *y) {
+template <class R>
+void real_cpsc(idx n, R a, const R *x, R *y) {
   constexpr idx kChunk = INT_MAX / 2 * 2;
   for (idx done = 0; done < n; done += kChunk) {
     const idx len = n - done < kChunk ? n - done : kChunk;
@@ -26,7 +31,8 @@ template <class R> void real_cpsc(idx n, R a, const R *x, R *y) {
 
 }  // namespace
 
-template <class T> void moveConj(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
+template <class T>
+void moveConj(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
   const T a = *alpha;
   const auto ar = a.real, ai = a.imag;
   for (idx k = 0; k < N; ++k) {
@@ -42,14 +48,16 @@ template <class T> void moveConj(int N, const T *alpha, const T *X, int incX, T 
   }
 }
 
-template <class T> void copyConj(int N, const T *X, int incX, T *Y, int incY) {
+template <class T>
+void copyConj(int N, const T *X, int incX, T *Y, int incY) {
   for (idx k = 0; k < N; ++k) {
     const T x = X[k * incX];
     Y[k * incY] = T{x.real, -x.imag};
   }
 }
 
-template <class T> void cpsc_loop(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
+template <class T>
+void cpsc_loop(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
   const T a = *alpha;
   const auto ar = a.real, ai = a.imag;
   for (idx k = 0; k < N; ++k) {
@@ -58,7 +66,8 @@ template <class T> void cpsc_loop(int N, const T *alpha, const T *X, int incX, T
   }
 }
 
-template <class T> void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
+template <class T>
+void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
   const T a = *alpha;
   const Sc cls = classify(a);
   if (N <= 0) return;
@@ -69,9 +78,12 @@ template <class T> void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, 
   // Walk both vectors from their last elements where that gives unit
   // strides; the pairs of elements stay the same.
   bool flip = false;
-  if (incX < 0 && incY < 0) flip = true;
-  else if (incX >= 0 && incY < 0) flip = !(incX == 1 && incY != -1);
-  else if (incX < 0 && incY >= 0) flip = incX == -1 && incY != 1;
+  if (incX < 0 && incY < 0)
+    flip = true;
+  else if (incX >= 0 && incY < 0)
+    flip = !(incX == 1 && incY != -1);
+  else if (incX < 0 && incY >= 0)
+    flip = incX == -1 && incY != 1;
   if (flip) {
     X += (N - 1) * idx{incX};
     Y += (N - 1) * idx{incY};
@@ -83,7 +95,8 @@ template <class T> void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, 
   cpsc_loop(N, &a, X, incX, Y, incY);
 }
 
-template <class T> void cplxinvert(int N, const T *X, int incX, T *Y, int incY) {
+template <class T>
+void cplxinvert(int N, const T *X, int incX, T *Y, int incY) {
   using R = real_t<T>;
   const R *x = reals(X);
   R *y = reals(Y);

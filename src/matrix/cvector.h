@@ -10,15 +10,20 @@
 namespace qm::matrix {
 
 // y := alpha * conj(x); Y is not read.
-template <class T> void moveConj(int N, const T *alpha, const T *X, int incX, T *Y, int incY);
+template <class T>
+void moveConj(int N, const T *alpha, const T *X, int incX, T *Y, int incY);
 // y := conj(x).
-template <class T> void copyConj(int N, const T *X, int incX, T *Y, int incY);
+template <class T>
+void copyConj(int N, const T *X, int incX, T *Y, int incY);
 // y := alpha * x, with a real copy-scale for unit strides and a real alpha.
-template <class T> void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, int incY);
+template <class T>
+void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, int incY);
 // The general strided loop of cpsc.
-template <class T> void cpsc_loop(int N, const T *alpha, const T *X, int incX, T *Y, int incY);
+template <class T>
+void cpsc_loop(int N, const T *alpha, const T *X, int incX, T *Y, int incY);
 // y := 1 / x by Smith's division; X and Y may be the same array.
-template <class T> void cplxinvert(int N, const T *X, int incX, T *Y, int incY);
+template <class T>
+void cplxinvert(int N, const T *X, int incX, T *Y, int incY);
 
 }  // namespace qm::matrix
 

@@ -25,7 +25,8 @@ void add_real(idx m, idx n, R alpha, const R *a, idx lda, R beta, R *c, idx ldc)
 }
 
 // Walks the elements of two complex matrices column by column.
-template <class T, class F> void each(idx m, idx n, const T *a, idx lda, T *c, idx ldc, F f) {
+template <class T, class F>
+void each(idx m, idx n, const T *a, idx lda, T *c, idx ldc, F f) {
   if (m <= 0 || n <= 0) return;
   for (idx j = 0; j < n; ++j)
     for (idx i = 0; i < m; ++i) f(a[i + j * lda], c[i + j * ldc]);
@@ -35,7 +36,8 @@ constexpr Sc real_view(Sc s) { return s == One ? One : Gen; }
 
 }  // namespace
 
-template <class T> void gecopy(int M, int N, const T *A, int lda, T *C, int ldc) {
+template <class T>
+void gecopy(int M, int N, const T *A, int lda, T *C, int ldc) {
   if (M <= 0 || N <= 0) return;
   for (idx j = 0; j < N; ++j)
     std::memcpy(C + j * idx{ldc}, A + j * idx{lda}, static_cast<std::size_t>(M) * sizeof(T));
@@ -62,13 +64,18 @@ void gemove_as(int M, int N, const T *alpha, const T *A, int lda, T *C, int ldc)
   }
 }
 
-template <class T> void gemove(int M, int N, const T *alpha, const T *A, int lda, T *C, int ldc) {
+template <class T>
+void gemove(int M, int N, const T *alpha, const T *A, int lda, T *C, int ldc) {
   const T a = *alpha;
   switch (classify(a)) {
-    case One: return gecopy(M, N, A, lda, C, ldc);
-    case Zero: return gezero(M, N, C, ldc);
-    case Real: return gemove_as<T, Real>(M, N, &a, A, lda, C, ldc);
-    case Gen: return gemove_as<T, Gen>(M, N, &a, A, lda, C, ldc);
+    case One:
+      return gecopy(M, N, A, lda, C, ldc);
+    case Zero:
+      return gezero(M, N, C, ldc);
+    case Real:
+      return gemove_as<T, Real>(M, N, &a, A, lda, C, ldc);
+    case Gen:
+      return gemove_as<T, Gen>(M, N, &a, A, lda, C, ldc);
   }
 }
 
@@ -131,14 +138,16 @@ template void geadd<zcomplex>(int, int, const zcomplex *, const zcomplex *, int,
                               zcomplex *, int);
 
 // Every named variant.
-template <class T, Sc... AC> struct Moves {
-  static constexpr void (*fns[])(int, int, const T *, const T *, int, T *, int) = {
-      &gemove_as<T, AC>...};
+template <class T, Sc... AC>
+struct Moves {
+  static constexpr void (*fns[])(int, int, const T *, const T *, int, T *,
+                                 int) = {&gemove_as<T, AC>...};
 };
 template struct Moves<ccomplex, One, Real, Gen>;
 template struct Moves<zcomplex, One, Real, Gen>;
 
-template <class T, Sc AC, Sc... BC> struct AddRow {
+template <class T, Sc AC, Sc... BC>
+struct AddRow {
   static constexpr geadd_fn<T> fns[] = {&geadd_as<T, AC, BC>...};
 };
 template struct AddRow<float, One, One, Gen>;

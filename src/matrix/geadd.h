@@ -13,9 +13,11 @@
 
 namespace qm::matrix {
 
-template <class T> void gecopy(int M, int N, const T *A, int lda, T *C, int ldc);
+template <class T>
+void gecopy(int M, int N, const T *A, int lda, T *C, int ldc);
 // Dispatcher: C := alpha*A; C is not read.
-template <class T> void gemove(int M, int N, const T *alpha, const T *A, int lda, T *C, int ldc);
+template <class T>
+void gemove(int M, int N, const T *alpha, const T *A, int lda, T *C, int ldc);
 template <class T, Sc AC>
 void gemove_as(int M, int N, const T *alpha, const T *A, int lda, T *C, int ldc);
 // Dispatcher: C := alpha*A + beta*C.
@@ -24,7 +26,8 @@ void geadd(int M, int N, const T *alpha, const T *A, int lda, const T *beta, T *
 template <class T, Sc AC, Sc BC>
 void geadd_as(int M, int N, Scal<T> alpha, const T *A, int lda, Scal<T> beta, T *C, int ldc);
 
-template <class T> using geadd_fn = void (*)(int, int, Scal<T>, const T *, int, Scal<T>, T *, int);
+template <class T>
+using geadd_fn = void (*)(int, int, Scal<T>, const T *, int, Scal<T>, T *, int);
 
 }  // namespace qm::matrix
 

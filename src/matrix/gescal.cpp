@@ -4,7 +4,8 @@
 
 namespace qm::matrix {
 
-template <class R> void zero_cols(idx m, idx n, R *c, idx ldc) {
+template <class R>
+void zero_cols(idx m, idx n, R *c, idx ldc) {
   if (m <= 0 || n <= 0) return;
   if (ldc == m) {
     std::memset(c, 0, static_cast<std::size_t>(m * n) * sizeof(R));
@@ -13,7 +14,8 @@ template <class R> void zero_cols(idx m, idx n, R *c, idx ldc) {
   for (idx j = 0; j < n; ++j) std::memset(c + j * ldc, 0, static_cast<std::size_t>(m) * sizeof(R));
 }
 
-template <class R> void scale_cols(idx m, idx n, R beta, R *c, idx ldc) {
+template <class R>
+void scale_cols(idx m, idx n, R beta, R *c, idx ldc) {
   if (m <= 0 || n <= 0) return;
   for (idx j = 0; j < n; ++j) {
     R *col = c + j * ldc;
@@ -21,12 +23,14 @@ template <class R> void scale_cols(idx m, idx n, R beta, R *c, idx ldc) {
   }
 }
 
-template <class T> void gezero(int M, int N, T *C, int ldc) {
+template <class T>
+void gezero(int M, int N, T *C, int ldc) {
   constexpr idx w = is_cplx<T> ? 2 : 1;
   zero_cols(w * M, idx{N}, reals(C), w * ldc);
 }
 
-template <class T> void gescal_bX(int M, int N, Scal<T> beta, T *C, int ldc) {
+template <class T>
+void gescal_bX(int M, int N, Scal<T> beta, T *C, int ldc) {
   const T b = load(beta);
   if constexpr (!is_cplx<T>) {
     scale_cols(idx{M}, idx{N}, b, C, idx{ldc});
@@ -44,28 +48,38 @@ template <class T> void gescal_bX(int M, int N, Scal<T> beta, T *C, int ldc) {
   }
 }
 
-template <class T> void gescal_bXi0(int M, int N, Scal<T> beta, T *C, int ldc) {
+template <class T>
+void gescal_bXi0(int M, int N, Scal<T> beta, T *C, int ldc) {
   const real_t<T> br = beta->real;
   scale_cols(2 * idx{M}, idx{N}, br, reals(C), 2 * idx{ldc});
 }
 
-template <class T> void gescal_b0(int M, int N, Scal<T>, T *C, int ldc) { gezero(M, N, C, ldc); }
+template <class T>
+void gescal_b0(int M, int N, Scal<T>, T *C, int ldc) {
+  gezero(M, N, C, ldc);
+}
 
-template <class T> void gescal(int M, int N, Scal<T> beta, T *C, int ldc) {
+template <class T>
+void gescal(int M, int N, Scal<T> beta, T *C, int ldc) {
   const T b = load(beta);
   switch (classify(b)) {
-    case Sc::Zero: return gezero(M, N, C, ldc);
-    case Sc::One: return;
+    case Sc::Zero:
+      return gezero(M, N, C, ldc);
+    case Sc::One:
+      return;
     case Sc::Real:
       if constexpr (is_cplx<T>) return gescal_bXi0<T>(M, N, &b, C, ldc);
       [[fallthrough]];
     case Sc::Gen:
-      if constexpr (is_cplx<T>) return gescal_bX<T>(M, N, &b, C, ldc);
-      else return gescal_bX<T>(M, N, b, C, ldc);
+      if constexpr (is_cplx<T>)
+        return gescal_bX<T>(M, N, &b, C, ldc);
+      else
+        return gescal_bX<T>(M, N, b, C, ldc);
   }
 }
 
-template <class T> void vzero(int N, T *X, int incX) {
+template <class T>
+void vzero(int N, T *X, int incX) {
   if (N <= 0) return;
   if (incX == 1) {
     std::memset(X, 0, static_cast<std::size_t>(N) * sizeof(T));

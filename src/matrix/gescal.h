@@ -9,21 +9,29 @@
 
 namespace qm::matrix {
 
-template <class T> void gezero(int M, int N, T *C, int ldc);
+template <class T>
+void gezero(int M, int N, T *C, int ldc);
 // Dispatcher: zero, one, real (complex only) or general beta.
-template <class T> void gescal(int M, int N, Scal<T> beta, T *C, int ldc);
-template <class T> void gescal_bX(int M, int N, Scal<T> beta, T *C, int ldc);
+template <class T>
+void gescal(int M, int N, Scal<T> beta, T *C, int ldc);
+template <class T>
+void gescal_bX(int M, int N, Scal<T> beta, T *C, int ldc);
 // Complex C scaled by the real part of beta, as a 2M x N real matrix.
-template <class T> void gescal_bXi0(int M, int N, Scal<T> beta, T *C, int ldc);
+template <class T>
+void gescal_bXi0(int M, int N, Scal<T> beta, T *C, int ldc);
 // C := 0; beta is not read.
-template <class T> void gescal_b0(int M, int N, Scal<T> beta, T *C, int ldc);
+template <class T>
+void gescal_b0(int M, int N, Scal<T> beta, T *C, int ldc);
 // x := 0+0i at N elements from X, step incX (may be negative).
-template <class T> void vzero(int N, T *X, int incX);
+template <class T>
+void vzero(int N, T *X, int incX);
 
 // The loops behind them, in idx sizes so the real views (2M rows, 2*ldc)
 // cannot overflow.
-template <class R> void zero_cols(idx m, idx n, R *c, idx ldc);
-template <class R> void scale_cols(idx m, idx n, R beta, R *c, idx ldc);
+template <class R>
+void zero_cols(idx m, idx n, R *c, idx ldc);
+template <class R>
+void scale_cols(idx m, idx n, R beta, R *c, idx ldc);
 
 }  // namespace qm::matrix
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-template <class T> void *ptgeadd0(void *p) {
+template <class T>
+void *ptgeadd0(void *p) {
   auto *node = static_cast<TVX_thread_node_t *>(p);
   TVX_wait_tree(node);
   const auto *r = static_cast<const TVX_ptgeadd_arg_t *>(node->arg);

@@ -14,16 +14,21 @@
 
 namespace qm::matrix {
 
-template <class T> void ptgescal(int M, int N, Scal<T> beta, T *A, int lda);
-template <class T> void ptgezero(int M, int N, T *A, int lda);
-template <class T> void pttrscal(int Uplo, int M, int N, Scal<T> beta, T *A, int lda);
-template <class T> void pthescal(int Uplo, int M, int N, real_t<T> beta, T *A, int lda);
+template <class T>
+void ptgescal(int M, int N, Scal<T> beta, T *A, int lda);
+template <class T>
+void ptgezero(int M, int N, T *A, int lda);
+template <class T>
+void pttrscal(int Uplo, int M, int N, Scal<T> beta, T *A, int lda);
+template <class T>
+void pthescal(int Uplo, int M, int N, real_t<T> beta, T *A, int lda);
 
 template <class T>
 TVX_thread_node_t *ptgescal_nt(unsigned nthreads, pthread_attr_t *attr, int M, int N, const T *beta,
                                T *A, int lda);
 template <class T>
-TVX_thread_node_t *ptgezero_nt(unsigned nthreads, pthread_attr_t *attr, int M, int N, T *A, int lda);
+TVX_thread_node_t *ptgezero_nt(unsigned nthreads, pthread_attr_t *attr, int M, int N, T *A,
+                               int lda);
 template <class T>
 TVX_thread_node_t *pttrscal_nt(unsigned nthreads, pthread_attr_t *attr, int Uplo, int M, int N,
                                const T *beta, T *A, int lda);
@@ -32,8 +37,10 @@ TVX_thread_node_t *pthescal_nt(unsigned nthreads, pthread_attr_t *attr, int Uplo
                                const real_t<T> *beta, T *A, int lda);
 
 // Leaf workers: take their node, return null.
-template <class T> void *ptgescal0(void *node);
-template <class T> void *ptgezero0(void *node);
+template <class T>
+void *ptgescal0(void *node);
+template <class T>
+void *ptgezero0(void *node);
 
 }  // namespace qm::matrix
 

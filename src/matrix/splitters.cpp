@@ -77,7 +77,8 @@ int TVX_1dsplit(unsigned nthr, int N, int nb, unsigned *nt1, unsigned *nt2, int 
   if (l1 <= 0) l1 = 1;
   const idx l2 = n - l1;
   const double T = nthr;
-  unsigned t1 = static_cast<unsigned>(std::floor(static_cast<double>(l1) / static_cast<double>(n) * T + 0.5));
+  unsigned t1 =
+      static_cast<unsigned>(std::floor(static_cast<double>(l1) / static_cast<double>(n) * T + 0.5));
   if (t1 > nthr - 1) t1 = nthr - 1;
   if (t1 < 1) t1 = 1;
   const unsigned t2 = nthr - t1;

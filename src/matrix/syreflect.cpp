@@ -5,13 +5,22 @@
 namespace qm::matrix {
 
 namespace {
-inline void vcopy(int n, const float *x, int incx, float *y, int incy) { TVX_scopy(n, x, incx, y, incy); }
-inline void vcopy(int n, const double *x, int incx, double *y, int incy) { TVX_dcopy(n, x, incx, y, incy); }
-inline void vcopy(int n, const ccomplex *x, int incx, ccomplex *y, int incy) { TVX_ccopy(n, x, incx, y, incy); }
-inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) { TVX_zcopy(n, x, incx, y, incy); }
+inline void vcopy(int n, const float *x, int incx, float *y, int incy) {
+  TVX_scopy(n, x, incx, y, incy);
+}
+inline void vcopy(int n, const double *x, int incx, double *y, int incy) {
+  TVX_dcopy(n, x, incx, y, incy);
+}
+inline void vcopy(int n, const ccomplex *x, int incx, ccomplex *y, int incy) {
+  TVX_ccopy(n, x, incx, y, incy);
+}
+inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) {
+  TVX_zcopy(n, x, incx, y, incy);
+}
 }  // namespace
 
-template <class T> void syreflect(int Uplo, int N, T *C, int ldc) {
+template <class T>
+void syreflect(int Uplo, int N, T *C, int ldc) {
   const idx ld = ldc;
   if (Uplo == CblasLower) {
     // Column j below the diagonal becomes row j right of it.

@@ -6,7 +6,8 @@
 #include "matrix/elem.h"
 
 namespace qm::matrix {
-template <class T> void syreflect(int Uplo, int N, T *C, int ldc);
+template <class T>
+void syreflect(int Uplo, int N, T *C, int ldc);
 }  // namespace qm::matrix
 
 inline constexpr auto &TVX_ssyreflect = qm::matrix::syreflect<float>;

@@ -28,12 +28,18 @@ struct WaitTexts {
   const char *unlock;
   int unlock_line;
 };
-constexpr WaitTexts kLeft{"!pthread_mutex_lock ( &(ROOT->left->mutex) )", 81,
-                          "!pthread_cond_wait(&(ROOT->left->cond), &(ROOT->left->mutex))", 85,
-                          "!pthread_mutex_unlock( &(ROOT->left->mutex) )", 87};
-constexpr WaitTexts kRight{"!pthread_mutex_lock(&(ROOT->right->mutex))", 92,
-                           "!pthread_cond_wait(&(ROOT->right->cond), &(ROOT->right->mutex))", 96,
-                           "!pthread_mutex_unlock( &(ROOT->right->mutex) )", 98};
+constexpr WaitTexts kLeft{"!pthread_mutex_lock ( &(ROOT->left->mutex) )",
+                          81,
+                          "!pthread_cond_wait(&(ROOT->left->cond), &(ROOT->left->mutex))",
+                          85,
+                          "!pthread_mutex_unlock( &(ROOT->left->mutex) )",
+                          87};
+constexpr WaitTexts kRight{"!pthread_mutex_lock(&(ROOT->right->mutex))",
+                           92,
+                           "!pthread_cond_wait(&(ROOT->right->cond), &(ROOT->right->mutex))",
+                           96,
+                           "!pthread_mutex_unlock( &(ROOT->right->mutex) )",
+                           98};
 
 void wait_child(TVX_thread_node_t *child, const WaitTexts &t) {
   if (child == nullptr) return;
@@ -53,8 +59,8 @@ TVX_thread_node_t *TVX_init_node(int id, TVX_thread_node_t *left, TVX_thread_nod
     qm::report_internal("t != ((void *)0)", 111, kInitNode);
     return nullptr;
   }
-  if (failed(pthread_mutex_init(&t->mutex, nullptr), "!pthread_mutex_init( &(t->mutex), ((void *)0) )",
-             113, kInitNode)) {
+  if (failed(pthread_mutex_init(&t->mutex, nullptr),
+             "!pthread_mutex_init( &(t->mutex), ((void *)0) )", 113, kInitNode)) {
     qm::platform::ws_free(t);
     return nullptr;
   }
@@ -108,8 +114,9 @@ void TVX_thread_exit(pthread_attr_t *attr) {
 void TVX_thread_tree(TVX_thread_node_t *root, pthread_attr_t *attr) {
   for (TVX_thread_node_t *n = root; n != nullptr; n = n->right) {
     if (n->fun != nullptr)
-      n->started = !failed(pthread_create(&n->pid, attr, n->fun, n),
-                           "!pthread_create( &(ROOT->pid), ATTR, ROOT->fun, ROOT )", 87, kThreadTree);
+      n->started =
+          !failed(pthread_create(&n->pid, attr, n->fun, n),
+                  "!pthread_create( &(ROOT->pid), ATTR, ROOT->fun, ROOT )", 87, kThreadTree);
     TVX_thread_tree(n->left, attr);
   }
 }
@@ -120,7 +127,8 @@ void TVX_join_tree(TVX_thread_node_t *root) {
   TVX_join_tree(root->right);
   if (root->fun == nullptr) return;
   if (root->started) {
-    failed(pthread_join(root->pid, root->val), "!pthread_join( ROOT->pid, ROOT->val )", 82, kJoinTree);
+    failed(pthread_join(root->pid, root->val), "!pthread_join( ROOT->pid, ROOT->val )", 82,
+           kJoinTree);
     root->started = false;
   } else {
     // Its thread was never created: its subtree has ended, so the worker
@@ -136,9 +144,12 @@ void TVX_wait_tree(TVX_thread_node_t *node) {
 }
 
 void TVX_signal_tree(TVX_thread_node_t *node) {
-  if (failed(pthread_mutex_lock(&node->mutex), "!pthread_mutex_lock ( &(ROOT->mutex) )", 77, kSignalTree))
+  if (failed(pthread_mutex_lock(&node->mutex), "!pthread_mutex_lock ( &(ROOT->mutex) )", 77,
+             kSignalTree))
     return;
   node->count += 1;
-  failed(pthread_cond_signal(&node->cond), "!pthread_cond_signal ( &(ROOT->cond) )", 78, kSignalTree);
-  failed(pthread_mutex_unlock(&node->mutex), "!pthread_mutex_unlock( &(ROOT->mutex) )", 79, kSignalTree);
+  failed(pthread_cond_signal(&node->cond), "!pthread_cond_signal ( &(ROOT->cond) )", 78,
+         kSignalTree);
+  failed(pthread_mutex_unlock(&node->mutex), "!pthread_mutex_unlock( &(ROOT->mutex) )", 79,
+         kSignalTree);
 }

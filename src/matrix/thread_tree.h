@@ -11,18 +11,18 @@
 #include <pthread.h>
 
 struct TVX_thread_node_t {
-  pthread_t pid;  // the node's thread, valid when started
+  pthread_t pid;          // the node's thread, valid when started
   pthread_mutex_t mutex;  // guards count
-  pthread_cond_t cond;  // signalled when count is raised
+  pthread_cond_t cond;    // signalled when count is raised
   TVX_thread_node_t *left;
   TVX_thread_node_t *right;
-  void *work;  // workspace owned by the node, freed with it
-  void **val;  // where the join stores the thread's result
+  void *work;            // workspace owned by the node, freed with it
+  void **val;            // where the join stores the thread's result
   void *(*fun)(void *);  // the worker, or null for a split node
-  void *arg;  // the worker's record, owned by the node
-  int id;  // root 0, children of i are 2i+1 and 2i+2
-  int count;  // raised by 1 by TVX_signal_tree
-  bool started;  // pid names a thread that must be joined
+  void *arg;             // the worker's record, owned by the node
+  int id;                // root 0, children of i are 2i+1 and 2i+2
+  int count;             // raised by 1 by TVX_signal_tree
+  bool started;          // pid names a thread that must be joined
 };
 
 using TVX_thread_fn = void *(*)(void *);

@@ -21,7 +21,8 @@ void trcopy(int N, const T *A, int lda, T *W) {
   }
 }
 
-template <Tri Src, class T> void sycopy(int N, const T *A, int lda, T *W) {
+template <Tri Src, class T>
+void sycopy(int N, const T *A, int lda, T *W) {
   const idx n = N, ld = lda;
   for (idx j = 0; j < n; ++j)
     for (idx i = 0; i < n; ++i) {
@@ -31,7 +32,8 @@ template <Tri Src, class T> void sycopy(int N, const T *A, int lda, T *W) {
 }
 
 // Every named member: the 16 flag combinations per precision.
-template <class T, Tri Src, Tri Dst> struct TrcopyQuad {
+template <class T, Tri Src, Tri Dst>
+struct TrcopyQuad {
   static constexpr void (*fns[])(int, const T *, int, T *) = {
       &trcopy<Src, Dst, false, false, T>, &trcopy<Src, Dst, false, true, T>,
       &trcopy<Src, Dst, true, false, T>, &trcopy<Src, Dst, true, true, T>};

@@ -17,7 +17,8 @@ enum class Tri { L, U };
 template <Tri Src, Tri Dst, bool Conj, bool Unit, class T>
 void trcopy(int N, const T *A, int lda, T *W);
 // W := the symmetric matrix whose Src triangle (with diagonal) is A's.
-template <Tri Src, class T> void sycopy(int N, const T *A, int lda, T *W);
+template <Tri Src, class T>
+void sycopy(int N, const T *A, int lda, T *W);
 
 }  // namespace qm::matrix
 

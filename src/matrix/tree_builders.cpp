@@ -14,7 +14,9 @@ struct ScaleLeaf {
   static constexpr const char *kCondition = "a_scal != ((void *)0)";
   static constexpr int kLine = 144;
   static constexpr const char *kPath = "BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sgescal";
-  static Record make(const void *beta, void *A, int lda, int M, int N) { return {beta, A, lda, M, N}; }
+  static Record make(const void *beta, void *A, int lda, int M, int N) {
+    return {beta, A, lda, M, N};
+  }
 };
 struct ZeroLeaf {
   using Record = TVX_ptzero_arg_t;
@@ -27,7 +29,8 @@ struct ZeroLeaf {
 // Runs a leaf's worker on the calling thread, on a node of its own frame:
 // the way out when a node or record cannot be allocated. Leaves touch
 // disjoint blocks, so doing one early changes nothing.
-template <class Leaf> void run_now(TVX_thread_fn fun, typename Leaf::Record record) {
+template <class Leaf>
+void run_now(TVX_thread_fn fun, typename Leaf::Record record) {
   TVX_thread_node_t node{};
   node.mutex = PTHREAD_MUTEX_INITIALIZER;
   node.cond = PTHREAD_COND_INITIALIZER;
@@ -53,8 +56,8 @@ TVX_thread_node_t *build(const TVX_ptscal_type_t *type, int id, unsigned nthr, p
   TVX_thread_node_t *left = nullptr, *right = nullptr;
   if (nsplit && (!msplit || nimb <= mimb)) {
     left = build<Leaf>(type, left_id, nt1, attr, nb, M, nl1, beta, A, lda);
-    right = build<Leaf>(type, right_id, nt2, attr, nb, M, nl2, beta,
-                        base + idx{nl1} * lda * size, lda);
+    right =
+        build<Leaf>(type, right_id, nt2, attr, nb, M, nl2, beta, base + idx{nl1} * lda * size, lda);
   } else if (msplit) {
     left = build<Leaf>(type, left_id, mt1, attr, nb, ml1, N, beta, A, lda);
     right = build<Leaf>(type, right_id, mt2, attr, nb, ml2, N, beta, base + idx{ml1} * size, lda);
@@ -67,7 +70,8 @@ TVX_thread_node_t *build(const TVX_ptscal_type_t *type, int id, unsigned nthr, p
       return nullptr;
     }
     *record = Leaf::make(beta, A, lda, M, N);
-    TVX_thread_node_t *leaf = TVX_init_node(id, nullptr, nullptr, nullptr, nullptr, type->fun, record);
+    TVX_thread_node_t *leaf =
+        TVX_init_node(id, nullptr, nullptr, nullptr, nullptr, type->fun, record);
     if (leaf == nullptr) {
       qm::platform::ws_free(record);
       run_now<Leaf>(type->fun, Leaf::make(beta, A, lda, M, N));
@@ -90,8 +94,8 @@ TVX_thread_node_t *build(const TVX_ptscal_type_t *type, int id, unsigned nthr, p
 }  // namespace
 
 TVX_thread_node_t *TVX_Sgescal(const TVX_ptscal_type_t *type, int id, unsigned nthr,
-                               pthread_attr_t *attr, int nb, int M, int N, const void *beta, void *A,
-                               int lda) {
+                               pthread_attr_t *attr, int nb, int M, int N, const void *beta,
+                               void *A, int lda) {
   return build<ScaleLeaf>(type, id, nthr, attr, nb, M, N, beta, A, lda);
 }
 

@@ -8,7 +8,7 @@
 
 // One precision as the builders see it.
 struct TVX_ptscal_type_t {
-  int size;  // bytes per element
+  int size;           // bytes per element
   TVX_thread_fn fun;  // the leaf worker
 };
 
@@ -31,7 +31,7 @@ struct TVX_ptzero_arg_t {
 // Root of the built (not started) tree; null when nthr is 0, or when the
 // work had to be done on the calling thread after a failed allocation.
 TVX_thread_node_t *TVX_Sgescal(const TVX_ptscal_type_t *type, int id, unsigned nthr,
-                               pthread_attr_t *attr, int nb, int M, int N, const void *beta, void *A,
-                               int lda);
+                               pthread_attr_t *attr, int nb, int M, int N, const void *beta,
+                               void *A, int lda);
 TVX_thread_node_t *TVX_Sgezero(const TVX_ptscal_type_t *type, int id, unsigned nthr,
                                pthread_attr_t *attr, int nb, int M, int N, void *A, int lda);

@@ -8,7 +8,8 @@ namespace {
 
 // Calls f(j, first, last, diag) for every column j holding part of the
 // trapezoid: rows first..last inclusive, diag the row of its diagonal element.
-template <class F> void for_trapezoid(int uplo, idx m, idx n, F f) {
+template <class F>
+void for_trapezoid(int uplo, idx m, idx n, F f) {
   if (uplo == CblasLower) {
     const idx cols = m < n ? m : n;
     for (idx j = 0; j < cols; ++j) f(j, j, m - 1, j);
@@ -20,7 +21,8 @@ template <class F> void for_trapezoid(int uplo, idx m, idx n, F f) {
   }
 }
 
-template <class T> T times(const T &b, const T &c) {
+template <class T>
+T times(const T &b, const T &c) {
   if constexpr (is_cplx<T>)
     return T{b.real * c.real - b.imag * c.imag, c.imag * b.real + c.real * b.imag};
   else
@@ -29,7 +31,8 @@ template <class T> T times(const T &b, const T &c) {
 
 }  // namespace
 
-template <class T> void trscal(int Uplo, int M, int N, Scal<T> beta, T *C, int ldc) {
+template <class T>
+void trscal(int Uplo, int M, int N, Scal<T> beta, T *C, int ldc) {
   const T b = load(beta);
   const Sc cls = classify(b);
   if (cls == Sc::One) return;
@@ -42,7 +45,8 @@ template <class T> void trscal(int Uplo, int M, int N, Scal<T> beta, T *C, int l
   });
 }
 
-template <class T> void hescal(int Uplo, int M, int N, real_t<T> beta, T *C, int ldc) {
+template <class T>
+void hescal(int Uplo, int M, int N, real_t<T> beta, T *C, int ldc) {
   using R = real_t<T>;
   if (beta == R(1)) return;
   const bool zero = beta == R(0);

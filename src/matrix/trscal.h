@@ -9,9 +9,11 @@
 
 namespace qm::matrix {
 
-template <class T> void trscal(int Uplo, int M, int N, Scal<T> beta, T *C, int ldc);
+template <class T>
+void trscal(int Uplo, int M, int N, Scal<T> beta, T *C, int ldc);
 // Hermitian: real beta; diagonal real parts scaled, imaginary parts cleared.
-template <class T> void hescal(int Uplo, int M, int N, real_t<T> beta, T *C, int ldc);
+template <class T>
+void hescal(int Uplo, int M, int N, real_t<T> beta, T *C, int ldc);
 
 }  // namespace qm::matrix
 

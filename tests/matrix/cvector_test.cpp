@@ -1,21 +1,29 @@
+#include "matrix/cvector.h"
+
 #include <gtest/gtest.h>
 
 #include "mat.h"
-#include "matrix/cvector.h"
 
 namespace {
 
 using namespace mt;
 
 // A strided complex vector in the internal form: element k at first + k*inc.
-template <class T> struct Vec {
+template <class T>
+struct Vec {
   Vec(int n, int inc, unsigned seed)
-      : n(n), inc(inc), span(n > 0 ? (n - 1) * std::abs(inc) + 1 : 1), buf(static_cast<std::size_t>(span)) {
+      : n(n),
+        inc(inc),
+        span(n > 0 ? (n - 1) * std::abs(inc) + 1 : 1),
+        buf(static_cast<std::size_t>(span)) {
     auto v = qmtest::random_vector<T>(static_cast<std::size_t>(span), seed);
-    for (int k = 0; k < span; ++k) buf.set(static_cast<std::size_t>(k), v[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < span; ++k)
+      buf.set(static_cast<std::size_t>(k), v[static_cast<std::size_t>(k)]);
     buf.snapshot();
   }
-  std::size_t at(int k) const { return static_cast<std::size_t>((inc < 0 ? span - 1 : 0) + k * inc); }
+  std::size_t at(int k) const {
+    return static_cast<std::size_t>((inc < 0 ? span - 1 : 0) + k * inc);
+  }
   T *first() { return buf.data() + at(0); }
   T get(int k) const { return buf.get(at(k)); }
   T old(int k) const { return buf.saved(at(k)); }
@@ -32,7 +40,8 @@ template <class T> struct Vec {
   qmtest::Guarded<T> buf;
 };
 
-template <class T> class ComplexVector : public ::testing::Test {};
+template <class T>
+class ComplexVector : public ::testing::Test {};
 TYPED_TEST_SUITE(ComplexVector, ComplexTypes);
 
 TYPED_TEST(ComplexVector, ConjugatingMoveAndCopy) {
@@ -48,7 +57,8 @@ TYPED_TEST(ComplexVector, ConjugatingMoveAndCopy) {
       for (int k = 0; k < n; ++k) {
         const T v = x.get(k);
         const T want = al.imag == 0 ? T{v.real * al.real, v.imag * -al.real}
-                                    : T{al.real * v.real + al.imag * v.imag, v.real * al.imag - v.imag * al.real};
+                                    : T{al.real * v.real + al.imag * v.imag,
+                                        v.real * al.imag - v.imag * al.real};
         ASSERT_TRUE(same_bits(y.get(k), want)) << k;
         ASSERT_TRUE(same_bits(z.get(k), (T{v.real, -v.imag})));
         if (same_bits(al, make<T>(1, 0))) EXPECT_TRUE(same_bits(y.get(k), z.get(k)));
@@ -86,10 +96,17 @@ TYPED_TEST(ComplexVector, CopyScaleStridesAndPaths) {
       const T v = x.get(k);
       T want;
       switch (c.path) {
-        case kReal: want = T{v.real * al.real, v.imag * al.real}; break;
-        case kGeneral: want = T{al.real * v.real - al.imag * v.imag, v.imag * al.real + v.real * al.imag}; break;
-        case kCopy: want = v; break;
-        default: want = T{};
+        case kReal:
+          want = T{v.real * al.real, v.imag * al.real};
+          break;
+        case kGeneral:
+          want = T{al.real * v.real - al.imag * v.imag, v.imag * al.real + v.real * al.imag};
+          break;
+        case kCopy:
+          want = v;
+          break;
+        default:
+          want = T{};
       }
       ASSERT_TRUE(same_bits(y.get(k), want)) << c.n << " " << c.ix << " " << c.iy << " at " << k;
     }
@@ -105,13 +122,15 @@ TYPED_TEST(ComplexVector, CopyScaleIntoOneElement) {
     const T al = make<T>(2, 0);
     qm::matrix::cpsc<T>(4, &al, x.first(), ix, y.data(), 0);
     const T v = x.get(3);
-    EXPECT_TRUE(same_bits(y.get(0), (T{al.real * v.real - al.imag * v.imag, v.imag * al.real + v.real * al.imag})))
+    EXPECT_TRUE(same_bits(
+        y.get(0), (T{al.real * v.real - al.imag * v.imag, v.imag * al.real + v.real * al.imag})))
         << ix;
     EXPECT_TRUE(y.guards_intact());
   }
 }
 
-template <class T> T smith(T x) {
+template <class T>
+T smith(T x) {
   using R = real_t<T>;
   if (std::fabs(x.real) >= std::fabs(x.imag)) {
     const R r = x.imag / x.real, d = R(1) / (x.imag * r + x.real);

@@ -1,7 +1,8 @@
+#include "matrix/geadd.h"
+
 #include <gtest/gtest.h>
 
 #include "mat.h"
-#include "matrix/geadd.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ using qm::matrix::Sc;
 
 // The element rule of a variant, with the scalars its name fixes taken as
 // their fixed values (so a test can pass garbage for them).
-template <class T> T model(Sc ac, Sc bc, T alpha, T beta, T x, T c) {
+template <class T>
+T model(Sc ac, Sc bc, T alpha, T beta, T x, T c) {
   using R = real_t<T>;
   if constexpr (!cplx<T>) {
     const T t = ac == Sc::One ? x : alpha * x;
@@ -31,22 +33,28 @@ template <class T> T model(Sc ac, Sc bc, T alpha, T beta, T x, T c) {
       };
       return T{part(xr, cr), part(xi, ci)};
     }
-    if (ac == Sc::Gen && bc == Sc::Real) return T{cr * br + (xr * ar - xi * ai), (xr * ai + xi * ar) + ci * br};
-    if (ac == Sc::Real && bc == Sc::Gen) return T{xr * ar + (cr * br - ci * bi), (cr * bi + ci * br) + xi * ar};
+    if (ac == Sc::Gen && bc == Sc::Real)
+      return T{cr * br + (xr * ar - xi * ai), (xr * ai + xi * ar) + ci * br};
+    if (ac == Sc::Real && bc == Sc::Gen)
+      return T{xr * ar + (cr * br - ci * bi), (cr * bi + ci * br) + xi * ar};
     return T{(cr * br - ci * bi) + (xr * ar - xi * ai), (cr * bi + ci * br) + (xr * ai + xi * ar)};
   }
 }
 
-template <class T> struct Variant {
+template <class T>
+struct Variant {
   Sc ac, bc;
   qm::matrix::geadd_fn<T> fn;
 };
-template <class T> std::vector<Variant<T>> variants() {
+template <class T>
+std::vector<Variant<T>> variants() {
   using enum Sc;
   using qm::matrix::geadd_as;
   if constexpr (!cplx<T>)
-    return {{One, One, &geadd_as<T, One, One>}, {One, Gen, &geadd_as<T, One, Gen>},
-            {Gen, One, &geadd_as<T, Gen, One>}, {Gen, Gen, &geadd_as<T, Gen, Gen>}};
+    return {{One, One, &geadd_as<T, One, One>},
+            {One, Gen, &geadd_as<T, One, Gen>},
+            {Gen, One, &geadd_as<T, Gen, One>},
+            {Gen, Gen, &geadd_as<T, Gen, Gen>}};
   else
     return {{One, Zero, &geadd_as<T, One, Zero>},   {One, One, &geadd_as<T, One, One>},
             {One, Real, &geadd_as<T, One, Real>},   {One, Gen, &geadd_as<T, One, Gen>},
@@ -57,20 +65,26 @@ template <class T> std::vector<Variant<T>> variants() {
 }
 
 // A scalar of class `s` whose parts the variant must not read are NaN.
-template <class T> T scalar_for(Sc s, double re, double im) {
+template <class T>
+T scalar_for(Sc s, double re, double im) {
   using R = real_t<T>;
   const R q = std::numeric_limits<R>::quiet_NaN();
-  if constexpr (!cplx<T>) return s == Sc::One ? q : T(re);
+  if constexpr (!cplx<T>)
+    return s == Sc::One ? q : T(re);
   else
     switch (s) {
       case Sc::Zero:
-      case Sc::One: return T{q, q};
-      case Sc::Real: return T{R(re), q};
-      default: return T{R(re), R(im)};
+      case Sc::One:
+        return T{q, q};
+      case Sc::Real:
+        return T{R(re), q};
+      default:
+        return T{R(re), R(im)};
     }
 }
 
-template <class T> class AddVariants : public ::testing::Test {};
+template <class T>
+class AddVariants : public ::testing::Test {};
 TYPED_TEST_SUITE(AddVariants, AllTypes);
 
 TYPED_TEST(AddVariants, EachVariantMatchesItsRuleAndReadsNothingItsNameFixes) {
@@ -88,12 +102,14 @@ TYPED_TEST(AddVariants, EachVariantMatchesItsRuleAndReadsNothingItsNameFixes) {
       ASSERT_TRUE(c.only_changed(c.all()));
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < m; ++i)
-          ASSERT_TRUE(same_value(c.get(i, j), model(v.ac, v.bc, alpha, beta, a.get(i, j), c.old(i, j))))
+          ASSERT_TRUE(
+              same_value(c.get(i, j), model(v.ac, v.bc, alpha, beta, a.get(i, j), c.old(i, j))))
               << int(v.ac) << "/" << int(v.bc) << " " << m << "x" << n << " at " << i << "," << j;
     }
 }
 
-template <class T> class ComplexMoveAdd : public ::testing::Test {};
+template <class T>
+class ComplexMoveAdd : public ::testing::Test {};
 TYPED_TEST_SUITE(ComplexMoveAdd, ComplexTypes);
 
 TYPED_TEST(ComplexMoveAdd, CopyIsBitExactAndStaysInside) {
@@ -112,8 +128,13 @@ TYPED_TEST(ComplexMoveAdd, DispatchersChooseByScalarClass) {
   using T = TypeParam;
   using R = real_t<T>;
   const R inf = std::numeric_limits<R>::infinity();
-  const std::vector<T> scalars = {make<T>(0), make<T>(-0.0), make<T>(1), make<T>(2), make<T>(0, 1),
-                                  make<T>(-1, 3), make<T>(1, std::numeric_limits<R>::quiet_NaN())};
+  const std::vector<T> scalars = {make<T>(0),
+                                  make<T>(-0.0),
+                                  make<T>(1),
+                                  make<T>(2),
+                                  make<T>(0, 1),
+                                  make<T>(-1, 3),
+                                  make<T>(1, std::numeric_limits<R>::quiet_NaN())};
   auto cls = [](const T &s) { return qm::matrix::classify(s); };
   for (const T &al : scalars)
     for (const T &be : scalars) {
@@ -129,9 +150,14 @@ TYPED_TEST(ComplexMoveAdd, DispatchersChooseByScalarClass) {
         for (int i = 0; i < 4; ++i) {
           const T x = a.get(i, j), o = c.old(i, j);
           T want;
-          if (bc == Sc::Zero) want = ac == Sc::Zero ? T{} : model(ac, Sc::Zero, al, be, x, o);
-          else if (ac == Sc::Zero) want = bc == Sc::One ? o : bc == Sc::Real ? T{o.real * be.real, o.imag * be.real} : mul(be, o);
-          else want = model(ac, bc, al, be, x, o);
+          if (bc == Sc::Zero)
+            want = ac == Sc::Zero ? T{} : model(ac, Sc::Zero, al, be, x, o);
+          else if (ac == Sc::Zero)
+            want = bc == Sc::One    ? o
+                   : bc == Sc::Real ? T{o.real * be.real, o.imag * be.real}
+                                    : mul(be, o);
+          else
+            want = model(ac, bc, al, be, x, o);
           ASSERT_TRUE(same_value(c.get(i, j), want)) << int(ac) << int(bc) << " " << i << "," << j;
         }
     }

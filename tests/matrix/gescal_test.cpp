@@ -1,8 +1,9 @@
+#include "matrix/gescal.h"
+
 #include <gtest/gtest.h>
 
 #include "mat.h"
 #include "matrix/blocksize.h"
-#include "matrix/gescal.h"
 
 namespace {
 
@@ -15,13 +16,15 @@ TEST(BlockSize, PerPrecision) {
   EXPECT_EQ(TVX_zGetNB(), 52);
 }
 
-template <class T> class GeScale : public ::testing::Test {};
+template <class T>
+class GeScale : public ::testing::Test {};
 TYPED_TEST_SUITE(GeScale, AllTypes);
 
 struct Shape {
   int m, n, ld;
 };
-constexpr Shape kShapes[] = {{0, 3, 4}, {3, 0, 3}, {1, 1, 1}, {4, 2, 6}, {7, 5, 9}, {33, 3, 40}, {8, 4, 8}};
+constexpr Shape kShapes[] = {{0, 3, 4}, {3, 0, 3},   {1, 1, 1}, {4, 2, 6},
+                             {7, 5, 9}, {33, 3, 40}, {8, 4, 8}};
 
 TYPED_TEST(GeScale, ZeroWritesPositiveZeroOverNaNAndNothingElse) {
   using T = TypeParam;
@@ -42,8 +45,8 @@ TYPED_TEST(GeScale, DispatcherFollowsTheScalarClass) {
   using T = TypeParam;
   using R = real_t<T>;
   const R qnan = std::numeric_limits<R>::quiet_NaN();
-  std::vector<T> betas = {make<T>(0), make<T>(-0.0), make<T>(1), make<T>(2.5), make<T>(-0.75),
-                          make<T>(qnan)};
+  std::vector<T> betas = {make<T>(0),   make<T>(-0.0),  make<T>(1),
+                          make<T>(2.5), make<T>(-0.75), make<T>(qnan)};
   if constexpr (cplx<T>) {
     betas.push_back(make<T>(0, 1));
     betas.push_back(make<T>(1, 1e-30));
@@ -107,8 +110,10 @@ TYPED_TEST(GeScale, BetaInsideTheMatrixIsReadOnce) {
   c.set(0, 0, make<T>(2, cplx<T> ? 1 : 0));
   c.snapshot();
   const T b = c.get(0, 0);
-  if constexpr (cplx<T>) qm::matrix::gescal<T>(6, 4, c.p(), c.p(), 6);
-  else qm::matrix::gescal<T>(6, 4, *c.p(), c.p(), 6);
+  if constexpr (cplx<T>)
+    qm::matrix::gescal<T>(6, 4, c.p(), c.p(), 6);
+  else
+    qm::matrix::gescal<T>(6, 4, *c.p(), c.p(), 6);
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 6; ++i) {
       const T want = mul(b, c.old(i, j));
@@ -116,7 +121,8 @@ TYPED_TEST(GeScale, BetaInsideTheMatrixIsReadOnce) {
     }
 }
 
-template <class T> class VectorZero : public ::testing::Test {};
+template <class T>
+class VectorZero : public ::testing::Test {};
 TYPED_TEST_SUITE(VectorZero, ComplexTypes);
 
 TYPED_TEST(VectorZero, StridesAndEmpty) {
@@ -124,7 +130,8 @@ TYPED_TEST(VectorZero, StridesAndEmpty) {
   struct Case {
     int n, inc;
   };
-  for (Case k : {Case{0, 1}, Case{-2, 1}, Case{1, 1}, Case{37, 1}, Case{5, 3}, Case{4, -1}, Case{3, -2}}) {
+  for (Case k :
+       {Case{0, 1}, Case{-2, 1}, Case{1, 1}, Case{37, 1}, Case{5, 3}, Case{4, -1}, Case{3, -2}}) {
     const int span = k.n > 0 ? (k.n - 1) * std::abs(k.inc) + 1 : 1;
     qmtest::Guarded<T> x(static_cast<std::size_t>(span));
     x.set(0, nan_elem<T>());

@@ -18,13 +18,16 @@ using qm::ccomplex;
 using qm::zcomplex;
 using qmtest::make;
 using qmtest::same_bits;
-template <class T> using real_t = qmtest::real_t<T>;
-template <class T> inline constexpr bool cplx = qmtest::is_cplx_v<T>;
+template <class T>
+using real_t = qmtest::real_t<T>;
+template <class T>
+inline constexpr bool cplx = qmtest::is_cplx_v<T>;
 
 using AllTypes = ::testing::Types<float, double, ccomplex, zcomplex>;
 using ComplexTypes = ::testing::Types<ccomplex, zcomplex>;
 
-template <class T> T nan_elem() {
+template <class T>
+T nan_elem() {
   const auto q = std::numeric_limits<real_t<T>>::quiet_NaN();
   return make<T>(q, q);
 }
@@ -32,7 +35,8 @@ template <class T> T nan_elem() {
 // An m x n matrix with leading dimension ld in a guarded buffer, filled
 // with random values; the rows from m to ld-1 are padding that no routine
 // may touch.
-template <class T> class Mat {
+template <class T>
+class Mat {
  public:
   Mat(int m, int n, int ld, unsigned seed = 1)
       : m_(m), n_(n), ld_(ld), buf_(static_cast<std::size_t>(ld > 0 && n > 0 ? ld * n : 1)) {
@@ -54,7 +58,9 @@ template <class T> class Mat {
         if (in(i, j)) s.insert(at(i, j));
     return s;
   }
-  std::set<std::size_t> all() const { return where([](int, int) { return true; }); }
+  std::set<std::size_t> all() const {
+    return where([](int, int) { return true; });
+  }
   bool only_changed(const std::set<std::size_t> &s) const { return buf_.only_changed(s); }
   bool untouched() const { return buf_.only_changed({}); }
   int m() const { return m_; }
@@ -68,20 +74,27 @@ template <class T> class Mat {
 
 // Bit equality, except that any NaN matches any NaN: which operand's NaN
 // an operation passes on is up to the compiler's operand order.
-template <class T> bool same_value(const T &a, const T &b) {
+template <class T>
+bool same_value(const T &a, const T &b) {
   auto part = [](auto x, auto y) { return (std::isnan(x) && std::isnan(y)) || same_bits(x, y); };
-  if constexpr (cplx<T>) return part(a.real, b.real) && part(a.imag, b.imag);
-  else return part(a, b);
+  if constexpr (cplx<T>)
+    return part(a.real, b.real) && part(a.imag, b.imag);
+  else
+    return part(a, b);
 }
 
 // Scalar argument in the form the routine of precision T takes it.
-template <class T> auto arg(const T &v) {
-  if constexpr (cplx<T>) return &v;
-  else return v;
+template <class T>
+auto arg(const T &v) {
+  if constexpr (cplx<T>)
+    return &v;
+  else
+    return v;
 }
 
 // Complex products written out in the order the routines use.
-template <class T> T mul(const T &b, const T &c) {
+template <class T>
+T mul(const T &b, const T &c) {
   if constexpr (cplx<T>)
     return T{c.real * b.real - c.imag * b.imag, c.imag * b.real + c.real * b.imag};
   else

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <quelmor/types.h>
 
 #include "frame/threads.h"
@@ -23,17 +22,20 @@ long leaves(const TVX_thread_node_t *n) {
 }
 
 // Small integers scaled by 2 show an element scaled twice or not at all.
-template <class T> void integer_fill(Mat<T> &c) {
+template <class T>
+void integer_fill(Mat<T> &c) {
   auto v = qmtest::integer_vector<T>(static_cast<std::size_t>(c.m()) * c.n(), 3);
   for (int j = 0; j < c.n(); ++j)
     for (int i = 0; i < c.m(); ++i) c.set(i, j, v[static_cast<std::size_t>(i + j * c.m())]);
   c.snapshot();
 }
 
-template <class T> void expect_scaled(const Mat<T> &c, const T &b) {
+template <class T>
+void expect_scaled(const Mat<T> &c, const T &b) {
   ASSERT_TRUE(c.only_changed(c.all()));
   for (int j = 0; j < c.n(); ++j)
-    for (int i = 0; i < c.m(); ++i) ASSERT_TRUE(same_bits(c.get(i, j), mul(b, c.old(i, j)))) << i << "," << j;
+    for (int i = 0; i < c.m(); ++i)
+      ASSERT_TRUE(same_bits(c.get(i, j), mul(b, c.old(i, j)))) << i << "," << j;
 }
 
 struct RectCase {
@@ -41,17 +43,26 @@ struct RectCase {
   bool tree;  // with two or more threads
 };
 
-template <class T> std::vector<RectCase> rect_cases() {
+template <class T>
+std::vector<RectCase> rect_cases() {
   const int nb = qm::matrix::kNB<T>;
   if constexpr (cplx<T>)
-    return {{2 * nb + 1, 2 * nb + 1, true}, {nb + 1, 3 * nb, true}, {2 * nb, 2 * nb, false},
-            {nb, 9 * nb, false}, {3 * nb + 5, nb + 2, true}};
+    return {{2 * nb + 1, 2 * nb + 1, true},
+            {nb + 1, 3 * nb, true},
+            {2 * nb, 2 * nb, false},
+            {nb, 9 * nb, false},
+            {3 * nb + 5, nb + 2, true}};
   else
-    return {{200 * nb / 60, 200 * nb / 60, true}, {100 * nb / 60, 100 * nb / 60, false},
-            {nb + 1, 9 * nb, true}, {3 * nb, 3 * nb, true}, {nb, 20 * nb, false}, {2 * nb, 4 * nb, false}};
+    return {{200 * nb / 60, 200 * nb / 60, true},
+            {100 * nb / 60, 100 * nb / 60, false},
+            {nb + 1, 9 * nb, true},
+            {3 * nb, 3 * nb, true},
+            {nb, 20 * nb, false},
+            {2 * nb, 4 * nb, false}};
 }
 
-template <class T> class ThreadedScale : public ::testing::Test {};
+template <class T>
+class ThreadedScale : public ::testing::Test {};
 TYPED_TEST_SUITE(ThreadedScale, AllTypes);
 
 // The deciders with 1, 2 and 7 threads: the tree has min(blocks, threads)
@@ -69,8 +80,9 @@ TYPED_TEST(ThreadedScale, DecidersCoverEveryElementOnce) {
         integer_fill(c);
         pthread_attr_t attr;
         TVX_thread_init(&attr);
-        TVX_thread_node_t *root = zero ? qm::matrix::ptgezero_nt<T>(threads, &attr, rc.m, rc.n, c.p(), c.ld())
-                                       : qm::matrix::ptgescal_nt<T>(threads, &attr, rc.m, rc.n, &b, c.p(), c.ld());
+        TVX_thread_node_t *root =
+            zero ? qm::matrix::ptgezero_nt<T>(threads, &attr, rc.m, rc.n, c.p(), c.ld())
+                 : qm::matrix::ptgescal_nt<T>(threads, &attr, rc.m, rc.n, &b, c.p(), c.ld());
         EXPECT_EQ(leaves(root), expect) << rc.m << "x" << rc.n << " threads " << threads;
         TVX_join_tree(root);
         TVX_free_tree(root);
@@ -138,7 +150,8 @@ TYPED_TEST(ThreadedScale, BuilderLeavesTileTheMatrix) {
       EXPECT_LE(count, threads) << m << "x" << n;
       EXPECT_GE(count, threads == 1 ? 1 : 2);
       for (int j = 0; j < n; ++j)
-        for (int i = 0; i < ld; ++i) ASSERT_EQ(hits[static_cast<std::size_t>(i + j * ld)], i < m ? 1 : 0);
+        for (int i = 0; i < ld; ++i)
+          ASSERT_EQ(hits[static_cast<std::size_t>(i + j * ld)], i < m ? 1 : 0);
       TVX_free_tree(root);
       EXPECT_EQ(TVX_Sgezero(&type, 0, 0, nullptr, nb, m, n, base, ld), nullptr);
     }
@@ -168,9 +181,11 @@ TYPED_TEST(ThreadedScale, FailedAllocationsStillScaleEverything) {
       TVX_free_tree(root);
       TVX_thread_exit(&attr);
       for (const auto &call : rec.calls()) {
-        const std::string builder = std::string("BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sge") + (zero ? "zero" : "scal");
+        const std::string builder =
+            std::string("BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sge") + (zero ? "zero" : "scal");
         EXPECT_TRUE(call == qmtest::positional(builder, 0) ||
-                    call == qmtest::positional("BLAS/Tuned/Auxiliary Routines/Intel/TVX_init_node", 0));
+                    call ==
+                        qmtest::positional("BLAS/Tuned/Auxiliary Routines/Intel/TVX_init_node", 0));
       }
       if (ok < 5) EXPECT_FALSE(rec.calls().empty()) << ok;
       if (zero) {
@@ -208,8 +223,10 @@ TYPED_TEST(ThreadedScale, DriversReturnEarlyAndReadBetaOnce) {
   c.set(0, 0, make<T>(-2, cplx<T> ? 1 : 0));
   c.snapshot();
   const T b = c.get(0, 0);
-  if constexpr (cplx<T>) qm::matrix::ptgescal<T>(3 * nb, 3 * nb, c.p(), c.p(), c.ld());
-  else qm::matrix::ptgescal<T>(3 * nb, 3 * nb, c.get(0, 0), c.p(), c.ld());
+  if constexpr (cplx<T>)
+    qm::matrix::ptgescal<T>(3 * nb, 3 * nb, c.p(), c.p(), c.ld());
+  else
+    qm::matrix::ptgescal<T>(3 * nb, 3 * nb, c.get(0, 0), c.p(), c.ld());
   expect_scaled(c, b);
 }
 
@@ -236,7 +253,8 @@ TYPED_TEST(ThreadedScale, TrapezoidDriversRunTheSerialRoutines) {
 }
 
 // The drivers take the thread count from QUELMOR_MAXIMUM_THREADS.
-template <class T> int driver_scenario() {
+template <class T>
+int driver_scenario() {
   const int nb = qm::matrix::kNB<T>;
   for (auto [m, n] : {std::pair{4 * nb + 7, 3 * nb + 1}, {nb + 1, 9 * nb}, {nb, nb}}) {
     Mat<T> c(m, n, m + 2);
@@ -257,8 +275,8 @@ template <class T> int driver_scenario() {
   return 0;
 }
 QM_CHILD_SCENARIO(threaded_drivers) {
-  const int rc = driver_scenario<float>() | driver_scenario<double>() << 3 | driver_scenario<ccomplex>() << 6 |
-                 driver_scenario<zcomplex>() << 9;
+  const int rc = driver_scenario<float>() | driver_scenario<double>() << 3 |
+                 driver_scenario<ccomplex>() << 6 | driver_scenario<zcomplex>() << 9;
   return rc == 0 ? 0 : 1;
 }
 
@@ -272,12 +290,14 @@ TEST(ThreadedDrivers, UnderEachThreadCount) {
 
 // An add node waits for its two children (the halves of a K split), then
 // folds W into C.
-template <class T> struct HalfRecord {
+template <class T>
+struct HalfRecord {
   T *dst;
   int count;
   T value;
 };
-template <class T> void *fill_half(void *p) {
+template <class T>
+void *fill_half(void *p) {
   auto *node = static_cast<TVX_thread_node_t *>(p);
   TVX_wait_tree(node);
   auto *r = static_cast<HalfRecord<T> *>(node->arg);
@@ -286,7 +306,8 @@ template <class T> void *fill_half(void *p) {
   return nullptr;
 }
 
-template <class T> class AddWorker : public ::testing::Test {};
+template <class T>
+class AddWorker : public ::testing::Test {};
 TYPED_TEST_SUITE(AddWorker, ComplexTypes);
 
 TYPED_TEST(AddWorker, FoldsTheWorkspaceAfterBothHalves) {
@@ -300,11 +321,13 @@ TYPED_TEST(AddWorker, FoldsTheWorkspaceAfterBothHalves) {
       return TVX_init_node(0, nullptr, nullptr, nullptr, nullptr, &fill_half<T>, r);
     };
     static const T alpha = make<T>(2, 1), one = make<T>(1);
-    auto *rec = static_cast<TVX_ptgeadd_arg_t *>(qm::platform::ws_malloc(sizeof(TVX_ptgeadd_arg_t)));
+    auto *rec =
+        static_cast<TVX_ptgeadd_arg_t *>(qm::platform::ws_malloc(sizeof(TVX_ptgeadd_arg_t)));
     *rec = {&alpha, &one, w.data(), c.data(), m, m, m, n};
     void *(*worker)(void *) = std::is_same_v<T, ccomplex> ? &TVX_cptgeadd0 : &TVX_zptgeadd0;
     TVX_thread_node_t *root =
-        TVX_init_node(0, half(c.data(), make<T>(1, 2)), half(w.data(), make<T>(3, -1)), nullptr, nullptr, worker, rec);
+        TVX_init_node(0, half(c.data(), make<T>(1, 2)), half(w.data(), make<T>(3, -1)), nullptr,
+                      nullptr, worker, rec);
     pthread_attr_t attr;
     TVX_thread_init(&attr);
     TVX_thread_tree(root, &attr);

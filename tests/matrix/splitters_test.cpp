@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "matrix/splitters.h"
 
+#include <gtest/gtest.h>
 #include <quelmor/types.h>
 
 #include <cmath>
-
-#include "matrix/splitters.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ TEST(Split1d, WorkedCaseAndNoSplit) {
     unsigned nthr;
     int n, nb;
   };
-  for (Case c : {Case{2, 60, 60}, Case{8, 10, 60}, Case{1, 1000, 60}, Case{0, 1000, 60}, Case{4, 0, 60},
-                 Case{4, -5, 60}}) {
+  for (Case c : {Case{2, 60, 60}, Case{8, 10, 60}, Case{1, 1000, 60}, Case{0, 1000, 60},
+                 Case{4, 0, 60}, Case{4, -5, 60}}) {
     t1 = t2 = 77;
     l1 = l2 = 77;
     imb = 77;
@@ -89,8 +88,12 @@ TEST(SplitTrapezoid, WorkedCases) {
 }
 
 TEST(SplitTrapezoid, NoSplitLeavesOutputsAlone) {
-  for (auto [nthr, m, n, k] : {std::tuple{8u, 100, 50, 0}, {8u, 60, 60, 0}, {1u, 600, 600, 600},
-                               {0u, 600, 600, 600}, {8u, 0, 0, 60}, {8u, 0, 0, 0}}) {
+  for (auto [nthr, m, n, k] : {std::tuple{8u, 100, 50, 0},
+                               {8u, 60, 60, 0},
+                               {1u, 600, 600, 600},
+                               {0u, 600, 600, 600},
+                               {8u, 0, 0, 60},
+                               {8u, 0, 0, 0}}) {
     const TzResult r = tz(CblasUpper, nthr, m, n, k, 60);
     EXPECT_EQ(r.code, kNoSplitTz) << m << " " << n << " " << k;
     EXPECT_TRUE(r.nt1 == -7 && r.nt2 == -7 && r.r1 == -7 && r.r2 == -7);
@@ -110,7 +113,8 @@ TEST(SplitTrapezoid, PropertiesOverShapes) {
           for (int n : dims)
             for (int k : dims) {
               const TzResult r = tz(uplo, nthr, m, n, k, nb);
-              const long blocks = long((m + nb - 1) / nb + (k + nb - 1) / nb) * ((n + nb - 1) / nb + (k + nb - 1) / nb);
+              const long blocks = long((m + nb - 1) / nb + (k + nb - 1) / nb) *
+                                  ((n + nb - 1) / nb + (k + nb - 1) / nb);
               if (blocks < 4) {
                 ASSERT_EQ(r.code, kNoSplitTz);
                 continue;

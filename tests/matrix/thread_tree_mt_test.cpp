@@ -80,8 +80,10 @@ TEST(ThreadTree, SplitRootStartsOnlyItsTwoLeaves) {
   g_ran = 0;
   pthread_attr_t attr;
   TVX_thread_init(&attr);
-  TVX_thread_node_t *l = TVX_init_node(1, nullptr, nullptr, nullptr, nullptr, &sum_worker, record(5));
-  TVX_thread_node_t *r = TVX_init_node(2, nullptr, nullptr, nullptr, nullptr, &sum_worker, record(7));
+  TVX_thread_node_t *l =
+      TVX_init_node(1, nullptr, nullptr, nullptr, nullptr, &sum_worker, record(5));
+  TVX_thread_node_t *r =
+      TVX_init_node(2, nullptr, nullptr, nullptr, nullptr, &sum_worker, record(7));
   TVX_thread_node_t *root = TVX_init_node(0, l, r, nullptr, nullptr, nullptr, nullptr);
   TVX_thread_tree(root, &attr);
   TVX_join_tree(root);
@@ -104,7 +106,8 @@ TEST(ThreadTree, JoinStoresTheResultWhereValPoints) {
   pthread_attr_t attr;
   TVX_thread_init(&attr);
   void *result = nullptr;
-  TVX_thread_node_t *n = TVX_init_node(0, nullptr, nullptr, nullptr, &result, &result_worker, nullptr);
+  TVX_thread_node_t *n =
+      TVX_init_node(0, nullptr, nullptr, nullptr, &result, &result_worker, nullptr);
   TVX_thread_tree(n, &attr);
   TVX_join_tree(n);
   EXPECT_EQ(result, n);
@@ -125,9 +128,11 @@ TEST(ThreadTree, NullRootDoesNothing) {
 std::vector<int> g_order;
 TEST(ThreadTree, WalksArePostOrderAndFreeOwnedBlocks) {
   // 0 with children 1 (children 3, 4) and 2; node 1 owns work and arg.
-  auto leaf = [](int id) { return TVX_init_node(id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); };
-  TVX_thread_node_t *one = TVX_init_node(1, leaf(3), leaf(4), qm::platform::ws_malloc(64), nullptr, nullptr,
-                                         qm::platform::ws_malloc(16));
+  auto leaf = [](int id) {
+    return TVX_init_node(id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  };
+  TVX_thread_node_t *one = TVX_init_node(1, leaf(3), leaf(4), qm::platform::ws_malloc(64), nullptr,
+                                         nullptr, qm::platform::ws_malloc(16));
   TVX_thread_node_t *root = TVX_init_node(0, one, leaf(2), nullptr, nullptr, nullptr, nullptr);
   g_order.clear();
   TVX_apply_tree(root, [](TVX_thread_node_t *n) { g_order.push_back(n->id); });

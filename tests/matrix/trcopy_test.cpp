@@ -1,19 +1,20 @@
-#include <gtest/gtest.h>
+#include "matrix/trcopy.h"
 
+#include <gtest/gtest.h>
 #include <quelmor/types.h>
 
 #include <utility>
 
 #include "mat.h"
 #include "matrix/syreflect.h"
-#include "matrix/trcopy.h"
 
 namespace {
 
 using namespace mt;
 using qm::matrix::Tri;
 
-template <class T> T conj_if(bool c, T v) {
+template <class T>
+T conj_if(bool c, T v) {
   if (c) v.imag = -v.imag;
   return v;
 }
@@ -21,17 +22,20 @@ template <class T> T conj_if(bool c, T v) {
 struct Flags {
   bool src_upper, dst_upper, conj, unit;
 };
-template <class T> struct Member {
+template <class T>
+struct Member {
   Flags f;
   void (*fn)(int, const T *, int, T *);
 };
-template <class T, std::size_t... I> std::vector<Member<T>> members(std::index_sequence<I...>) {
+template <class T, std::size_t... I>
+std::vector<Member<T>> members(std::index_sequence<I...>) {
   constexpr auto tri = [](bool up) { return up ? Tri::U : Tri::L; };
   return {Member<T>{Flags{bool(I & 8), bool(I & 4), bool(I & 2), bool(I & 1)},
                     &qm::matrix::trcopy<tri(I & 8), tri(I & 4), bool(I & 2), bool(I & 1), T>}...};
 }
 
-template <class T> class TriangleCopy : public ::testing::Test {};
+template <class T>
+class TriangleCopy : public ::testing::Test {};
 TYPED_TEST_SUITE(TriangleCopy, ComplexTypes);
 
 // A's unread parts (the other strict triangle, and the diagonal for a unit
@@ -57,10 +61,13 @@ TYPED_TEST(TriangleCopy, AllSixteenMembersPerPrecision) {
         for (int i = 0; i < n; ++i) {
           const bool dst = f.dst_upper ? i < j : i > j;
           T want{};
-          if (i == j) want = f.unit ? make<T>(1, 0) : conj_if(f.conj, a.get(j, j));
-          else if (dst) want = conj_if(f.conj, f.src_upper == f.dst_upper ? a.get(i, j) : a.get(j, i));
+          if (i == j)
+            want = f.unit ? make<T>(1, 0) : conj_if(f.conj, a.get(j, j));
+          else if (dst)
+            want = conj_if(f.conj, f.src_upper == f.dst_upper ? a.get(i, j) : a.get(j, i));
           ASSERT_TRUE(same_bits(w.get(i, j), want))
-              << f.src_upper << f.dst_upper << f.conj << f.unit << " n=" << n << " at " << i << "," << j;
+              << f.src_upper << f.dst_upper << f.conj << f.unit << " n=" << n << " at " << i << ","
+              << j;
         }
     }
 }
@@ -70,8 +77,10 @@ TYPED_TEST(TriangleCopy, WorkedExampleLowerToUpperConjugatedUnit) {
   const T q = nan_elem<T>();
   const T a[4] = {q, make<T>(1, 2), q, q};  // column-major 2x2, only A(1,0) may be read
   T w[4];
-  if constexpr (std::is_same_v<T, ccomplex>) TVX_ctrcopyL2Uc_U(2, a, 2, w);
-  else TVX_ztrcopyL2Uc_U(2, a, 2, w);
+  if constexpr (std::is_same_v<T, ccomplex>)
+    TVX_ctrcopyL2Uc_U(2, a, 2, w);
+  else
+    TVX_ztrcopyL2Uc_U(2, a, 2, w);
   EXPECT_TRUE(same_bits(w[0], make<T>(1, 0)));
   EXPECT_TRUE(same_bits(w[3], make<T>(1, 0)));
   EXPECT_TRUE(same_bits(w[2], make<T>(1, -2)));
@@ -88,7 +97,8 @@ TYPED_TEST(TriangleCopy, SymmetricCopies) {
           if (upper ? i > j : i < j) a.set(i, j, nan_elem<T>());
       a.snapshot();
       Mat<T> w(n, n, n, 32);
-      (upper ? qm::matrix::sycopy<Tri::U, T> : qm::matrix::sycopy<Tri::L, T>)(n, a.p(), a.ld(), w.p());
+      (upper ? qm::matrix::sycopy<Tri::U, T> : qm::matrix::sycopy<Tri::L, T>)(n, a.p(), a.ld(),
+                                                                              w.p());
       ASSERT_TRUE(w.only_changed(w.all()));
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
@@ -98,7 +108,8 @@ TYPED_TEST(TriangleCopy, SymmetricCopies) {
     }
 }
 
-template <class T> class Reflect : public ::testing::Test {};
+template <class T>
+class Reflect : public ::testing::Test {};
 TYPED_TEST_SUITE(Reflect, AllTypes);
 
 TYPED_TEST(Reflect, CopiesTheStrictTriangleWithoutConjugating) {
@@ -112,7 +123,8 @@ TYPED_TEST(Reflect, CopiesTheStrictTriangleWithoutConjugating) {
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
           const bool stored = lower ? i >= j : i <= j;
-          ASSERT_TRUE(same_bits(c.get(i, j), stored ? c.old(i, j) : c.old(j, i))) << uplo << " " << i << "," << j;
+          ASSERT_TRUE(same_bits(c.get(i, j), stored ? c.old(i, j) : c.old(j, i)))
+              << uplo << " " << i << "," << j;
         }
     }
 }

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "matrix/trscal.h"
 
+#include <gtest/gtest.h>
 #include <quelmor/types.h>
 
 #include "mat.h"
-#include "matrix/trscal.h"
 
 namespace {
 
@@ -26,11 +26,13 @@ const ShapeCase kShapes[] = {
     {CblasLower, 3, 0, {}},
 };
 
-template <class T> class TrapezoidScale : public ::testing::Test {};
+template <class T>
+class TrapezoidScale : public ::testing::Test {};
 TYPED_TEST_SUITE(TrapezoidScale, AllTypes);
 
 // Everything outside the trapezoid holds NaN and must keep it bit for bit.
-template <class T> Mat<T> sentinel_matrix(const ShapeCase &s, int ld) {
+template <class T>
+Mat<T> sentinel_matrix(const ShapeCase &s, int ld) {
   Mat<T> c(s.m, s.n, ld, 5);
   for (int j = 0; j < s.n; ++j)
     for (int i = 0; i < s.m; ++i) {
@@ -67,7 +69,8 @@ TYPED_TEST(TrapezoidScale, ShapesZeroOneAndGeneralBeta) {
     }
 }
 
-template <class T> class HermitianScale : public ::testing::Test {};
+template <class T>
+class HermitianScale : public ::testing::Test {};
 TYPED_TEST_SUITE(HermitianScale, ComplexTypes);
 
 TYPED_TEST(HermitianScale, DiagonalImaginaryPartsAndShapes) {
