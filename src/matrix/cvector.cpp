@@ -3,21 +3,12 @@
 #include <climits>
 #include <cmath>
 
-#include "level1/vector.h"
 #include "matrix/gescal.h"
+#include "matrix/vector_calls.h"
 
 namespace qm::matrix {
 
 namespace {
-
-inline void vcopy(int n, const ccomplex *x, int incx, ccomplex *y, int incy) {
-  TVX_ccopy(n, x, incx, y, incy);
-}
-inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) {
-  TVX_zcopy(n, x, incx, y, incy);
-}
-inline void rcpsc(int n, float a, const float *x, float *y) { TVX_scpsc(n, a, x, 1, y, 1); }
-inline void rcpsc(int n, double a, const double *x, double *y) { TVX_dcpsc(n, a, x, 1, y, 1); }
 
 // 2N reals can exceed int: hand them on in chunks.
 template <class R>
@@ -25,8 +16,14 @@ void real_cpsc(idx n, R a, const R *x, R *y) {
   constexpr idx kChunk = INT_MAX / 2 * 2;
   for (idx done = 0; done < n; done += kChunk) {
     const idx len = n - done < kChunk ? n - done : kChunk;
-    rcpsc(static_cast<int>(len), a, x + done, y + done);
+    vcpsc(static_cast<int>(len), a, x + done, 1, y + done, 1);
   }
+}
+
+// y_k := f(x_k) for k = 0 .. N-1.
+template <class T, class F>
+void each(int N, const T *X, int incX, T *Y, int incY, F f) {
+  for (idx k = 0; k < N; ++k) Y[k * incY] = f(X[k * incX]);
 }
 
 }  // namespace
@@ -35,35 +32,24 @@ template <class T>
 void moveConj(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
   const T a = *alpha;
   const auto ar = a.real, ai = a.imag;
-  for (idx k = 0; k < N; ++k) {
-    const T x = X[k * incX];
-    T &y = Y[k * incY];
-    if (ai == 0) {
-      y.real = x.real * ar;
-      y.imag = x.imag * -ar;
-    } else {
-      y.real = ar * x.real + ai * x.imag;
-      y.imag = x.real * ai - x.imag * ar;
-    }
-  }
+  if (ai == 0)
+    each(N, X, incX, Y, incY, [=](T x) { return T{x.real * ar, x.imag * -ar}; });
+  else
+    each(N, X, incX, Y, incY,
+         [=](T x) { return T{ar * x.real + ai * x.imag, x.real * ai - x.imag * ar}; });
 }
 
 template <class T>
 void copyConj(int N, const T *X, int incX, T *Y, int incY) {
-  for (idx k = 0; k < N; ++k) {
-    const T x = X[k * incX];
-    Y[k * incY] = T{x.real, -x.imag};
-  }
+  each(N, X, incX, Y, incY, [](T x) { return T{x.real, -x.imag}; });
 }
 
 template <class T>
 void cpsc_loop(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
   const T a = *alpha;
   const auto ar = a.real, ai = a.imag;
-  for (idx k = 0; k < N; ++k) {
-    const T x = X[k * incX];
-    Y[k * incY] = T{ar * x.real - ai * x.imag, x.imag * ar + x.real * ai};
-  }
+  each(N, X, incX, Y, incY,
+       [=](T x) { return T{ar * x.real - ai * x.imag, x.imag * ar + x.real * ai}; });
 }
 
 template <class T>

@@ -1,23 +1,8 @@
 #include "matrix/syreflect.h"
 
-#include "level1/vector.h"
+#include "matrix/vector_calls.h"
 
 namespace qm::matrix {
-
-namespace {
-inline void vcopy(int n, const float *x, int incx, float *y, int incy) {
-  TVX_scopy(n, x, incx, y, incy);
-}
-inline void vcopy(int n, const double *x, int incx, double *y, int incy) {
-  TVX_dcopy(n, x, incx, y, incy);
-}
-inline void vcopy(int n, const ccomplex *x, int incx, ccomplex *y, int incy) {
-  TVX_ccopy(n, x, incx, y, incy);
-}
-inline void vcopy(int n, const zcomplex *x, int incx, zcomplex *y, int incy) {
-  TVX_zcopy(n, x, incx, y, incy);
-}
-}  // namespace
 
 template <class T>
 void syreflect(int Uplo, int N, T *C, int ldc) {
