@@ -1,6 +1,8 @@
 /* A short tour of the library through its public header. */
 #include <quelmor/quelmor.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
 
 static void report(const char *routine, const char *param, const int *position,
                    const int *value) {
@@ -15,5 +17,27 @@ int main(void) {
   printf("  reporting a bad argument through an installed callback:\n");
   cblas_xerbla(2, "cblas_demo", "");
   SetBLASParamErrorProc(0);
+
+  /* Real Level 1: daxpy and ddot on a million doubles. */
+  {
+    const int n = 1000000, reps = 20;
+    double *x = malloc(sizeof(double) * n), *y = malloc(sizeof(double) * n), dot = 0;
+    struct timespec t0, t1, t2;
+    int i;
+    if (x && y) {
+      for (i = 0; i < n; ++i) x[i] = 1.0 / (i + 1), y[i] = 0.5;
+      clock_gettime(CLOCK_MONOTONIC, &t0);
+      for (i = 0; i < reps; ++i) cblas_daxpy(n, 1e-3, x, 1, y, 1);
+      clock_gettime(CLOCK_MONOTONIC, &t1);
+      for (i = 0; i < reps; ++i) dot += cblas_ddot(n, x, 1, y, 1);
+      clock_gettime(CLOCK_MONOTONIC, &t2);
+      printf("  daxpy n=%d: %.1f us per call\n", n,
+             ((t1.tv_sec - t0.tv_sec) * 1e9 + (t1.tv_nsec - t0.tv_nsec)) / reps / 1e3);
+      printf("  ddot  n=%d: %.1f us per call (sum %.6g)\n", n,
+             ((t2.tv_sec - t1.tv_sec) * 1e9 + (t2.tv_nsec - t1.tv_nsec)) / reps / 1e3, dot);
+    }
+    free(x);
+    free(y);
+  }
   return 0;
 }

@@ -42,8 +42,7 @@ template <class T> void axpby(int N, T alpha, const T *X, int incX, T beta, T *Y
     // scale's own cases (alpha 1 keeps x, alpha 0 stores alpha) per element.
     // One pass also gives a zero stride the element loop's result.
     if (is_one(alpha)) {
-      if constexpr (std::is_same_v<T, float>) cblas_scopy(N, X, incX, Y, incY);
-      else cblas_dcopy(N, X, incX, Y, incY);
+      per_precision<T>(cblas_scopy, cblas_dcopy)(N, X, incX, Y, incY);
     } else if (is_zero(alpha)) {
       pair_apply(N, X, incX, Y, incY, Fill<T>{alpha});
     } else {

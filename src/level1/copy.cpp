@@ -22,19 +22,20 @@ template <class T> struct Swap {
 
 using namespace qm::l1;
 
-// The single-precision copy has no vector path: a memcpy for unit strides.
+// The single-precision copy has no vector path: one block move for unit
+// strides. memmove, not memcpy: a copy of an array onto itself stays defined.
 QM_API void cblas_scopy(const int N, const float *X, const int incX, float *Y, const int incY) {
   if (incX == 1 && incY == 1) {
-    if (N > 0) std::memcpy(Y, X, static_cast<std::size_t>(N) * sizeof(float));
+    if (N > 0) std::memmove(Y, X, static_cast<std::size_t>(N) * sizeof(float));
     return;
   }
   pair_elements(idx{N}, X, idx{incX}, Y, idx{incY}, Copy<float>{});
 }
 QM_API void cblas_dcopy(const int N, const double *X, const int incX, double *Y, const int incY) {
-  // Same-direction unit strides on the fast path are one memcpy.
+  // Same-direction unit strides on the fast path are one block move.
   if (N >= 8 && elem_aligned<double>(X) && elem_aligned<double>(Y) &&
       classify(incX, incY) == Pair::same) {
-    std::memcpy(Y, X, static_cast<std::size_t>(N) * sizeof(double));
+    std::memmove(Y, X, static_cast<std::size_t>(N) * sizeof(double));
     return;
   }
   pair_apply(N, X, incX, Y, incY, Copy<double>{});

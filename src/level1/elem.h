@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "common/defs.h"
 
@@ -45,6 +46,12 @@ inline Pair classify(int incX, int incY) {
   if ((0x401 >> k) & 1) return Pair::same;
   if ((0x104 >> k) & 1) return Pair::opposite;
   return Pair::strided;
+}
+
+// Of a single- and a double-precision routine, the one of T's precision.
+template <class T, class S, class D> constexpr auto per_precision(S s, D d) {
+  if constexpr (std::is_same_v<T, float>) return s;
+  else return d;
 }
 
 // Scalar tests by ordinary comparison: a NaN is never zero or one.

@@ -38,32 +38,30 @@ template <class T> int iamax(int N, const T *X, int incX) {
   if (incX < 1 || N < 1) return 0;
   const idx n = N, inc = incX;
   constexpr idx kChunk = sizeof(T) == 8 ? 128 : 256;
-  idx from = 0, len = n;
+  auto mag = [&](idx i) { return std::fabs(ld(X + i * inc)); };
   T best = 0;
-  if (n >= kChunk) {
-    // One pass keeping only maxima, chunk by chunk; the best changes only
-    // when the maximum grows, so the winner holds its first occurrence.
-    // Nothing exceeds an infinity: the pass ends there.
-    idx win = 0;
-    for (idx c = 0; c < n; c += kChunk) {
-      const T m = chunk_max(X + c * inc, std::min(kChunk, n - c), inc);
-      if (m > best) {
-        best = m, win = c;
-        if (std::isinf(m)) break;
-      }
+  if (n < kChunk) {
+    int index = 0;
+    for (idx i = 0; i < n; ++i)
+      if (mag(i) > best) best = mag(i), index = static_cast<int>(i);
+    return index;
+  }
+  // One pass keeping only maxima, chunk by chunk; the best changes only
+  // when the maximum grows, so the winner holds its first occurrence.
+  // Nothing exceeds an infinity: the pass ends there.
+  idx win = 0;
+  for (idx c = 0; c < n; c += kChunk) {
+    const T m = chunk_max(X + c * inc, std::min(kChunk, n - c), inc);
+    if (m > best) {
+      best = m, win = c;
+      if (std::isinf(m)) break;
     }
-    if (best == T(0)) return 0;
-    from = win, len = std::min(kChunk, n - win);
-    for (idx i = from; i < from + len; ++i)
-      if (std::fabs(ld(X + i * inc)) == best) return static_cast<int>(i);
-    return 0;  // not reached: the winner holds the maximum
   }
-  int index = 0;
-  for (idx i = 0; i < len; ++i) {
-    const T a = std::fabs(ld(X + i * inc));
-    if (a > best) best = a, index = static_cast<int>(i);
-  }
-  return index;
+  if (best == T(0)) return 0;
+  const idx end = std::min(win + kChunk, n);
+  for (idx i = win; i < end; ++i)
+    if (mag(i) == best) return static_cast<int>(i);
+  return 0;  // not reached: the winning chunk holds the maximum
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Copy and zero of a column-major matrix or of the lower triangle (diagonal
-// included) of a square one, one memcpy or memset per column.
+// included) of a square one, one block move or clear per column (memmove:
+// a copy of a matrix onto itself stays defined).
 #include <cstring>
 
 #include "level1/elem.h"
@@ -15,7 +16,7 @@ void copy_columns(int M, int N, T *dst, int ldd, const T *src, int lds) {
   if (M <= 0 || N <= 0) return;
   for (idx j = 0; j < N; ++j) {
     const idx r = kLower ? j : 0;
-    std::memcpy(dst + j * idx{ldd} + r, src + j * idx{lds} + r,
+    std::memmove(dst + j * idx{ldd} + r, src + j * idx{lds} + r,
                 static_cast<std::size_t>(M - r) * sizeof(T));
   }
 }

@@ -50,23 +50,50 @@ float snrm2(int N, const float *X, int incX) {
 
 // One pass with power-of-two scaling: every scaled element stays at most
 // 2^256, the limit climbing by 2^256 whenever an element exceeds it.
-double dnrm2(int N, const double *X, int incX) {
-  if (incX < 1 || N < 1) return 0.0;
-  const idx n = N, inc = incX;
-  const double up = 0x1p256, down512 = 0x1p-512, down256 = 0x1p-256;
+struct Dnrm2State {
   double sum = 0, in_scale = 0x1p768, out_scale = 0x1p-768, limit = 0x1p-512;
-  for (idx i = 0; i < n; ++i) {
-    const double a = std::fabs(ld(X + i * inc));
-    while (a > limit) {
+  void add(double a) {
+    while (a > limit) {  // ordered: a NaN never climbs
       out_scale = limit;
-      limit = limit * up;
-      sum = sum * down512;
-      in_scale = in_scale * down256;
+      limit = limit * 0x1p256;
+      sum = sum * 0x1p-512;
+      in_scale = in_scale * 0x1p-256;
     }
     const double t = a * in_scale;
     sum = sum + t * t;
   }
-  return std::sqrt(sum) * out_scale;
+};
+
+double dnrm2(int N, const double *X, int incX) {
+  if (incX < 1 || N < 1) return 0.0;
+  const idx n = N, inc = incX;
+  Dnrm2State st;
+  // Four elements at a time: when none exceeds the limit, the scale stays
+  // and the squares are formed as vectors; the additions keep element order.
+  idx i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128d v0, v1;
+    if (inc == 1) {
+      v0 = _mm_loadu_pd(X + i), v1 = _mm_loadu_pd(X + i + 2);
+    } else {
+      v0 = _mm_set_pd(ld(X + (i + 1) * inc), ld(X + i * inc));
+      v1 = _mm_set_pd(ld(X + (i + 3) * inc), ld(X + (i + 2) * inc));
+    }
+    v0 = sse::Simd<double>::abs(v0), v1 = sse::Simd<double>::abs(v1);
+    const __m128d lim = _mm_set1_pd(st.limit);
+    if (_mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(v0, lim), _mm_cmpgt_pd(v1, lim)))) {
+      st.add(v0[0]), st.add(v0[1]), st.add(v1[0]), st.add(v1[1]);
+      continue;
+    }
+    const __m128d s = _mm_set1_pd(st.in_scale), t0 = v0 * s, t1 = v1 * s;
+    const __m128d q0 = t0 * t0, q1 = t1 * t1;
+    st.sum = st.sum + q0[0];
+    st.sum = st.sum + q0[1];
+    st.sum = st.sum + q1[0];
+    st.sum = st.sum + q1[1];
+  }
+  for (; i < n; ++i) st.add(std::fabs(ld(X + i * inc)));
+  return std::sqrt(st.sum) * st.out_scale;
 }
 
 }  // namespace

@@ -29,35 +29,56 @@ void pair_elements(idx n, XP x, idx incX, T *y, idx incY, const Op &op) {
   for (idx i = 0; i < n; ++i, ox += incX, oy += incY) pair_step(op, x + ox, y + oy);
 }
 
-// Same- or opposite-direction unit strides, both pointers element-aligned.
-// y is brought to a 16-byte boundary so every vector store to it is
-// aligned; x is read unaligned. In the opposite direction y at offset j
-// pairs with x at offset n-1-j, so x vectors are reversed.
-template <bool kOpposite, class Op, class T, class XP>
-void pair_unit(idx n, XP x, T *y, const Op &op) {
+// The vector part of a unit-stride walk over y offsets [lo, hi), hi - lo a
+// multiple of the vector length and y + lo 16-byte aligned: blocks of two
+// vectors from the high end down (four blocks a turn), then one vector if
+// one remains. x is loaded aligned when its vectors are aligned too.
+template <bool kOpposite, bool kXAligned, class Op, class T, class XP>
+void pair_vectors(idx n, XP x, T *y, idx lo, idx hi, const Op &op) {
   using S = sse::Simd<T>;
   constexpr idx L = S::L;
-  auto xat = [&](idx j, idx w) { return kOpposite ? x + (n - j - w) : x + j; };
   auto vec = [&](idx j) {
-    auto xv = S::loadu(xat(j, L));
+    T *xp = const_cast<T *>(kOpposite ? x + (n - j - L) : x + j);
+    auto xv = kXAligned ? S::load(xp) : S::loadu(xp);
     if constexpr (kOpposite) xv = S::reverse(xv);
     auto yv = Op::kReadsY ? S::load(y + j) : S::zero();
     op(xv, yv);
     if constexpr (Op::kWritesX) {
       if constexpr (kOpposite) xv = S::reverse(xv);
-      S::storeu(const_cast<T *>(xat(j, L)), xv);
+      if constexpr (kXAligned) S::store(xp, xv);
+      else S::storeu(xp, xv);
     }
     S::store(y + j, yv);
   };
-  idx lo = 0, hi = n;
-  while (lo < hi && !aligned16(y + lo)) pair_step(op, xat(lo, 1), y + lo), ++lo;
-  while ((hi - lo) % L) --hi, pair_step(op, xat(hi, 1), y + hi);
+  while (hi - lo >= 8 * L) {
+    hi -= 8 * L;
+    for (idx b = 7; b >= 0; --b) vec(hi + b * L);
+  }
   while (hi - lo >= 2 * L) {
     hi -= 2 * L;
     vec(hi + L);
     vec(hi);
   }
   if (hi > lo) vec(lo);
+}
+
+// Same- or opposite-direction unit strides, both pointers element-aligned.
+// y is brought to a 16-byte boundary so every vector store to it is
+// aligned (single elements from the front, then from the back until whole
+// vectors remain). In the opposite direction y at offset j pairs with x at
+// offset n-1-j, so x vectors are reversed.
+template <bool kOpposite, class Op, class T, class XP>
+void pair_unit(idx n, XP x, T *y, const Op &op) {
+  constexpr idx L = sse::Simd<T>::L;
+  auto xat = [&](idx j) { return kOpposite ? x + (n - 1 - j) : x + j; };
+  idx lo = 0, hi = n;
+  while (lo < hi && !aligned16(y + lo)) pair_step(op, xat(lo), y + lo), ++lo;
+  while ((hi - lo) % L) --hi, pair_step(op, xat(hi), y + hi);
+  if (hi == lo) return;
+  if (aligned16(kOpposite ? x + (n - lo - L) : x + lo))
+    pair_vectors<kOpposite, true>(n, x, y, lo, hi, op);
+  else
+    pair_vectors<kOpposite, false>(n, x, y, lo, hi, op);
 }
 
 // Fast paths for long element-aligned vectors of unit strides; a zero

@@ -1,6 +1,8 @@
 // Internal vector routines of single and double precision: adapters from
 // the internal form (pointer to element 0) to the CBLAS routines, and the
 // copy-scale and zero-fill that compute by themselves.
+#include <climits>
+
 #include "level1/elem.h"
 #include "level1/vector.h"
 #include <quelmor/level1_real.h>
@@ -8,26 +10,39 @@
 namespace qm::l1 {
 namespace {
 
-inline int abs_inc(int inc) { return inc < 0 ? -inc : inc; }
+// The scale and fill adapters pass abs(inc); a stride of INT_MIN has no
+// int magnitude, so its elements go one at a time.
+template <class T, class Fn> void by_magnitude(Fn fn, int N, T alpha, T *X, int incX) {
+  if (incX != INT_MIN || N < 2) return fn(N, alpha, to_cblas(X, N, incX), incX < 0 ? -incX : incX);
+  for (idx i = 0; i < N; ++i) fn(1, alpha, X + i * idx{incX}, 1);
+}
 
 // The CBLAS routine of each operation, by precision.
-template <class T> struct Blas;
-template <> struct Blas<float> {
-  static constexpr auto copy = cblas_scopy;
-  static constexpr auto axpby = ctarvex_saxpby;
-  static constexpr auto scal = cblas_sscal;
-  static constexpr auto set = ctarvex_sset;
-  static constexpr auto axpy = cblas_saxpy;
-  static constexpr auto dot = cblas_sdot;
+template <class T> struct Blas {
+  static constexpr auto copy = per_precision<T>(cblas_scopy, cblas_dcopy);
+  static constexpr auto axpby = per_precision<T>(ctarvex_saxpby, ctarvex_daxpby);
+  static constexpr auto scal = per_precision<T>(cblas_sscal, cblas_dscal);
+  static constexpr auto set = per_precision<T>(ctarvex_sset, ctarvex_dset);
 };
-template <> struct Blas<double> {
-  static constexpr auto copy = cblas_dcopy;
-  static constexpr auto axpby = ctarvex_daxpby;
-  static constexpr auto scal = cblas_dscal;
-  static constexpr auto set = ctarvex_dset;
-  static constexpr auto axpy = cblas_daxpy;
-  static constexpr auto dot = cblas_ddot;
-};
+
+// The adapters, each one template over the precision.
+template <class T> void copy_adapter(int N, const T *X, int incX, T *Y, int incY) {
+  Blas<T>::copy(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+}
+template <class T>
+void axpby_adapter(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY) {
+  Blas<T>::axpby(N, alpha, to_cblas(X, N, incX), incX, beta, to_cblas(Y, N, incY), incY);
+}
+// Every caller passes positive strides; a negative one is still converted,
+// so it walks the vector it names rather than the memory below it.
+template <class T> void axpy_adapter(int N, T alpha, const T *X, int incX, T *Y, int incY) {
+  per_precision<T>(cblas_saxpy, cblas_daxpy)(N, alpha, to_cblas(X, N, incX), incX,
+                                             to_cblas(Y, N, incY), incY);
+}
+template <class T> T dot_adapter(int N, const T *X, int incX, const T *Y, int incY) {
+  return per_precision<T>(cblas_sdot, cblas_ddot)(N, to_cblas(X, N, incX), incX,
+                                                  to_cblas(Y, N, incY), incY);
+}
 
 template <class T> void zero(int N, T *X, int incX) {
   if (N < 1) return;
@@ -39,15 +54,14 @@ template <class T> void zero(int N, T *X, int incX) {
   for (idx i = 0; i < n; ++i) st(X + i * inc, T(0));
 }
 
-template <class T> void cpsc_kernel(int N, T alpha, const T *X, int incX, T *Y, int incY) {
-  const idx n = N, ix = incX, iy = incY;
+template <class T> void cpsc_kernel(idx n, T alpha, const T *X, idx ix, T *Y, idx iy) {
   for (idx i = 0; i < n; ++i) st(Y + i * iy, ld(X + i * ix) * alpha);
 }
 
 template <class T> void cpsc(int N, T alpha, const T *X, int incX, T *Y, int incY) {
   if (N < 1) return;
   if (is_zero(alpha)) return zero(N, Y, incY);
-  if (is_one(alpha)) return Blas<T>::copy(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  if (is_one(alpha)) return copy_adapter(N, X, incX, Y, incY);
   // The direction of the walk decides only which element is written first;
   // the strides are negated for a walk from element N-1 down.
   const idx last = idx{N} - 1;
@@ -57,10 +71,11 @@ template <class T> void cpsc(int N, T alpha, const T *X, int incX, T *Y, int inc
   else if (incX < 0 && incY < 0) down = true;
   else if (incX > 0 && incY < 0) down = !(incX == 1 && incY != -1);
   else down = false;  // a zero stride: element order
+  const idx ix = incX, iy = incY;
   if (down)
-    cpsc_kernel(N, alpha, X + last * incX, -incX, Y + last * incY, -incY);
+    cpsc_kernel(last + 1, alpha, X + last * ix, -ix, Y + last * iy, -iy);
   else
-    cpsc_kernel(N, alpha, X, incX, Y, incY);
+    cpsc_kernel(last + 1, alpha, X, ix, Y, iy);
 }
 
 }  // namespace
@@ -69,43 +84,41 @@ template <class T> void cpsc(int N, T alpha, const T *X, int incX, T *Y, int inc
 using namespace qm::l1;
 
 void TVX_scopy(int N, const float *X, int incX, float *Y, int incY) {
-  cblas_scopy(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  copy_adapter(N, X, incX, Y, incY);
 }
 void TVX_dcopy(int N, const double *X, int incX, double *Y, int incY) {
-  cblas_dcopy(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  copy_adapter(N, X, incX, Y, incY);
 }
 void TVX_saxpby(int N, float alpha, const float *X, int incX, float beta, float *Y, int incY) {
-  ctarvex_saxpby(N, alpha, to_cblas(X, N, incX), incX, beta, to_cblas(Y, N, incY), incY);
+  axpby_adapter(N, alpha, X, incX, beta, Y, incY);
 }
 void TVX_daxpby(int N, double alpha, const double *X, int incX, double beta, double *Y,
                 int incY) {
-  ctarvex_daxpby(N, alpha, to_cblas(X, N, incX), incX, beta, to_cblas(Y, N, incY), incY);
+  axpby_adapter(N, alpha, X, incX, beta, Y, incY);
 }
 void TVX_sscal(int N, float alpha, float *X, int incX) {
-  cblas_sscal(N, alpha, to_cblas(X, N, incX), abs_inc(incX));
+  by_magnitude(Blas<float>::scal, N, alpha, X, incX);
 }
 void TVX_dscal(int N, double alpha, double *X, int incX) {
-  cblas_dscal(N, alpha, to_cblas(X, N, incX), abs_inc(incX));
+  by_magnitude(Blas<double>::scal, N, alpha, X, incX);
 }
 void TVX_sset(int N, float alpha, float *X, int incX) {
-  ctarvex_sset(N, alpha, to_cblas(X, N, incX), abs_inc(incX));
+  by_magnitude(Blas<float>::set, N, alpha, X, incX);
 }
 void TVX_dset(int N, double alpha, double *X, int incX) {
-  ctarvex_dset(N, alpha, to_cblas(X, N, incX), abs_inc(incX));
+  by_magnitude(Blas<double>::set, N, alpha, X, incX);
 }
-// Every caller passes positive strides; a negative one is still converted,
-// so it walks the vector it names rather than the memory below it.
 void TVX_saxpy(int N, float alpha, const float *X, int incX, float *Y, int incY) {
-  cblas_saxpy(N, alpha, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  axpy_adapter(N, alpha, X, incX, Y, incY);
 }
 void TVX_daxpy(int N, double alpha, const double *X, int incX, double *Y, int incY) {
-  cblas_daxpy(N, alpha, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  axpy_adapter(N, alpha, X, incX, Y, incY);
 }
 float TVX_sdot(int N, const float *X, int incX, const float *Y, int incY) {
-  return cblas_sdot(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  return dot_adapter(N, X, incX, Y, incY);
 }
 double TVX_ddot(int N, const double *X, int incX, const double *Y, int incY) {
-  return cblas_ddot(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  return dot_adapter(N, X, incX, Y, incY);
 }
 void TVX_scpsc(int N, float alpha, const float *X, int incX, float *Y, int incY) {
   cpsc(N, alpha, X, incX, Y, incY);
@@ -114,10 +127,10 @@ void TVX_dcpsc(int N, double alpha, const double *X, int incX, double *Y, int in
   cpsc(N, alpha, X, incX, Y, incY);
 }
 void TVX_scpsc_xp0yp0aXbX(int N, float alpha, const float *X, int incX, float *Y, int incY) {
-  cpsc_kernel(N, alpha, X, incX, Y, incY);
+  cpsc_kernel(idx{N}, alpha, X, idx{incX}, Y, idx{incY});
 }
 void TVX_dcpsc_xp0yp0aXbX(int N, double alpha, const double *X, int incX, double *Y, int incY) {
-  cpsc_kernel(N, alpha, X, incX, Y, incY);
+  cpsc_kernel(idx{N}, alpha, X, idx{incX}, Y, idx{incY});
 }
 void TVX_szero(int N, float *X, int incX) { zero(N, X, incX); }
 void TVX_dzero(int N, double *X, int incX) { zero(N, X, incX); }

@@ -43,6 +43,12 @@ template <class T> struct TestVec {
   }
 };
 
+// Of a single- and a double-precision routine, the one of T's precision.
+template <class T, class S, class D> constexpr auto pick(S s, D d) {
+  if constexpr (std::is_same_v<T, float>) return s;
+  else return d;
+}
+
 struct PathCase {
   long n;
   int incx, incy;
@@ -53,14 +59,17 @@ struct PathCase {
   }
 };
 
-// Lengths around the vector thresholds, shifts of 0 and 1 element (and a
-// double at 4 mod 8), unit, reversed, strided and zero strides.
+// Lengths around the vector thresholds, shifts of 0 to 3 floats or of 0
+// and 1 double (and a double at 4 mod 8), so every count of elements
+// peeled before a 16-byte boundary occurs; unit, reversed, strided and
+// zero strides.
 template <class T> std::vector<PathCase> path_cases(bool with_zero_strides = true) {
   const long ns[] = {0, -1, 1, 7, 8, 9, 15, 16, 17, 33, 1000};
   std::vector<int> incs = {1, -1, 2, -3};
   if (with_zero_strides) incs.push_back(0);
   std::vector<std::size_t> shifts = {0, sizeof(T)};
   if (sizeof(T) == 8) shifts.push_back(4);
+  else shifts.insert(shifts.end(), {2 * sizeof(T), 3 * sizeof(T)});
   std::vector<PathCase> out;
   for (long n : ns)
     for (int ix : incs)

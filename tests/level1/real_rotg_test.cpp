@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <quelmor/level1_real.h>
 
@@ -142,27 +143,18 @@ TYPED_TEST(RealRotg, ModifiedGivensTable) {
 
 TYPED_TEST(RealRotg, ModifiedGivensWritesOnlyWhatTheFlagUses) {
   using T = TypeParam;
-  {  // d2*b2 = 0: P[0] only, nothing else
-    T d1 = 2, d2 = 0, b1 = 3, P[5] = {9, 9, 9, 9, 9};
-    rotmg(&d1, &d2, &b1, T(5), P);
-    EXPECT_EQ(P[0], T(-2));
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(P[i], T(9));
-    EXPECT_EQ(d1, T(2));
-    EXPECT_EQ(b1, T(3));
-  }
-  {  // flag 0 leaves P[1] and P[4]
-    T d1 = 4, d2 = 1, b1 = 2, P[5] = {9, 9, 9, 9, 9};
-    rotmg(&d1, &d2, &b1, T(1), P);
-    EXPECT_EQ(P[0], T(0));
-    EXPECT_EQ(P[1], T(9));
-    EXPECT_EQ(P[4], T(9));
-  }
-  {  // flag 1 leaves P[2] and P[3]
-    T d1 = 1, d2 = 4, b1 = 1, P[5] = {9, 9, 9, 9, 9};
-    rotmg(&d1, &d2, &b1, T(2), P);
-    EXPECT_EQ(P[0], T(1));
-    EXPECT_EQ(P[2], T(9));
-    EXPECT_EQ(P[3], T(9));
+  // inputs, the flag, and the entries of P that stay as they were
+  struct Case { T d1, d2, b1, b2, flag; std::vector<int> kept; };
+  const Case cases[] = {{2, 0, 3, 5, -2, {1, 2, 3, 4}},  // d2*b2 = 0
+                        {4, 1, 2, 1, 0, {1, 4}},
+                        {1, 4, 1, 2, 1, {2, 3}},
+                        {-1, 4, 1, 2, -1, {}}};
+  for (const Case &c : cases) {
+    T d1 = c.d1, d2 = c.d2, b1 = c.b1, P[5] = {9, 9, 9, 9, 9};
+    rotmg(&d1, &d2, &b1, c.b2, P);
+    EXPECT_EQ(P[0], c.flag);
+    for (int i : c.kept) EXPECT_EQ(P[i], T(9)) << "flag " << c.flag << " P[" << i << "]";
+    if (c.flag == T(-2)) EXPECT_TRUE(d1 == c.d1 && d2 == c.d2 && b1 == c.b1);
   }
 }
 

@@ -14,26 +14,15 @@ using namespace qmtest;
 
 namespace {
 
-template <class T> struct R;
-template <> struct R<float> {
-  static constexpr auto axpy = cblas_saxpy;
-  static constexpr auto axpby = ctarvex_saxpby;
-  static constexpr auto copy = cblas_scopy;
-  static constexpr auto swap = cblas_sswap;
-  static constexpr auto scal = cblas_sscal;
-  static constexpr auto set = ctarvex_sset;
-  static constexpr auto rot = cblas_srot;
-  static constexpr auto rotm = cblas_srotm;
-};
-template <> struct R<double> {
-  static constexpr auto axpy = cblas_daxpy;
-  static constexpr auto axpby = ctarvex_daxpby;
-  static constexpr auto copy = cblas_dcopy;
-  static constexpr auto swap = cblas_dswap;
-  static constexpr auto scal = cblas_dscal;
-  static constexpr auto set = ctarvex_dset;
-  static constexpr auto rot = cblas_drot;
-  static constexpr auto rotm = cblas_drotm;
+template <class T> struct R {
+  static constexpr auto axpy = pick<T>(cblas_saxpy, cblas_daxpy);
+  static constexpr auto axpby = pick<T>(ctarvex_saxpby, ctarvex_daxpby);
+  static constexpr auto copy = pick<T>(cblas_scopy, cblas_dcopy);
+  static constexpr auto swap = pick<T>(cblas_sswap, cblas_dswap);
+  static constexpr auto scal = pick<T>(cblas_sscal, cblas_dscal);
+  static constexpr auto set = pick<T>(ctarvex_sset, ctarvex_dset);
+  static constexpr auto rot = pick<T>(cblas_srot, cblas_drot);
+  static constexpr auto rotm = pick<T>(cblas_srotm, cblas_drotm);
 };
 
 template <class T> class RealUpdate : public ::testing::Test {};
@@ -57,7 +46,8 @@ TYPED_TEST(RealUpdate, AxpbyPathsMatchElementLoop) {
   const std::pair<T, T> scalars[] = {{T(0.75), T(-1.25)}, {T(0), T(2)}, {T(1), T(1)},
                                      {T(0.5), T(0)},      {T(1), T(0)}, {T(0), T(0)},
                                      {T(-0.0), T(-0.0)}};
-  for (auto [alpha, beta] : scalars) {
+  for (const auto &sc : scalars) {
+    const T alpha = sc.first, beta = sc.second;
     SCOPED_TRACE(::testing::Message() << "alpha " << alpha << " beta " << beta);
     // beta 0: y := alpha*x without reading y; alpha 1 copies, alpha 0 stores alpha.
     auto op = [&](T &x, T &y) {
@@ -197,6 +187,22 @@ TYPED_TEST(RealUpdate, SwapOfAnArrayWithItselfTouchesNothing) {
     EXPECT_TRUE(x.matches(x.storage()));
     EXPECT_TRUE(x.g.changed().empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of a vector or matrix onto itself leaves it as it was (and is no
+// overlapping block copy, which the sanitizer build would report).
+TYPED_TEST(RealUpdate, CopyOntoItself) {
+  using T = TypeParam;
+  auto v = random_vector<T>(1000, 8);
+  const auto before = v;
+  R<T>::copy(1000, v.data(), 1, v.data(), 1);
+  R<T>::copy(1000, v.data(), -1, v.data(), -1);
+  pick<T>(sgeCopy, dgeCopy)(10, 100, v.data(), 10, v.data(), 10);
+  EXPECT_EQ(v, before);
 }
 
 }  // namespace

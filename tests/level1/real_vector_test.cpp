@@ -14,36 +14,20 @@ using namespace qmtest;
 
 namespace {
 
-template <class T> struct V;
-template <> struct V<float> {
-  static constexpr auto copy = TVX_scopy;
-  static constexpr auto axpby = TVX_saxpby;
-  static constexpr auto scal = TVX_sscal;
-  static constexpr auto set = TVX_sset;
-  static constexpr auto axpy = TVX_saxpy;
-  static constexpr auto dot = TVX_sdot;
-  static constexpr auto cpsc = TVX_scpsc;
-  static constexpr auto cpsc_kernel = TVX_scpsc_xp0yp0aXbX;
-  static constexpr auto zero = TVX_szero;
-  static constexpr auto geCopy = sgeCopy;
-  static constexpr auto geSetZero = sgeSetZero;
-  static constexpr auto trCopyLower = strCopyLower;
-  static constexpr auto trSetZeroLower = strSetZeroLower;
-};
-template <> struct V<double> {
-  static constexpr auto copy = TVX_dcopy;
-  static constexpr auto axpby = TVX_daxpby;
-  static constexpr auto scal = TVX_dscal;
-  static constexpr auto set = TVX_dset;
-  static constexpr auto axpy = TVX_daxpy;
-  static constexpr auto dot = TVX_ddot;
-  static constexpr auto cpsc = TVX_dcpsc;
-  static constexpr auto cpsc_kernel = TVX_dcpsc_xp0yp0aXbX;
-  static constexpr auto zero = TVX_dzero;
-  static constexpr auto geCopy = dgeCopy;
-  static constexpr auto geSetZero = dgeSetZero;
-  static constexpr auto trCopyLower = dtrCopyLower;
-  static constexpr auto trSetZeroLower = dtrSetZeroLower;
+template <class T> struct V {
+  static constexpr auto copy = pick<T>(TVX_scopy, TVX_dcopy);
+  static constexpr auto axpby = pick<T>(TVX_saxpby, TVX_daxpby);
+  static constexpr auto scal = pick<T>(TVX_sscal, TVX_dscal);
+  static constexpr auto set = pick<T>(TVX_sset, TVX_dset);
+  static constexpr auto axpy = pick<T>(TVX_saxpy, TVX_daxpy);
+  static constexpr auto dot = pick<T>(TVX_sdot, TVX_ddot);
+  static constexpr auto cpsc = pick<T>(TVX_scpsc, TVX_dcpsc);
+  static constexpr auto cpsc_kernel = pick<T>(TVX_scpsc_xp0yp0aXbX, TVX_dcpsc_xp0yp0aXbX);
+  static constexpr auto zero = pick<T>(TVX_szero, TVX_dzero);
+  static constexpr auto geCopy = pick<T>(sgeCopy, dgeCopy);
+  static constexpr auto geSetZero = pick<T>(sgeSetZero, dgeSetZero);
+  static constexpr auto trCopyLower = pick<T>(strCopyLower, dtrCopyLower);
+  static constexpr auto trSetZeroLower = pick<T>(strSetZeroLower, dtrSetZeroLower);
 };
 
 template <class T> class RealVector : public ::testing::Test {};
