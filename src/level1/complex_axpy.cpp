@@ -54,8 +54,8 @@ void axpby(int N, const void *alpha, const void *X, int incX, const void *beta, 
 }
 
 // The double-complex kernels: the unit ones walk from the last element down.
-template <class Op> void unit_kernel(idx N, const zcomplex *X, zcomplex *Y, Op op) {
-  if (N > 0) walk_unit<2, false>(N, X, Y, op);
+template <idx Block, class Op> void unit_kernel(idx N, const zcomplex *X, zcomplex *Y, Op op) {
+  if (N > 0) walk_unit<Block, false>(N, X, Y, op);
 }
 template <class Op> void strided_kernel(idx N, const zcomplex *X, idx incX, zcomplex *Y, idx incY, Op op) {
   if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
@@ -68,21 +68,21 @@ using namespace qm;
 using namespace qm::l1c;
 
 void MRV_zaxpy_stride11(idx N, const zcomplex *alpha, const zcomplex *X, zcomplex *Y) {
-  unit_kernel(N, X, Y, Axpy<zcomplex>{Mul<zcomplex>(*alpha)});
+  unit_kernel<Tab<zcomplex>::axpy>(N, X, Y, Axpy<zcomplex>{Mul<zcomplex>(*alpha)});
 }
 void MRV_zaxpy(idx N, const zcomplex *alpha, const zcomplex *X, idx incX, zcomplex *Y, idx incY) {
   strided_kernel(N, X, incX, Y, incY, Axpy<zcomplex>{Mul<zcomplex>(*alpha)});
 }
 void MRV_zaxpby_stride11(idx N, const zcomplex *alpha, const zcomplex *X, const zcomplex *beta,
                          zcomplex *Y) {
-  unit_kernel(N, X, Y, Axpby<zcomplex>{Mul<zcomplex>(*alpha), Mul<zcomplex>(*beta)});
+  unit_kernel<Tab<zcomplex>::axpby>(N, X, Y, Axpby<zcomplex>{Mul<zcomplex>(*alpha), Mul<zcomplex>(*beta)});
 }
 void MRV_zaxpby(idx N, const zcomplex *alpha, const zcomplex *X, idx incX, const zcomplex *beta,
                 zcomplex *Y, idx incY) {
   strided_kernel(N, X, incX, Y, incY, Axpby<zcomplex>{Mul<zcomplex>(*alpha), Mul<zcomplex>(*beta)});
 }
 void MRV_zax_stride11(idx N, const zcomplex *alpha, const zcomplex *X, zcomplex *Y) {
-  unit_kernel(N, X, Y, Ax<zcomplex>{Mul<zcomplex>(*alpha)});
+  unit_kernel<Tab<zcomplex>::ax>(N, X, Y, Ax<zcomplex>{Mul<zcomplex>(*alpha)});
 }
 void MRV_zax(idx N, const zcomplex *alpha, const zcomplex *X, idx incX, zcomplex *Y, idx incY) {
   strided_kernel(N, X, incX, Y, incY, Ax<zcomplex>{Mul<zcomplex>(*alpha)});

@@ -43,9 +43,8 @@ void MRV_zdrot(qm::idx N, qm::zcomplex *X, qm::idx incX, qm::zcomplex *Y, qm::id
 
 namespace qm::l1c {
 
-// The one-vector front ends with 64-bit increments (the internal vector
-// routines pass |inc|, which an int cannot hold for INT_MIN).
+// The complex scale with a 64-bit increment (the internal vector routines
+// pass |inc|, which an int cannot hold for INT_MIN).
 template <class C> void scal(idx n, const C *alpha, C *x, idx incX);
-template <class C> void set(idx n, const C *alpha, C *x, idx incX);
 
 }  // namespace qm::l1c

@@ -31,18 +31,18 @@ template <class C> Fill<C> fill_of(const C &a) { return {Vec<C>::splat(a.real, a
 template <class C, idx Block, class Op> void unit(idx n, C *x, Op op) { walk_unit<Block, false>(n, x, x, op); }
 template <class C, class Op> void strided(idx n, C *x0, idx step, Op op) { walk_strided(n, x0, step, x0, step, op); }
 
-}  // namespace
-
 // Single complex fills in order; double complex from the last element down.
 template <class C> void set(idx n, const C *alpha, C *x, idx incX) {
   if (n < 1 || incX < 1) return;
   const Fill<C> op = fill_of(*alpha);
   if (incX == 1) return unit<C, 2 * Vec<C>::lanes>(n, x, op);
-  if constexpr (Tab<C>::opposite_vector)
-    strided(n, x, incX, op);
-  else
+  if constexpr (Tab<C>::set_downwards)
     strided(n, x + (n - 1) * incX, -incX, op);
+  else
+    strided(n, x, incX, op);
 }
+
+}  // namespace
 
 // alpha zero (both parts 0) stores alpha's own zeros without reading x.
 template <class C> void scal(idx n, const C *alpha, C *x, idx incX) {
@@ -53,8 +53,6 @@ template <class C> void scal(idx n, const C *alpha, C *x, idx incX) {
   strided(n, x, incX, Scal<C>{Mul<C>(a)});
 }
 
-template void set<ccomplex>(idx, const ccomplex *, ccomplex *, idx);
-template void set<zcomplex>(idx, const zcomplex *, zcomplex *, idx);
 template void scal<ccomplex>(idx, const ccomplex *, ccomplex *, idx);
 template void scal<zcomplex>(idx, const zcomplex *, zcomplex *, idx);
 

@@ -150,11 +150,12 @@ template <class P> using elem_of = std::remove_cv_t<std::remove_pointer_t<P>>;
 struct Io {
   bool reads_x, writes_x, reads_y, writes_y;
 };
-//
+
 // Unit walk over n pairs, Y and X contiguous: X in the same direction, or
-// (Opp) from its far end. Single elements from the low end until Y is
-// 16-byte aligned (when one element can reach it), then from the high end
-// until a multiple of Block remains, then blocks from the high end down.
+// (Opp) from its far end. Single elements from the low end while Y is not
+// 16-byte aligned (all of them when Y is misaligned for its element), then
+// from the high end until a multiple of Block remains, then blocks from the
+// high end down.
 template <idx Block, bool Opp, class XP, class YP, class Op>
 void walk_unit(idx n, XP x, YP y, Op &op) {
   using C = elem_of<YP>;
@@ -181,7 +182,7 @@ void walk_unit(idx n, XP x, YP y, Op &op) {
   };
   idx lo = 0, hi = n;
   if constexpr (L > 1)
-    if (hi > lo && (reinterpret_cast<std::uintptr_t>(y) & 15) != 0) one(lo++);
+    while (lo < hi && (reinterpret_cast<std::uintptr_t>(y + lo) & 15) != 0) one(lo++);
   while ((hi - lo) % Block != 0) one(--hi);
   for (idx j = hi - Block; j >= lo; j -= Block)
     for (idx v = 0; v < Block; v += L) vec(j + v);
@@ -215,16 +216,18 @@ void walk(const Steps &s, XP x, YP y, Op &op) {
 }
 
 // Per-precision choices of the routines: single complex runs its own vector
-// loops for opposite directions, double complex treats them as strided.
+// loops for opposite directions, double complex treats them as strided and
+// fills strided vectors from the last element down. Blocks are elements
+// per step of the unit loops.
 template <class C> struct Tab;
 template <> struct Tab<ccomplex> {
-  static constexpr bool opposite_vector = true;
+  static constexpr bool opposite_vector = true, set_downwards = false;
   static constexpr idx axpy = 4, ax = 4, axpby = 2, copy_reversed = 8, swap_reversed = 4, scal = 4,
                        dot = 2, rot = 2;
 };
 template <> struct Tab<zcomplex> {
-  static constexpr bool opposite_vector = false;
-  static constexpr idx axpy = 4, ax = 2, axpby = 2, copy_reversed = 2, swap_reversed = 2, scal = 2,
+  static constexpr bool opposite_vector = false, set_downwards = true;
+  static constexpr idx axpy = 4, ax = 4, axpby = 4, copy_reversed = 2, swap_reversed = 2, scal = 4,
                        dot = 1, rot = 2;
 };
 

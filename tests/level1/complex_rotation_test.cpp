@@ -95,9 +95,10 @@ TYPED_TEST(ComplexRotation, ConstructionWithAZeroOperand) {
   EXPECT_NEAR(static_cast<double>(a.imag), static_cast<double>(a0.imag), 1e-6);
 }
 
-// zrotg: b = 0 leaves a's bits alone; the mended scaling: a = 1e-170 beside
-// b = 1 gives c about 1e-170 and s about 1; and a largest part of 0 or NaN
-// (a = b = (NaN, 0)) takes no exponent (UBSan would catch the negation).
+// zrotg: b = 0 leaves the bits of a alone; a = 1e-170 beside b = 1 stays in
+// range (c about 1e-170, s about 1, no inf or NaN); and a largest part of 0
+// or NaN (a = b = (NaN, 0)) takes no exponent (UBSan would catch negating
+// ilogb's answer for those).
 TEST(ComplexRotationDouble, ZrotgExtremes) {
   {
     C16 a{1e-310, -0.0}, b{0, 0}, s{};

@@ -125,7 +125,7 @@ TYPED_TEST(ComplexUpdate, ScalingByZeroStoresZerosOverNaN) {
     }
 }
 
-// Kept as specified: axpy has no test of alpha, so alpha 0 still adds 0*x:
+// By design axpy has no test of alpha, so alpha 0 still adds 0*x:
 // an infinity in x turns y into NaN, and -0 in y becomes +0.
 TYPED_TEST(ComplexUpdate, AxpyWithZeroAlphaStillAddsZeroTimesX) {
   using C = TypeParam;

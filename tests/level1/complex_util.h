@@ -13,6 +13,8 @@
 
 #include <quelmor/level1_complex.h>
 
+#include "level1/vector.h"
+
 #include "support/guarded.h"
 #include "support/reference.h"
 
@@ -37,6 +39,11 @@ template <> struct Api<C8> {
   static constexpr auto nrm2 = cblas_scnrm2;
   static constexpr auto rot = cblas_csrot;
   static constexpr auto rotg = cblas_crotg;
+  // the internal vector routines
+  static constexpr auto tvx_copy = TVX_ccopy;
+  static constexpr auto tvx_axpby = TVX_caxpby;
+  static constexpr auto tvx_scal = TVX_cscal;
+  static constexpr auto tvx_axpy = TVX_caxpy;
 };
 template <> struct Api<C16> {
   static constexpr auto axpy = cblas_zaxpy;
@@ -53,6 +60,10 @@ template <> struct Api<C16> {
   static constexpr auto nrm2 = cblas_dznrm2;
   static constexpr auto rot = cblas_zdrot;
   static constexpr auto rotg = cblas_zrotg;
+  static constexpr auto tvx_copy = TVX_zcopy;
+  static constexpr auto tvx_axpby = TVX_zaxpby;
+  static constexpr auto tvx_scal = TVX_zscal;
+  static constexpr auto tvx_axpy = TVX_zaxpy;
 };
 
 using Precisions = ::testing::Types<C8, C16>;

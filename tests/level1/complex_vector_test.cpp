@@ -2,24 +2,9 @@
 // the real-view splitter covers a long vector in int-sized pieces.
 #include "level1/complex_util.h"
 #include "level1/complex_simd.h"
-#include "level1/vector.h"
 
 namespace qmtest::cplx {
 namespace {
-
-template <class C> struct Tvx;
-template <> struct Tvx<C8> {
-  static constexpr auto copy = TVX_ccopy;
-  static constexpr auto axpby = TVX_caxpby;
-  static constexpr auto scal = TVX_cscal;
-  static constexpr auto axpy = TVX_caxpy;
-};
-template <> struct Tvx<C16> {
-  static constexpr auto copy = TVX_zcopy;
-  static constexpr auto axpby = TVX_zaxpby;
-  static constexpr auto scal = TVX_zscal;
-  static constexpr auto axpy = TVX_zaxpy;
-};
 
 template <class C> class ComplexInternal : public ::testing::Test {};
 TYPED_TEST_SUITE(ComplexInternal, Precisions);
@@ -36,18 +21,18 @@ TYPED_TEST(ComplexInternal, NegativeStridesWalkDownFromElementZero) {
       auto wy = contents(y.g);
       for (long i = 0; i < n; ++i)
         wy[y.at(i)] = add(mul(alpha, x.g.get(x.at(i))), mul(beta, wy[y.at(i)]));
-      Tvx<C>::axpby(n, &alpha, first(x), st.x, &beta, first(y), st.y);
+      Api<C>::tvx_axpby(n, &alpha, first(x), st.x, &beta, first(y), st.y);
       expect_contents(y.g, wy, "axpby " + std::to_string(n));
 
       Vector<C> y2(n, st.y, 4, 93);
       auto wc = contents(y2.g);
       for (long i = 0; i < n; ++i) wc[y2.at(i)] = x.g.get(x.at(i));
-      Tvx<C>::copy(n, first(x), st.x, first(y2), st.y);
+      Api<C>::tvx_copy(n, first(x), st.x, first(y2), st.y);
       expect_contents(y2.g, wc, "copy " + std::to_string(n));
 
       auto ws = contents(x.g);
       for (long i = 0; i < n; ++i) ws[x.at(i)] = mul(alpha, ws[x.at(i)]);
-      Tvx<C>::scal(n, &alpha, first(x), st.x);
+      Api<C>::tvx_scal(n, &alpha, first(x), st.x);
       expect_contents(x.g, ws, "scal " + std::to_string(n));
     }
 }
@@ -58,7 +43,7 @@ TYPED_TEST(ComplexInternal, AxpyForwardsPositiveStrides) {
   Vector<C> x(6, 2, 0, 94), y(6, 1, 0, 95);
   auto wy = contents(y.g);
   for (long i = 0; i < 6; ++i) wy[y.at(i)] = add(mul(alpha, x.g.get(x.at(i))), wy[y.at(i)]);
-  Tvx<C>::axpy(6, &alpha, x.data(), 2, y.data(), 1);
+  Api<C>::tvx_axpy(6, &alpha, x.data(), 2, y.data(), 1);
   expect_contents(y.g, wy, "axpy");
 }
 
