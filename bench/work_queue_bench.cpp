@@ -1,4 +1,5 @@
-// The work queue's own cost: an empty group of k tasks, a parallel apply of
+// The work queue's own cost: an empty group of k tasks (submitted one by one,
+// or as one batch), a parallel apply of
 // tiny items, and the split DGEMV that sits on the queue, beside the peer.
 // "cold" cases let the workers fall asleep between calls (2 ms gap) and
 // time each call by hand; the others run back to back.
@@ -29,6 +30,13 @@ void empty_group(int k) {
   qp::group_release(g);
 }
 
+void batch_group(int k) {
+  qp::TaskGroup *g = qp::group_create();
+  qp::group_submit_n(g, static_cast<std::size_t>(k), [](void *, std::size_t) {}, nullptr);
+  qp::group_wait(g);
+  qp::group_release(g);
+}
+
 void tiny_apply(std::size_t n, double *out) {
   qp::apply(n, [out](std::size_t i) { out[i] += 1.0; });
 }
@@ -51,6 +59,10 @@ void timed(benchmark::State &st, bool cold, Call call) {
 
 void bm_group(benchmark::State &st, int k, bool cold) {
   timed(st, cold, [k] { empty_group(k); });
+}
+
+void bm_batch(benchmark::State &st, int k, bool cold) {
+  timed(st, cold, [k] { batch_group(k); });
 }
 
 void bm_apply(benchmark::State &st, std::size_t n, bool cold) {
@@ -76,7 +88,7 @@ template <class Fn, class... Args>
 void add(const std::string &name, bool cold, Fn fn, Args... args) {
   auto *b = benchmark::RegisterBenchmark((name + (cold ? "/cold" : "")).c_str(), fn, args..., cold);
   b->Unit(benchmark::kMicrosecond);
-  if (cold) b->UseManualTime();
+  if (cold) b->UseManualTime()->Iterations(400);
   else b->UseRealTime();
 }
 
@@ -85,6 +97,8 @@ void add(const std::string &name, bool cold, Fn fn, Args... args) {
   for (bool cold : {false, true}) {
     for (int k : {1, 4, 14, 32})
       add("quelmor/work_queue/empty_group/" + std::to_string(k), cold, bm_group, k);
+    for (int k : {4, 14, 32})
+      add("quelmor/work_queue/empty_batch/" + std::to_string(k), cold, bm_batch, k);
     add("quelmor/work_queue/apply/32", cold, bm_apply, std::size_t{32});
     add("quelmor/cblas_dgemv/N/row/1000", cold, bm_dgemv, GemvFn{&cblas_dgemv}, 1000);
     if (peer) add("peer/cblas_dgemv/N/row/1000", cold, bm_dgemv, peer, 1000);
