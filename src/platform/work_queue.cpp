@@ -322,7 +322,7 @@ void withdraw(Pool *p, Task *t) {
   unlink(p, prev, t);
   const long left = static_cast<long>(t->end - t->first);
   t->first = t->end;
-  // Reservations made for these calls come back through claim.
+  // Reservations made for these calls come back through run_one.
   p->queued.fetch_sub(left, std::memory_order_relaxed);
   t->group->pending.fetch_sub(left, std::memory_order_relaxed);
 }
