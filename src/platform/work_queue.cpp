@@ -1,9 +1,11 @@
 #include "platform/work_queue.h"
 
+#include <emmintrin.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -14,9 +16,9 @@
 namespace qm::platform {
 
 struct TaskGroup {
-  // Tasks submitted and not finished. Changed only under the pool's lock, so
-  // a waiter going to sleep cannot miss the last decrement; read without it
-  // by the fast path of group_wait.
+  // Tasks submitted and not finished. Raised under the pool's lock, lowered
+  // without it; a waiter going to sleep counts itself in `sleepers` first,
+  // so the last decrement either sees it or is seen by it.
   std::atomic<long> pending{0};
 };
 
@@ -26,22 +28,50 @@ namespace {
 // usual main-thread size, far above what any task needs.
 constexpr std::size_t kWorkerStack = std::size_t{8} << 20;
 constexpr int kMaxWorkers = 256;
+// Waking a sleeping thread costs tens of microseconds on a virtual machine:
+// an idle thread polls this long first, so back-to-back calls find it awake.
+constexpr auto kPollTime = std::chrono::microseconds(50);
+// Tries of the pool's lock before blocking on it: holders keep it briefly,
+// and a blocked thread costs its releaser a wake-up.
+constexpr int kLockTries = 200;
 
+// A run of queued calls: one(arg) once, or each(arg, i) for i in [first, end).
+// Takers hand the indices out one at a time; the taker of the last one
+// unlinks the record (and frees it unless its submitter owns it).
 struct Task {
-  void (*fn)(void *);
+  void (*one)(void *);
+  void (*each)(void *, std::size_t);
   void *arg;
   TaskGroup *group;
+  std::size_t first, end;
+  bool owned_by_submitter;
   Task *next;
 };
 
+// One call taken off the queue.
+struct Unit {
+  void (*one)(void *);
+  void (*each)(void *, std::size_t);
+  void *arg;
+  std::size_t index;
+  TaskGroup *group;
+};
+
+// Pollers read `queued` and `polling` in a loop: each sits on a cache line
+// of its own, away from the lock and the list that every take writes.
 struct Pool {
-  std::mutex lock;
+  alignas(64) std::mutex lock;
   std::condition_variable work;      // idle workers sleep here
   std::condition_variable progress;  // waiters sleep here: a task queued or a group done
   Task *head = nullptr;
   Task *tail = nullptr;
-  int idle = 0;      // workers asleep on `work`
-  int sleepers = 0;  // waiters asleep on `progress`
+  // Queued calls minus reservations (see reserve). Changed under the lock
+  // except by reserve; read anywhere by pollers.
+  alignas(64) std::atomic<long> queued{0};
+  alignas(64) std::atomic<int> polling{0};  // workers polling for work
+  alignas(64) std::atomic<int> sleepers{0};  // waiters asleep on `progress`; changed under the lock
+  int idle = 0;                              // workers asleep on `work`
+  int woken = 0;                             // of those, notified and not yet up
   std::atomic<int> workers{0};
   Pool *left_behind = nullptr;  // an older pool a fork abandoned
 };
@@ -66,8 +96,48 @@ void forget_pool_in_child() {
   current_pool.store(nullptr, std::memory_order_relaxed);
 }
 
-// Unlinks the oldest queued task of `prefer`, else the oldest task. Lock held.
-Task *take(Pool *p, const TaskGroup *prefer) {
+// A lock guard that tries a while before it blocks.
+struct Hold {
+  std::unique_lock<std::mutex> lock;
+  explicit Hold(Pool *p) : lock(p->lock, std::defer_lock) {
+    for (int i = 0; i < kLockTries; ++i) {
+      if (lock.try_lock()) return;
+      _mm_pause();
+    }
+    lock.lock();
+  }
+};
+
+// Polls `ready` for up to kPollTime; true as soon as it holds.
+template <class Ready>
+bool poll(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kPollTime;
+  for (unsigned i = 1;; ++i) {
+    if (ready()) return true;
+    _mm_pause();
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
+// Claims one queued call ahead of taking the lock, so a crowd of pollers
+// does not pile onto the lock for a single call.
+bool reserve(Pool *p) {
+  long q = p->queued.load(std::memory_order_relaxed);
+  while (q > 0)
+    if (p->queued.compare_exchange_weak(q, q - 1, std::memory_order_acquire,
+                                        std::memory_order_relaxed))
+      return true;
+  return false;
+}
+
+void unlink(Pool *p, Task *prev, Task *t) {
+  (prev != nullptr ? prev->next : p->head) = t->next;
+  if (p->tail == t) p->tail = prev;
+}
+
+// Takes the next call of the oldest record of `prefer`, else of the oldest
+// record. Lock held. Returns a record to free once the lock is dropped.
+bool take(Pool *p, const TaskGroup *prefer, Unit &u, Task *&drop) {
   Task *prev = nullptr;
   Task *t = p->head;
   while (t != nullptr && t->group != prefer) {
@@ -77,48 +147,87 @@ Task *take(Pool *p, const TaskGroup *prefer) {
   if (t == nullptr) {
     prev = nullptr;
     t = p->head;
-    if (t == nullptr) return nullptr;
+    if (t == nullptr) return false;
   }
-  (prev != nullptr ? prev->next : p->head) = t->next;
-  if (p->tail == t) p->tail = prev;
-  return t;
+  u = Unit{t->one, t->each, t->arg, t->first, t->group};
+  if (++t->first == t->end) {
+    unlink(p, prev, t);
+    if (!t->owned_by_submitter) drop = t;
+  }
+  return true;
 }
 
-// Runs a taken task with the lock released; returns with it held again.
-void run(Pool *p, Task *t, std::unique_lock<std::mutex> &hold) {
-  void (*fn)(void *) = t->fn;
-  void *arg = t->arg;
-  TaskGroup *g = t->group;
-  hold.unlock();
-  delete t;
-  fn(arg);
-  hold.lock();
+// Whether to wake a sleeping worker: when more calls wait than threads are
+// on their way to them. Counts it as woken. Lock held.
+bool should_wake_another(Pool *p) {
+  if (p->idle <= p->woken) return false;
+  const long coming = p->polling.load(std::memory_order_seq_cst) + p->woken;
+  if (p->queued.load(std::memory_order_relaxed) <= coming) return false;
+  ++p->woken;
+  return true;
+}
+
+void finish(Pool *p, TaskGroup *g) {
   // The group's waiter may free it once pending reaches 0: read nothing of
   // it after the decrement.
-  if (g->pending.fetch_sub(1, std::memory_order_acq_rel) == 1 && p->sleepers > 0)
+  if (g->pending.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+      p->sleepers.load(std::memory_order_seq_cst) > 0) {
+    // A waiter between its check and its sleep holds the lock: pass it first.
+    { Hold hold(p); }
     p->progress.notify_all();
+  }
 }
 
-// Runs queued tasks, `prefer`'s first, until done() holds; sleeps on `cv`,
-// counted in `asleep`, while nothing is queued. Lock held throughout.
-template <class Done>
-void serve(Pool *p, const TaskGroup *prefer, std::unique_lock<std::mutex> &hold,
-           std::condition_variable &cv, int &asleep, Done done) {
-  while (!done()) {
-    if (Task *t = take(p, prefer)) {
-      run(p, t, hold);
-      continue;
-    }
-    ++asleep;
-    cv.wait(hold);
-    --asleep;
+void run(Pool *p, const Unit &u) {
+  if (u.one != nullptr) u.one(u.arg);
+  else u.each(u.arg, u.index);
+  finish(p, u.group);
+}
+
+// Takes and runs one queued call; true if it ran one, or (spread) woke a
+// worker instead. Waking costs the waker tens of microseconds: a worker
+// pays it before taking a call, so that call stays free for others in the
+// meantime, and wakes another each time round while work outnumbers the
+// threads on their way to it. Waiters do not spread: a submitter pays for
+// one wake-up at most.
+bool run_one(Pool *p, const TaskGroup *prefer, bool spread) {
+  if (!reserve(p)) return false;
+  Unit u;
+  Task *drop = nullptr;
+  bool got = false, wake = false;
+  {
+    Hold hold(p);
+    wake = spread && should_wake_another(p);
+    if (!wake) got = take(p, prefer, u, drop);
+    // Not taking, or the queue was emptied under the reservation (an apply
+    // withdrew its helpers): give the reservation back.
+    if (!got) p->queued.fetch_add(1, std::memory_order_relaxed);
   }
+  if (wake) {
+    p->work.notify_one();
+    return true;
+  }
+  delete drop;
+  if (got) run(p, u);
+  return got;
 }
 
 void *worker_main(void *arg) {
   Pool *p = static_cast<Pool *>(arg);
-  std::unique_lock<std::mutex> hold(p->lock);
-  serve(p, nullptr, hold, p->work, p->idle, [] { return false; });
+  for (;;) {
+    if (run_one(p, nullptr, true)) continue;
+    p->polling.fetch_add(1, std::memory_order_seq_cst);
+    const bool seen =
+        poll([p] { return p->queued.load(std::memory_order_relaxed) > 0; });
+    p->polling.fetch_sub(1, std::memory_order_seq_cst);
+    if (seen) continue;
+    Hold hold(p);
+    if (p->queued.load(std::memory_order_relaxed) > 0) continue;
+    ++p->idle;
+    p->work.wait(hold.lock);
+    --p->idle;
+    if (p->woken > 0) --p->woken;
+  }
   return nullptr;
 }
 
@@ -176,6 +285,48 @@ T *new_record(Args... args) {
   return new (std::nothrow) T{args...};
 }
 
+// Queues the calls of `t` and wakes at most one thread: the woken one
+// wakes the next if work remains, so the submitter pays for one wake-up.
+void enqueue(Pool *p, Task *t) {
+  const long count = static_cast<long>(t->end - t->first);
+  bool wake_worker = false, wake_waiters = false;
+  {
+    Hold hold(p);
+    t->group->pending.fetch_add(count, std::memory_order_relaxed);
+    (p->tail != nullptr ? p->tail->next : p->head) = t;
+    p->tail = t;
+    p->queued.fetch_add(count, std::memory_order_seq_cst);
+    if (p->polling.load(std::memory_order_seq_cst) == 0) {
+      if (p->idle > 0) {
+        if (p->woken == 0) {
+          ++p->woken;
+          wake_worker = true;
+        }
+      } else {
+        // Every worker is busy; waiters may help.
+        wake_waiters = p->sleepers.load(std::memory_order_relaxed) > 0;
+      }
+    }
+  }
+  if (wake_worker) p->work.notify_one();
+  if (wake_waiters) p->progress.notify_all();
+}
+
+// Takes a submitter-owned record off the queue if it is still there, with
+// the calls not handed out yet. Those never run.
+void withdraw(Pool *p, Task *t) {
+  Hold hold(p);
+  if (t->first == t->end) return;  // all handed out, already unlinked
+  Task *prev = nullptr;
+  for (Task *s = p->head; s != t; s = s->next) prev = s;
+  unlink(p, prev, t);
+  const long left = static_cast<long>(t->end - t->first);
+  t->first = t->end;
+  // Reservations made for these calls come back through run_one.
+  p->queued.fetch_sub(left, std::memory_order_relaxed);
+  t->group->pending.fetch_sub(left, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 TaskGroup *group_create() {
@@ -185,28 +336,50 @@ TaskGroup *group_create() {
 
 void group_submit(TaskGroup *g, void (*fn)(void *), void *arg) {
   Pool *p = g == &inline_group ? nullptr : pool();
-  Task *t = p != nullptr ? new_record<Task>(fn, arg, g, nullptr) : nullptr;
+  Task *t = p != nullptr ? new_record<Task>(fn, nullptr, arg, g, std::size_t{0}, std::size_t{1},
+                                            false, nullptr)
+                         : nullptr;
   if (t == nullptr) {
     fn(arg);  // no record for it: run it here rather than lose it
     return;
   }
-  std::lock_guard<std::mutex> hold(p->lock);
-  g->pending.fetch_add(1, std::memory_order_relaxed);
-  (p->tail != nullptr ? p->tail->next : p->head) = t;
-  p->tail = t;
-  if (p->idle > 0) p->work.notify_one();
-  if (p->sleepers > 0) p->progress.notify_all();
+  enqueue(p, t);
+}
+
+void group_submit_n(TaskGroup *g, std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx) {
+  if (n == 0) return;
+  Pool *p = g == &inline_group ? nullptr : pool();
+  Task *t = p != nullptr
+                ? new_record<Task>(nullptr, fn, ctx, g, std::size_t{0}, n, false, nullptr)
+                : nullptr;
+  if (t == nullptr) {
+    for (std::size_t i = 0; i < n; ++i) fn(ctx, i);
+    return;
+  }
+  enqueue(p, t);
 }
 
 void group_wait(TaskGroup *g) {
   if (g->pending.load(std::memory_order_acquire) == 0) return;
   Pool *p = pool();
   if (p == nullptr) return;  // unreachable: something was queued on a pool
-  std::unique_lock<std::mutex> hold(p->lock);
   // Help rather than block: a wait inside a task would otherwise hold a
   // worker that its own group's tasks may need.
-  serve(p, g, hold, p->progress, p->sleepers,
-        [g] { return g->pending.load(std::memory_order_acquire) == 0; });
+  for (;;) {
+    if (g->pending.load(std::memory_order_acquire) == 0) return;
+    if (run_one(p, g, false)) continue;
+    if (poll([p, g] {
+          return g->pending.load(std::memory_order_relaxed) == 0 ||
+                 p->queued.load(std::memory_order_relaxed) > 0;
+        }))
+      continue;
+    Hold hold(p);
+    p->sleepers.fetch_add(1, std::memory_order_seq_cst);
+    if (g->pending.load(std::memory_order_seq_cst) != 0 &&
+        p->queued.load(std::memory_order_relaxed) <= 0)
+      p->progress.wait(hold.lock);
+    p->sleepers.fetch_sub(1, std::memory_order_relaxed);
+  }
 }
 
 void group_release(TaskGroup *g) {
@@ -222,7 +395,7 @@ struct ApplyJob {
   void *ctx;
 };
 
-void apply_share(void *arg) {
+void apply_share(void *arg, std::size_t) {
   ApplyJob *job = static_cast<ApplyJob *>(arg);
   for (std::size_t i; (i = job->next.fetch_add(1, std::memory_order_relaxed)) < job->n;)
     job->fn(job->ctx, i);
@@ -239,16 +412,17 @@ void apply(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx) {
   // The caller claims the first index before any helper exists, so it
   // always takes part.
   const std::size_t first = job.next.fetch_add(1, std::memory_order_relaxed);
+  Pool *p = n > 1 ? pool() : nullptr;
+  const std::size_t workers =
+      p != nullptr ? static_cast<std::size_t>(p->workers.load(std::memory_order_relaxed)) : 0;
+  // The helpers' record lives here: no allocation, and the helpers that
+  // have not started when the caller runs out of indices are withdrawn.
   TaskGroup helpers;
-  if (n > 1) {
-    Pool *p = pool();
-    const std::size_t workers =
-        p != nullptr ? static_cast<std::size_t>(p->workers.load(std::memory_order_relaxed)) : 0;
-    for (std::size_t k = 0, m = std::min(n - 1, workers); k < m; ++k)
-      group_submit(&helpers, &apply_share, &job);
-  }
+  Task record{nullptr, &apply_share, &job, &helpers, 0, std::min(n - 1, workers), true, nullptr};
+  if (record.end > 0) enqueue(p, &record);
   fn(ctx, first);
-  apply_share(&job);
+  apply_share(&job, 0);
+  if (record.end > 0) withdraw(p, &record);
   group_wait(&helpers);
 }
 

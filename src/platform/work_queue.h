@@ -10,6 +10,10 @@
 // After fork() the child starts a fresh pool on its first use; groups and
 // tasks in flight at the fork do not carry over.
 //
+// Idle workers and waiters poll briefly (tens of microseconds) before they
+// sleep, so back-to-back calls find them awake; a submit wakes at most one
+// sleeper, which wakes the next while work remains.
+//
 // Groups and task records use plain allocation, not the workspace switch:
 // tests counting workspace allocations see only their routine's buffers.
 #pragma once
@@ -28,6 +32,9 @@ struct TaskGroup;
 TaskGroup *group_create();
 // Queues fn(arg). Allowed from inside a task of the same group.
 void group_submit(TaskGroup *g, void (*fn)(void *), void *arg);
+// Queues fn(ctx, i) for i in [0, n) as n tasks of g, under one lock and one
+// wake-up: cheaper than n submits. Allowed where group_submit is.
+void group_submit_n(TaskGroup *g, std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx);
 // Returns when every task submitted so far (and those they submitted) has
 // run. May be called more than once.
 void group_wait(TaskGroup *g);

@@ -129,6 +129,47 @@ TEST(TaskGroups, ClosureValuesAreCopiedAtSubmission) {
   for (auto &s : seen) EXPECT_EQ(s.load(), 1);
 }
 
+// A batch of n calls, submitted beside single tasks and, from inside a task,
+// into its own group: each index runs once and one wait covers them all.
+class BatchSubmit : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(BatchSubmit, RunsEachIndexOnce) {
+  const std::size_t n = GetParam();
+  struct Ctx;
+  struct Row {
+    Ctx *x;
+    std::size_t i;
+  };
+  struct Ctx {
+    qp::TaskGroup *g;
+    std::vector<std::atomic<int>> outer, inner;
+    std::vector<Row> rows;
+  };
+  Group g;
+  Ctx ctx{g.g, std::vector<std::atomic<int>>(n), std::vector<std::atomic<int>>(n * n),
+          std::vector<Row>(n)};
+  for (std::size_t i = 0; i < n; ++i) ctx.rows[i] = Row{&ctx, i};
+  std::atomic<int> singles{0};
+  qp::group_submit(g.g, &bump, &singles);
+  qp::group_submit_n(g.g, n, [](void *c, std::size_t i) {
+    Ctx *x = static_cast<Ctx *>(c);
+    x->outer[i].fetch_add(1);
+    if (i % 2 == 0) pause_briefly();
+    // A nested batch into the same group, so the queue mixes several.
+    qp::group_submit_n(x->g, x->outer.size(), [](void *r, std::size_t j) {
+      Row *row = static_cast<Row *>(r);
+      row->x->inner[row->i * row->x->outer.size() + j].fetch_add(1);
+    }, &x->rows[i]);
+  }, &ctx);
+  qp::group_submit(g.g, &bump, &singles);
+  qp::group_wait(g.g);
+  EXPECT_EQ(singles.load(), 2);
+  for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(ctx.outer[i].load(), 1) << "index " << i;
+  for (std::size_t i = 0; i < n * n; ++i) ASSERT_EQ(ctx.inner[i].load(), 1) << "inner " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BatchSubmit, ::testing::Values(0, 1, 3, 40));
+
 class ParallelApply : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ParallelApply, VisitsEachIndexOnceWithTheCallerTakingPart) {
@@ -159,6 +200,16 @@ TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 5) << "index " << i;
 }
 
+// Tiny items end before most helpers start: the caller withdraws those,
+// and the ones already reserved or running must still be waited for.
+TEST(ParallelApply, BackToBackTinyApplies) {
+  constexpr std::size_t kN = 32;
+  std::vector<std::atomic<int>> hits(kN);
+  for (int round = 0; round < 2000; ++round)
+    qp::apply(kN, [&hits](std::size_t i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
+  for (std::size_t i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 2000) << "index " << i;
+}
+
 // With no memory for records, work runs at submission on the submitting
 // thread: nothing is lost and the waits still return.
 TEST(TaskGroups, RunAtSubmissionWhenNoRecordCanBeAllocated) {
@@ -180,6 +231,11 @@ TEST(TaskGroups, RunAtSubmissionWhenNoRecordCanBeAllocated) {
       count.fetch_add(1);
     });
     EXPECT_EQ(count.load(), 3);
+    std::vector<std::size_t> order;  // only this thread writes it: runs inline, in order
+    qp::group_submit_n(g, 4, [](void *o, std::size_t i) {
+      static_cast<std::vector<std::size_t> *>(o)->push_back(i);
+    }, &order);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3}));
     qp::group_wait(g);
     qp::group_wait(g);
     EXPECT_EQ(runners.size(), 1u);
@@ -244,6 +300,50 @@ TEST_P(NestedWaits, FinishOnASmallPool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, NestedWaits, ::testing::Values(1, 2, 3));
+
+// Workers asleep after a quiet spell must all be woken by one submission
+// (a batch, or single tasks): each task holds its thread until every one
+// has started, which needs every worker. The caller only polls meanwhile.
+QM_CHILD_SCENARIO(sleeping_workers_wake) {
+  alarm(60);
+  constexpr int kWorkers = 4;
+  qp::set_pool_size_for_testing(kWorkers);
+  using Clock = std::chrono::steady_clock;
+  std::atomic<int> started{0};
+  auto hold_until_all = [&started] {
+    started.fetch_add(1);
+    const auto give_up = Clock::now() + std::chrono::seconds(3);
+    while (started.load() < kWorkers && Clock::now() < give_up) std::this_thread::yield();
+  };
+  int failures = 0;
+  for (int round = 0; round < 6; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // far past any polling
+    started.store(0);
+    Group g;
+    if (round % 2 == 0) {
+      qp::group_submit_n(g.g, kWorkers, [](void *f, std::size_t) {
+        (*static_cast<decltype(hold_until_all) *>(f))();
+      }, &hold_until_all);
+    } else {
+      for (int t = 0; t < kWorkers; ++t) qp::group_async(g.g, hold_until_all);
+    }
+    const auto give_up = Clock::now() + std::chrono::seconds(3);
+    while (started.load() < kWorkers && Clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (started.load() < kWorkers) {
+      std::printf("round %d: %d of %d started together\n", round, started.load(), kWorkers);
+      ++failures;
+    }
+    qp::group_wait(g.g);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+TEST(WorkQueueWake, OneSubmissionWakesEverySleepingWorker) {
+  auto r = qmtest::run_child("sleeping_workers_wake", {});
+  EXPECT_EQ(r.signal, 0) << "killed: a deadlock trips the alarm";
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+}
 
 // Runs a little of everything; true when every task ran once.
 bool queue_works() {
