@@ -26,8 +26,13 @@ void run_chunks(int count, const F &chunk) {
     run(0);
     return;
   }
+  // One batch for the other runs: one lock and one wake-up, no allocation
+  // per run. `run` outlives the tasks because the caller waits below.
   platform::TaskGroup *g = platform::group_create();
-  for (int t = 1; t < tasks; ++t) platform::group_async(g, [run, t] { run(t); });
+  platform::group_submit_n(
+      g, static_cast<std::size_t>(tasks - 1),
+      [](void *ctx, std::size_t i) { (*static_cast<decltype(run) *>(ctx))(static_cast<int>(i) + 1); },
+      &run);
   run(0);
   platform::group_wait(g);
   platform::group_release(g);
