@@ -40,7 +40,7 @@ test-tsan: deps
 	  -DQUELMOR_SANITIZE=thread -DQUELMOR_BENCH=OFF >/dev/null
 	@cmake --build build-tsan -j $(JOBS)
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads --no-tests=error
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan

@@ -39,5 +39,28 @@ int main(void) {
     free(x);
     free(y);
   }
+
+  /* Real Level 2: a 1000 x 1000 dgemv. */
+  {
+    const int n = 1000;
+    double *a = malloc(sizeof(double) * (size_t)n * n), *x = malloc(sizeof(double) * n),
+           *y = malloc(sizeof(double) * n);
+    if (a && x && y) {
+      struct timespec t0, t1;
+      int i, reps = 20;
+      for (i = 0; i < n * n; ++i) a[i] = (double)(i % 7) - 3.0;
+      for (i = 0; i < n; ++i) x[i] = 1.0, y[i] = 0.0;
+      cblas_dgemv(CblasColMajor, CblasNoTrans, n, n, 1.0, a, n, x, 1, 0.0, y, 1);
+      clock_gettime(CLOCK_MONOTONIC, &t0);
+      for (i = 0; i < reps; ++i)
+        cblas_dgemv(CblasColMajor, CblasNoTrans, n, n, 1.0, a, n, x, 1, 0.0, y, 1);
+      clock_gettime(CLOCK_MONOTONIC, &t1);
+      printf("  dgemv 1000x1000: %.1f us per call (y[0] = %g)\n",
+             ((t1.tv_sec - t0.tv_sec) * 1e9 + (t1.tv_nsec - t0.tv_nsec)) / 1e3 / reps, y[0]);
+    }
+    free(a);
+    free(x);
+    free(y);
+  }
   return 0;
 }

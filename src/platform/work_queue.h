@@ -2,9 +2,16 @@
 // pool of worker threads, started on first use and never torn down (a
 // default error callback may call exit from any thread).
 //
-// A thread that waits runs queued tasks meanwhile, so waiting inside a task
-// (a GEMM inside a SYRK half) never deadlocks. After fork() the child starts
-// a fresh pool on its first use.
+// A thread that waits runs queued tasks meanwhile (its own group's first,
+// else any), so waiting inside a task (a GEMM inside a SYRK half) never
+// deadlocks, however small the pool. Tasks may wait on groups but must not
+// block on anything else another task provides.
+//
+// After fork() the child starts a fresh pool on its first use; groups and
+// tasks in flight at the fork do not carry over.
+//
+// Groups and task records use plain allocation, not the workspace switch:
+// tests counting workspace allocations see only their routine's buffers.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,103 @@
+// cblas_dgemv: its own checks (each bad argument reported by name), then
+// the product on the row-major view of A, split into chunks on the work
+// queue when it is large.
+#include <cstdint>
+
+#include "level1/vector.h"
+#include "level2/checks.h"
+#include "level2/dgemv_rows.h"
+#include "level2/split.h"
+
+namespace qm::l2 {
+namespace {
+
+constexpr idx kSplitProducts = 65537;  // split from this many multiply-adds
+constexpr idx kSplitOutputs = 129;     // and this many elements of y
+constexpr int kRowChunks = 32, kColumnChunks = 16;
+
+bool aligned16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+
+// Chunk k of n parts of len: its first index and its length.
+struct Slice {
+  idx first, len;
+};
+Slice slice(idx len, idx parts, idx k) {
+  const idx base = len / parts, extra = len % parts;
+  return {k * base + (k < extra ? k : extra), base + (k < extra ? 1 : 0)};
+}
+
+void row_products(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                  double *Y, int incY, double alpha, double beta) {
+  if (incX != 1) dgemv_N_xyStrided(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
+  else if (!aligned16(A) || lda % 2 != 0) dgemv_N_yStrided(rows, cols, A, lda, X, Y, incY, alpha, beta);
+  else dgemv_N_yStrided_aAligned(rows, cols, A, lda, X, Y, incY, alpha, beta);
+}
+
+void row_sums(int rows, int cols, const double *A, int lda, const double *X, int incX, double *Y,
+              int incY, double alpha) {
+  if (incY != 1) dgemv_T_xyStrided(rows, cols, A, lda, X, incX, Y, incY, alpha);
+  else if (!aligned16(Y)) dgemv_T_xStrided(rows, cols, A, lda, X, incX, Y, alpha);
+  else if (!aligned16(A) || lda % 2 != 0) dgemv_T_xStrided_yAligned(rows, cols, A, lda, X, incX, Y, alpha);
+  else dgemv_T_xStrided_yaAligned(rows, cols, A, lda, X, incX, Y, alpha);
+}
+
+// y (rows) := alpha*A*x + beta*y, x of length cols.
+void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                         double *Y, int incY, double alpha, double beta) {
+  X = first_element(X, cols, incX);
+  Y = first_element(Y, rows, incY);
+  if (static_cast<idx>(rows) * cols < kSplitProducts || rows < kSplitOutputs) {
+    row_products(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
+    return;
+  }
+  run_chunks(kRowChunks, [=](int k) {
+    const Slice p = slice(rows, kRowChunks, k);
+    row_products(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
+                 Y + p.first * incY, incY, alpha, beta);
+  });
+}
+
+// y (cols) := alpha*A'*x + beta*y, x of length rows.
+void rowMajorTranspose(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                       double *Y, int incY, double alpha, double beta) {
+  const int ay = incY < 0 ? -incY : incY;
+  if (beta != 1.0) TVX_dscal(cols, beta, Y, ay);
+  X = first_element(X, rows, incX);
+  Y = first_element(Y, cols, incY);
+  if (static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs) {
+    row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
+    return;
+  }
+  run_chunks(kColumnChunks, [=](int k) {
+    const Slice p = slice(cols, kColumnChunks, k);
+    row_sums(rows, static_cast<int>(p.len), A + p.first, lda, X, incX, Y + p.first * incY, incY,
+             alpha);
+  });
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+QM_API void cblas_dgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE TransA,
+                        const int M, const int N, const double alpha, const double *A,
+                        const int lda, const double *X, const int incX, const double beta,
+                        double *Y, const int incY) {
+  using namespace qm::l2;
+  const Args a = gemv_args(Order, TransA, M, N, lda, incX, incY);
+  if (!passes_named(kGemv, a, "cblas_dgemv")) return;
+  const bool plain = TransA == CblasNoTrans;
+  const int leny = plain ? M : N, lenx = plain ? N : M;
+  if (leny == 0) return;
+  // Every element is touched once, so the lowest address may go first.
+  const int ay = incY < 0 ? -incY : incY;
+  if (lenx == 0 || alpha == 0.0) {
+    if (beta != 0.0) TVX_dscal(leny, beta, Y, ay);
+    else TVX_dset(leny, 0.0, Y, ay);
+    return;
+  }
+  if (beta == 0.0) TVX_dset(leny, 0.0, Y, ay);
+  if ((Order == CblasRowMajor) == plain)
+    rowMajorNoTranspose(leny, lenx, A, lda, X, incX, Y, incY, alpha, beta);
+  else
+    rowMajorTranspose(lenx, leny, A, lda, X, incX, Y, incY, alpha, beta);
+}

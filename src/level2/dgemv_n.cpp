@@ -1,0 +1,136 @@
+// Double-precision column GEMV kernels y := A*x + beta*y (TVX_dgemvN_*).
+//
+// Assumptions: unit strides, alpha 1, any alignment, N >= 0. The main step
+// takes four columns over the rows 0..M16-1 (M >= 32): row i adds its four
+// products one at a time starting with column i mod 4. Fewer rows go through
+// one dot product per row, fewer than four columns through a short formula.
+// The b0 and bX members do the first four columns with their beta case and
+// leave the rest to the b1 member.
+#include "frame/error.h"
+#include "level1/vector.h"
+#include "level2/gemv.h"
+
+namespace qm::l2 {
+namespace {
+
+constexpr int kBadNLine = 419;
+template <Beta B> constexpr const char *kPath = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b0";
+template <> constexpr const char *kPath<Beta::one> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b1";
+template <> constexpr const char *kPath<Beta::any> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_bX";
+
+// The four-column step over rows 0..M16-1, each row starting at column i mod 4.
+template <Beta B>
+void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta, double *Y) {
+  const double *a[4] = {A, A + ld, A + 2 * ld, A + 3 * ld};
+  for (idx i = 0; i < m16; ++i) {
+    const int r = static_cast<int>(i % 4);
+    double s = start_value<B>(Y[i], beta);
+    for (int k = 0; k < 4; ++k) {
+      const int c = (r + k) % 4;
+      s = s + a[c][i] * X[c];
+    }
+    Y[i] = s;
+  }
+}
+
+// One dot product per row: y := dot (b0), y + dot (b1), y*beta + dot (bX).
+template <Beta B>
+void row_dots(idx m, int n, const double *A, int lda, const double *X, double beta, double *Y) {
+  for (idx i = 0; i < m; ++i) {
+    const double d = TVX_ddot(n, A + i, lda, X, 1);
+    Y[i] = with_dot<B>(Y[i], beta, d);
+  }
+}
+
+// b1 with fewer than four columns. N = 4 would be silently skipped, so only
+// 0..3 are accepted.
+void gemvNle4(idx m, int n, const double *A, idx ld, const double *X, double *Y) {
+  if (n < 0 || n > 3) {
+    qm::report_internal("!N", kBadNLine, kPath<Beta::one>);
+    return;
+  }
+  const double *a0 = A, *a1 = A + ld, *a2 = A + 2 * ld;
+  switch (n) {
+    case 1: TVX_daxpy(static_cast<int>(m), X[0], A, 1, Y, 1); break;
+    case 2:
+      for (idx i = 0; i < m; ++i) Y[i] = (a0[i] * X[0] + a1[i] * X[1]) + Y[i];
+      break;
+    case 3:
+      for (idx i = 0; i < m; ++i) Y[i] = ((a0[i] * X[0] + a1[i] * X[1]) + a2[i] * X[2]) + Y[i];
+      break;
+    default: break;
+  }
+}
+
+void gemv_b1(int M, int N, const double *A, int lda, const double *X, double, double *Y) {
+  const idx m = M, ld = lda;
+  if (N < 4) {
+    if (m > 0) gemvNle4(m, N, A, ld, X, Y);
+    return;
+  }
+  if (m < 32) {
+    row_dots<Beta::one>(m, N, A, lda, X, 0.0, Y);
+    return;
+  }
+  const idx m16 = m - m % 16, groups = N / 4;
+  for (idx g = 0; g < groups; ++g) {
+    four_rotated<Beta::one>(m16, A + 4 * g * ld, ld, X + 4 * g, 0.0, Y);
+    if (m16 < m) row_dots<Beta::one>(m - m16, 4, A + 4 * g * ld + m16, lda, X + 4 * g, 0.0, Y + m16);
+  }
+  if (N % 4 != 0) gemvNle4(m, N % 4, A + 4 * groups * ld, ld, X + 4 * groups, Y);
+}
+
+// The b0 and bX members.
+template <Beta B>
+void gemv_first4(int M, int N, const double *A, int lda, const double *X, double beta, double *Y) {
+  const idx m = M, ld = lda;
+  if (N < 0) {
+    qm::report_internal("!N", kBadNLine, kPath<B>);
+    return;
+  }
+  if (m <= 0) return;
+  const double *a0 = A, *a1 = A + ld, *a2 = A + 2 * ld;
+  if (N < 4) {
+    switch (N) {
+      case 0:
+        // y := beta*y with nothing to add: b0 zeroes, bX scales.
+        if constexpr (B == Beta::zero) TVX_dzero(M, Y, 1);
+        else TVX_dscal(M, beta, Y, 1);
+        break;
+      case 1:
+        if constexpr (B == Beta::zero) TVX_dcpsc(M, X[0], A, 1, Y, 1);
+        else TVX_daxpby(M, X[0], A, 1, beta, Y, 1);
+        break;
+      case 2:
+        for (idx i = 0; i < m; ++i) {
+          if constexpr (B == Beta::zero) Y[i] = a0[i] * X[0] + a1[i] * X[1];
+          else Y[i] = (beta * Y[i] + a0[i] * X[0]) + a1[i] * X[1];
+        }
+        break;
+      default:
+        for (idx i = 0; i < m; ++i) {
+          if constexpr (B == Beta::zero) Y[i] = (a0[i] * X[0] + a1[i] * X[1]) + a2[i] * X[2];
+          else Y[i] = ((beta * Y[i] + a0[i] * X[0]) + a1[i] * X[1]) + a2[i] * X[2];
+        }
+        break;
+    }
+    return;
+  }
+  if (m < 32) {
+    row_dots<B>(m, N, A, lda, X, beta, Y);
+    return;
+  }
+  const idx m16 = m - m % 16;
+  four_rotated<B>(m16, A, ld, X, beta, Y);
+  row_dots<B>(m - m16, 4, A + m16, lda, X, beta, Y + m16);
+  if (N > 4) gemv_b1(M, N - 4, A + 4 * ld, lda, X + 4, 1.0, Y);
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+using qm::l2::Beta;
+
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b0_y1, double, qm::l2::gemv_first4<Beta::zero>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b1_y1, double, qm::l2::gemv_b1)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_bX_y1, double, qm::l2::gemv_first4<Beta::any>)

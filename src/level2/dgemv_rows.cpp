@@ -1,0 +1,161 @@
+// The row-product and row-sum kernels of cblas_dgemv.
+//
+// Row products: each row keeps an even-column and an odd-column sum in the
+// two lanes of one vector, two columns per step; an odd last column goes to
+// the even sum; y_i := (even + odd)*alpha + y_i*beta. Rows eight, four,
+// two, then one at a time (the grouping only shares the loads of x).
+//
+// Row sums: rows two at a time with s0 = alpha*x_i, s1 = alpha*x_(i+1),
+// y_j := (a(i,j)*s0 + y_j) + a(i+1,j)*s1; a last odd row adds a(i,j)*s0.
+// Two or four pairs of rows may share one sweep of y: each element still sees the
+// pairs one after the other.
+//
+// The variants differ only in how x, y and A are loaded.
+#include "level2/dgemv_rows.h"
+
+#include <emmintrin.h>
+
+#include "common/defs.h"
+
+namespace qm::l2 {
+namespace {
+
+template <bool Aligned>
+__m128d load_pair(const double *p) {
+  if constexpr (Aligned) return _mm_load_pd(p);
+  else return _mm_loadu_pd(p);
+}
+
+template <bool XStrided, bool AAligned, int R>
+void row_block(idx cols, const double *A, idx ld, const double *X, idx ix, double *Y, idx iy,
+               double alpha, double beta) {
+  __m128d acc[R];
+  for (int r = 0; r < R; ++r) acc[r] = _mm_setzero_pd();
+  const idx c2 = cols - cols % 2;
+  for (idx j = 0; j < c2; j += 2) {
+    __m128d xv;
+    if constexpr (XStrided) xv = _mm_setr_pd(X[j * ix], X[(j + 1) * ix]);
+    else xv = _mm_loadu_pd(X + j);
+    for (int r = 0; r < R; ++r)
+      acc[r] = _mm_add_pd(acc[r], _mm_mul_pd(load_pair<AAligned>(A + r * ld + j), xv));
+  }
+  for (int r = 0; r < R; ++r) {
+    double even = _mm_cvtsd_f64(acc[r]);
+    const double odd = _mm_cvtsd_f64(_mm_unpackhi_pd(acc[r], acc[r]));
+    if (c2 < cols) even = even + A[r * ld + c2] * X[c2 * ix];
+    double &y = Y[r * iy];
+    y = (even + odd) * alpha + y * beta;
+  }
+}
+
+template <bool XStrided, bool AAligned>
+void row_products(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                  double *Y, int incY, double alpha, double beta) {
+  const idx m = rows, ld = lda, ix = XStrided ? incX : 1, iy = incY;
+  idx i = 0;
+  for (; i + 8 <= m; i += 8)
+    row_block<XStrided, AAligned, 8>(cols, A + i * ld, ld, X, ix, Y + i * iy, iy, alpha, beta);
+  for (; i + 4 <= m; i += 4)
+    row_block<XStrided, AAligned, 4>(cols, A + i * ld, ld, X, ix, Y + i * iy, iy, alpha, beta);
+  if (i + 2 <= m) {
+    row_block<XStrided, AAligned, 2>(cols, A + i * ld, ld, X, ix, Y + i * iy, iy, alpha, beta);
+    i += 2;
+  }
+  if (i < m) row_block<XStrided, AAligned, 1>(cols, A + i * ld, ld, X, ix, Y + i * iy, iy, alpha, beta);
+}
+
+// P consecutive pairs of rows (a[0..2P-1]) added into y in one sweep.
+template <bool YStrided, bool YAligned, bool AAligned, int P>
+void pair_sweep(idx cols, const double *const a[], const double s[], double *Y, idx iy) {
+  idx j = 0;
+  if constexpr (!YStrided) {
+    __m128d sv[2 * P];
+    for (int k = 0; k < 2 * P; ++k) sv[k] = _mm_set1_pd(s[k]);
+    auto step = [&](idx jj) {
+      __m128d y = load_pair<YAligned>(Y + jj);
+      for (int p = 0; p < P; ++p)
+        y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(load_pair<AAligned>(a[2 * p] + jj), sv[2 * p]), y),
+                       _mm_mul_pd(load_pair<AAligned>(a[2 * p + 1] + jj), sv[2 * p + 1]));
+      if constexpr (YAligned) _mm_store_pd(Y + jj, y);
+      else _mm_storeu_pd(Y + jj, y);
+    };
+    for (; j + 4 <= cols; j += 4) {
+      step(j);
+      step(j + 2);
+    }
+    if (j + 2 <= cols) {
+      step(j);
+      j += 2;
+    }
+  }
+  for (; j < cols; ++j) {
+    double y = Y[j * iy];
+    for (int p = 0; p < P; ++p) y = (a[2 * p][j] * s[2 * p] + y) + a[2 * p + 1][j] * s[2 * p + 1];
+    Y[j * iy] = y;
+  }
+}
+
+template <bool YStrided, bool YAligned, bool AAligned>
+void row_sums(int rows, int cols, const double *A, int lda, const double *X, int incX, double *Y,
+              int incY, double alpha) {
+  const idx m = rows, n = cols, ld = lda, ix = incX, iy = YStrided ? incY : 1;
+  idx i = 0;
+  for (; i + 8 <= m; i += 8) {
+    const double *a[8];
+    double s[8];
+    for (int k = 0; k < 8; ++k) {
+      a[k] = A + (i + k) * ld;
+      s[k] = alpha * X[(i + k) * ix];
+    }
+    pair_sweep<YStrided, YAligned, AAligned, 4>(n, a, s, Y, iy);
+  }
+  for (; i + 4 <= m; i += 4) {
+    const double *a[4] = {A + i * ld, A + (i + 1) * ld, A + (i + 2) * ld, A + (i + 3) * ld};
+    const double s[4] = {alpha * X[i * ix], alpha * X[(i + 1) * ix], alpha * X[(i + 2) * ix],
+                         alpha * X[(i + 3) * ix]};
+    pair_sweep<YStrided, YAligned, AAligned, 2>(n, a, s, Y, iy);
+  }
+  if (i + 2 <= m) {
+    const double *a[2] = {A + i * ld, A + (i + 1) * ld};
+    const double s[2] = {alpha * X[i * ix], alpha * X[(i + 1) * ix]};
+    pair_sweep<YStrided, YAligned, AAligned, 1>(n, a, s, Y, iy);
+    i += 2;
+  }
+  if (i < m) {
+    const double *a = A + i * ld;
+    const double s = alpha * X[i * ix];
+    for (idx j = 0; j < n; ++j) Y[j * iy] = Y[j * iy] + a[j] * s;
+  }
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+void dgemv_N_xyStrided(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                       double *Y, int incY, double alpha, double beta) {
+  qm::l2::row_products<true, false>(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
+}
+void dgemv_N_yStrided(int rows, int cols, const double *A, int lda, const double *X, double *Y,
+                      int incY, double alpha, double beta) {
+  qm::l2::row_products<false, false>(rows, cols, A, lda, X, 1, Y, incY, alpha, beta);
+}
+void dgemv_N_yStrided_aAligned(int rows, int cols, const double *A, int lda, const double *X,
+                               double *Y, int incY, double alpha, double beta) {
+  qm::l2::row_products<false, true>(rows, cols, A, lda, X, 1, Y, incY, alpha, beta);
+}
+void dgemv_T_xyStrided(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                       double *Y, int incY, double alpha) {
+  qm::l2::row_sums<true, false, false>(rows, cols, A, lda, X, incX, Y, incY, alpha);
+}
+void dgemv_T_xStrided(int rows, int cols, const double *A, int lda, const double *X, int incX,
+                      double *Y, double alpha) {
+  qm::l2::row_sums<false, false, false>(rows, cols, A, lda, X, incX, Y, 1, alpha);
+}
+void dgemv_T_xStrided_yAligned(int rows, int cols, const double *A, int lda, const double *X,
+                               int incX, double *Y, double alpha) {
+  qm::l2::row_sums<false, true, false>(rows, cols, A, lda, X, incX, Y, 1, alpha);
+}
+void dgemv_T_xStrided_yaAligned(int rows, int cols, const double *A, int lda, const double *X,
+                                int incX, double *Y, double alpha) {
+  qm::l2::row_sums<false, true, true>(rows, cols, A, lda, X, incX, Y, 1, alpha);
+}

@@ -1,0 +1,93 @@
+// Double-precision dot-product GEMV kernels y := A'*x + beta*y
+// (TVX_dgemvT_*), A stored N x M, y[j] from column j.
+//
+// Assumptions: unit strides, alpha 1, any alignment. Columns go in pairs;
+// each column's sum starts at its start value and adds the products one row
+// at a time in increasing order; an odd last column goes through TVX_ddot.
+// Several pairs share one pass over x (their sums are independent, so the
+// results are those of one pair at a time) to hide the add latency.
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "level1/vector.h"
+#include "level2/gemv.h"
+
+namespace qm::l2 {
+namespace {
+
+// Non-temporal prefetch; the address is formed as an integer, so running
+// past the end of a column never forms an out-of-range pointer.
+inline void prefetch_nta(const double *p, idx bytes) {
+  _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<std::uintptr_t>(p) + bytes),
+               _MM_HINT_NTA);
+}
+
+// P pairs of columns (2P columns from A, ld apart) over N rows.
+template <Beta B, int P>
+void column_pairs(int N, const double *A, idx ld, const double *X, double beta, double *Y) {
+  __m128d acc[P];
+  const double *c[2 * P];
+  for (int p = 0; p < P; ++p) {
+    acc[p] = _mm_setr_pd(start_value<B>(Y[2 * p], beta), start_value<B>(Y[2 * p + 1], beta));
+    c[2 * p] = A + (2 * p) * ld;
+    c[2 * p + 1] = c[2 * p] + ld;
+  }
+  const idx n = N, n16 = n - n % 16;
+  idx i = 0;
+  if (n >= 32) {
+    for (; i + 16 <= n16 - 16; i += 16) {
+      for (int k = 0; k < 2 * P; ++k) {
+        prefetch_nta(c[k] + i, 96);
+        prefetch_nta(c[k] + i, 128);
+        prefetch_nta(c[k] + i, 160);
+        prefetch_nta(c[k] + i, 192);
+      }
+      for (idx r = i; r < i + 16; r += 2) {
+        const __m128d xv = _mm_loadu_pd(X + r);
+        for (int p = 0; p < P; ++p) {
+          const __m128d u = _mm_mul_pd(_mm_loadu_pd(c[2 * p] + r), xv);
+          const __m128d w = _mm_mul_pd(_mm_loadu_pd(c[2 * p + 1] + r), xv);
+          acc[p] = _mm_add_pd(_mm_add_pd(acc[p], _mm_unpacklo_pd(u, w)), _mm_unpackhi_pd(u, w));
+        }
+      }
+    }
+  }
+  for (; i + 2 <= n; i += 2) {
+    const __m128d xv = _mm_loadu_pd(X + i);
+    for (int p = 0; p < P; ++p) {
+      const __m128d u = _mm_mul_pd(_mm_loadu_pd(c[2 * p] + i), xv);
+      const __m128d w = _mm_mul_pd(_mm_loadu_pd(c[2 * p + 1] + i), xv);
+      acc[p] = _mm_add_pd(_mm_add_pd(acc[p], _mm_unpacklo_pd(u, w)), _mm_unpackhi_pd(u, w));
+    }
+  }
+  if (i < n) {
+    const __m128d xv = _mm_set1_pd(X[i]);
+    for (int p = 0; p < P; ++p)
+      acc[p] = _mm_add_pd(acc[p], _mm_mul_pd(_mm_setr_pd(c[2 * p][i], c[2 * p + 1][i]), xv));
+  }
+  for (int p = 0; p < P; ++p) _mm_storeu_pd(Y + 2 * p, acc[p]);
+}
+
+template <Beta B>
+void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta, double *Y) {
+  if (M <= 0) return;
+  const idx m = M, ld = lda, m2 = m - m % 2;
+  idx j = 0;
+  for (; j + 8 <= m2; j += 8) column_pairs<B, 4>(N, A + j * ld, ld, X, beta, Y + j);
+  for (; j < m2; j += 2) column_pairs<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
+  if (m2 < m) {
+    const double d = TVX_ddot(N, X, 1, A + j * ld, 1);
+    Y[j] = with_dot<B>(Y[j], beta, d);
+  }
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+using qm::l2::Beta;
+using qm::l2::gemv_t;
+
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b0_y1, double, gemv_t<Beta::zero>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b1_y1, double, gemv_t<Beta::one>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_bX_y1, double, gemv_t<Beta::any>)

@@ -1,0 +1,159 @@
+// cblas_dger: its own checks (each bad argument reported by name), then the
+// update on the row-major view of A, A := A + alpha*u*v', cut into a grid of
+// tiles on the work queue when it is large. Every path updates each element
+// as a + (u_i*alpha)*v_j, so the split never changes a bit.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "level2/checks.h"
+#include "level2/split.h"
+
+namespace qm::l2 {
+namespace {
+
+constexpr idx kSplitElements = 65536;
+constexpr int kFastColumns = 8;
+
+bool aligned(const void *p, std::uintptr_t to) { return reinterpret_cast<std::uintptr_t>(p) % to == 0; }
+
+// R rows of a tile from column 0, two columns per step (cols even).
+template <bool Aligned, int R>
+void tile_rows(idx cols, const double *u, idx incU, const double *v, double *A, idx ld,
+               double alpha) {
+  __m128d s[R];
+  double *a[R];
+  for (int r = 0; r < R; ++r) {
+    s[r] = _mm_set1_pd(u[r * incU] * alpha);
+    a[r] = A + r * ld;
+  }
+  for (idx j = 0; j < cols; j += 2) {
+    const __m128d vv = _mm_loadu_pd(v + j);
+    for (int r = 0; r < R; ++r) {
+      if constexpr (Aligned) _mm_store_pd(a[r] + j, _mm_add_pd(_mm_load_pd(a[r] + j), _mm_mul_pd(s[r], vv)));
+      else _mm_storeu_pd(a[r] + j, _mm_add_pd(_mm_loadu_pd(a[r] + j), _mm_mul_pd(s[r], vv)));
+    }
+  }
+}
+
+// Tile kernel: v unit stride, A and v 8-byte aligned, cols >= 1.
+template <bool EvenLda>
+void tile(int rows, int cols, const double *u, int incU, const double *v, double *A, int lda,
+          double alpha) {
+  const idx m = rows, ld = lda, iu = incU;
+  idx n = cols;
+  if (!aligned(A, 16)) {
+    for (idx i = 0; i < m; ++i) A[i * ld] += (u[i * iu] * alpha) * v[0];
+    ++A;
+    ++v;
+    --n;
+  }
+  if (n % 2 != 0) {
+    --n;
+    for (idx i = 0; i < m; ++i) A[i * ld + n] += (u[i * iu] * alpha) * v[n];
+  }
+  // With an even lda every row starts on a 16-byte boundary; with an odd
+  // one every second row does not.
+  constexpr bool kAligned = EvenLda;
+  idx i = 0;
+  for (; i + 4 <= m; i += 4) tile_rows<kAligned, 4>(n, u + i * iu, iu, v, A + i * ld, ld, alpha);
+  if (i + 2 <= m) {
+    tile_rows<kAligned, 2>(n, u + i * iu, iu, v, A + i * ld, ld, alpha);
+    i += 2;
+  }
+  if (i < m) tile_rows<kAligned, 1>(n, u + i * iu, iu, v, A + i * ld, ld, alpha);
+}
+
+void dger_evenLDA(int rows, int cols, const double *u, int incU, const double *v, double *A,
+                  int lda, double alpha) {
+  tile<true>(rows, cols, u, incU, v, A, lda, alpha);
+}
+void dger_oddLDA(int rows, int cols, const double *u, int incU, const double *v, double *A,
+                 int lda, double alpha) {
+  tile<false>(rows, cols, u, incU, v, A, lda, alpha);
+}
+
+void tile_kernel(int rows, int cols, const double *u, int incU, const double *v, double *A,
+                 int lda, double alpha) {
+  if (lda % 2 == 0) dger_evenLDA(rows, cols, u, incU, v, A, lda, alpha);
+  else dger_oddLDA(rows, cols, u, incU, v, A, lda, alpha);
+}
+
+// Any stride of v: rows four at a time, then a pair, then one.
+template <int R>
+void general_rows(idx cols, const double *u, idx iu, const double *v, idx iv, double *A, idx ld,
+                  double alpha) {
+  double s[R];
+  for (int r = 0; r < R; ++r) s[r] = u[r * iu] * alpha;
+  for (idx j = 0; j < cols; ++j) {
+    const double vj = v[j * iv];
+    for (int r = 0; r < R; ++r) A[r * ld + j] += s[r] * vj;
+  }
+}
+
+// Shape of the tile grid for nt threads: row parts halve and column parts
+// double while the row parts would be shorter than four rows; both are
+// then clamped so that no tile is empty.
+struct Grid {
+  idx row_parts, col_parts;
+};
+Grid grid_for(idx nt, idx rows, idx cols) {
+  Grid g{nt, 1};
+  if (4 * nt > rows && nt != 1) {
+    while (4 * g.row_parts > rows && g.row_parts > 1) {
+      g.row_parts /= 2;
+      g.col_parts *= 2;
+    }
+  }
+  g.row_parts = std::min(g.row_parts, rows);
+  g.col_parts = std::min(g.col_parts, cols);
+  return g;
+}
+
+idx part_first(idx len, idx parts, idx k) { return k * (len / parts) + std::min(k, len % parts); }
+idx part_len(idx len, idx parts, idx k) { return len / parts + (k < len % parts ? 1 : 0); }
+
+void rowMajor(int rows, int cols, const double *u, int incU, const double *v, int incV,
+              double *A, int lda, double alpha) {
+  u = first_element(u, rows, incU);
+  const idx ld = lda, iu = incU;
+  if (cols >= kFastColumns && incV == 1 && aligned(A, 8) && aligned(v, 8)) {
+    if (static_cast<idx>(rows) * cols < kSplitElements) {
+      tile_kernel(rows, cols, u, incU, v, A, lda, alpha);
+      return;
+    }
+    const Grid g = grid_for(split_threads(), rows, cols);
+    run_chunks(static_cast<int>(g.row_parts * g.col_parts), [=](int t) {
+      const idx r = t / g.col_parts, c = t % g.col_parts;
+      const idx r0 = part_first(rows, g.row_parts, r), c0 = part_first(cols, g.col_parts, c);
+      tile_kernel(static_cast<int>(part_len(rows, g.row_parts, r)),
+                  static_cast<int>(part_len(cols, g.col_parts, c)), u + r0 * iu, incU, v + c0,
+                  A + r0 * ld + c0, lda, alpha);
+    });
+    return;
+  }
+  v = first_element(v, cols, incV);
+  const idx m = rows, iv = incV;
+  idx i = 0;
+  for (; i + 4 <= m; i += 4) general_rows<4>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+  if (i + 2 <= m) {
+    general_rows<2>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+    i += 2;
+  }
+  if (i < m) general_rows<1>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+QM_API void cblas_dger(const enum CBLAS_ORDER Order, const int M, const int N, const double alpha,
+                       const double *X, const int incX, const double *Y, const int incY, double *A,
+                       const int lda) {
+  using namespace qm::l2;
+  const Args a = ger_args(Order, M, N, incX, incY, lda);
+  if (!passes_named(kGer, a, "cblas_dger")) return;
+  if (M == 0 || N == 0 || alpha == 0.0) return;
+  if (Order == CblasRowMajor) rowMajor(M, N, X, incX, Y, incY, A, lda, alpha);
+  else rowMajor(N, M, Y, incY, X, incX, A, lda, alpha);
+}

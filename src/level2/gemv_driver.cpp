@@ -1,0 +1,165 @@
+// The real GEMV drivers TVX_sgemv and TVX_dgemv: blocking, staging of x and
+// y in aligned unit-stride buffers, alpha applied once (to a staged x or in
+// a final axpby), beta once (by the first kernel that writes each element).
+#include <algorithm>
+#include <cstdint>
+
+#include "frame/error.h"
+#include "level2/gemv.h"
+#include "level2/vec.h"
+#include "platform/workspace.h"
+
+namespace qm::l2 {
+namespace {
+
+template <class T> struct Driver;
+
+template <> struct Driver<float> {
+  static constexpr idx MB = 2416, NB = 800, shift_lda_multiple = 8;
+  static constexpr const char *path = "BLAS/Tuned/Level 2/Single/Intel/TVX_gemv";
+  static constexpr int line_nx = 72, line_ny = 87, line_tx = 234, line_ty = 259;
+  static constexpr GemvKernel<float> N[3] = {TVX_sgemvN_a1_x1_b0_y1, TVX_sgemvN_a1_x1_b1_y1,
+                                             TVX_sgemvN_a1_x1_bX_y1};
+  static constexpr GemvKernel<float> T[3] = {TVX_sgemvT_a1_x1_b0_y1, TVX_sgemvT_a1_x1_b1_y1,
+                                             TVX_sgemvT_a1_x1_bX_y1};
+};
+
+template <> struct Driver<double> {
+  static constexpr idx MB = 448, NB = 816, shift_lda_multiple = 4;
+  static constexpr const char *path = "BLAS/Tuned/Level 2/Double/Intel/TVX_gemv";
+  static constexpr int line_nx = 72, line_ny = 87, line_tx = 233, line_ty = 258;
+  static constexpr GemvKernel<double> N[3] = {TVX_dgemvN_a1_x1_b0_y1, TVX_dgemvN_a1_x1_b1_y1,
+                                              TVX_dgemvN_a1_x1_bX_y1};
+  static constexpr GemvKernel<double> T[3] = {TVX_dgemvT_a1_x1_b0_y1, TVX_dgemvT_a1_x1_b1_y1,
+                                              TVX_dgemvT_a1_x1_bX_y1};
+};
+
+// Index of the kernel for a beta: b0, b1 or bX.
+template <class T> int beta_class(T beta) { return beta == T(1) ? 1 : beta == T(0) ? 0 : 2; }
+
+template <class T>
+void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
+              int incY) {
+  using D = Driver<T>;
+  const idx m = M, mb = std::min<idx>(m, D::MB);
+  platform::Aligned<T> xb, yb;
+  const T *xs = X;
+  T alpha1 = alpha;
+  if (incX != 1 || (incY == 1 && alpha != T(1) && M >= N)) {
+    xb = platform::ws_aligned<T>(static_cast<std::size_t>(N));
+    if (!xb) {
+      report_internal("vx", D::line_nx, D::path);
+      return;
+    }
+    cpsc(N, alpha, X, incX, xb.data, 1);
+    xs = xb.data;
+    alpha1 = T(1);
+  }
+  GemvKernel<T> kernel = D::N[0];
+  T beta_k = T(0);
+  if (incY == 1 && alpha1 == T(1)) {
+    kernel = D::N[beta_class(beta)];
+    beta_k = beta;
+  } else {
+    yb = platform::ws_aligned<T>(static_cast<std::size_t>(mb));
+    if (!yb) {
+      report_internal("vy", D::line_ny, D::path);
+      platform::ws_free(xb.raw);
+      return;
+    }
+  }
+  for (idx i0 = 0; i0 < m; i0 += mb) {
+    const int rows = static_cast<int>(std::min(mb, m - i0));
+    T *yblock = Y + i0 * incY;
+    kernel(rows, N, T(1), A + i0, lda, xs, 1, beta_k, yb ? yb.data : yblock, 1);
+    if (yb) axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
+  }
+  platform::ws_free(xb.raw);
+  platform::ws_free(yb.raw);
+}
+
+template <class T>
+void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta,
+           T *Y, int incY) {
+  using D = Driver<T>;
+  const idx n = N, nb = std::min<idx>(n, D::NB);
+  constexpr idx elt = sizeof(T);
+  platform::Aligned<T> xb, yb;
+  T *xstage = nullptr;
+  T alpha1 = alpha;
+  if (incX != 1 || (alpha != T(1) && incY == 1 && (M >> 2) >= N)) {
+    // 32 bytes more than the usual aligned buffer leave room for the shift.
+    xb = platform::ws_aligned<T>(static_cast<std::size_t>(nb + 32 / elt));
+    if (!xb) {
+      report_internal("vx", D::line_tx, D::path);
+      return;
+    }
+    xstage = xb.data;
+    // Put the block of x at the same offset within 16 bytes as the columns.
+    const auto a = reinterpret_cast<std::uintptr_t>(A);
+    if (TA == CblasTrans && lda % D::shift_lda_multiple == 0) {  // lda*elt a multiple of 32
+      const idx k = a % elt == 0 ? static_cast<idx>(a % 32) / elt : 0;
+      if (k != 0) {
+        const auto p = reinterpret_cast<std::uintptr_t>(xb.raw);
+        const auto start = reinterpret_cast<std::uintptr_t>(xb.data);
+        const idx d = static_cast<idx>(start - p) / elt;
+        xstage = reinterpret_cast<T *>(k <= d ? p + k * elt : start + k * elt);
+      }
+    }
+    alpha1 = T(1);
+  }
+  const bool direct = incY == 1 && alpha1 == T(1);
+  if (!direct) {
+    yb = platform::ws_aligned<T>(static_cast<std::size_t>(M));
+    if (!yb) {
+      report_internal("vy", D::line_ty, D::path);
+      platform::ws_free(xb.raw);
+      return;
+    }
+  }
+  T *ys = direct ? Y : yb.data;
+  GemvKernel<T> kernel = direct ? D::T[beta_class(beta)] : D::T[0];
+  T beta_k = direct ? beta : T(0);
+  for (idx r0 = 0; r0 < n; r0 += nb) {
+    const int rows = static_cast<int>(std::min(nb, n - r0));
+    const T *xs = X + r0 * incX;
+    if (xstage) {
+      cpsc(rows, alpha, xs, incX, xstage, 1);
+      xs = xstage;
+    }
+    kernel(M, rows, T(1), A + r0, lda, xs, 1, beta_k, ys, 1);
+    kernel = D::T[1];
+    beta_k = T(1);
+  }
+  platform::ws_free(xb.raw);
+  if (yb) {
+    axpby(M, alpha1, yb.data, 1, beta, Y, incY);
+    platform::ws_free(yb.raw);
+  }
+}
+
+template <class T>
+void gemv(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
+          int incY) {
+  if (M == 0 || N == 0) return;
+  if (alpha == T(0)) {
+    if (beta != T(1)) scal(M, beta, Y, incY);
+    return;
+  }
+  if (TA == CblasNoTrans || TA == CblasConjNoTrans)
+    no_trans(M, N, alpha, A, lda, X, incX, beta, Y, incY);
+  else
+    trans(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+void TVX_sgemv(int TA, int M, int N, float alpha, const float *A, int lda, const float *X,
+               int incX, float beta, float *Y, int incY) {
+  qm::l2::gemv(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+}
+void TVX_dgemv(int TA, int M, int N, double alpha, const double *A, int lda, const double *X,
+               int incX, double beta, double *Y, int incY) {
+  qm::l2::gemv(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+}

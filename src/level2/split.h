@@ -1,0 +1,36 @@
+// Running the chunks of a split DGEMV or DGER on the work queue.
+#pragma once
+
+#include "frame/threads.h"
+#include "platform/work_queue.h"
+
+namespace qm::l2 {
+
+// Worker threads a split may use: the thread count, at least 1.
+inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
+
+// Runs chunk(k) for k in [0, count), each chunk exactly once. The chunks
+// are dealt in contiguous runs to at most as many tasks as the thread count
+// allows; the caller runs the first run itself, then waits (and helps).
+// With one thread everything runs on the calling thread, in order. Chunks
+// must write disjoint data.
+template <class F>
+void run_chunks(int count, const F &chunk) {
+  if (count <= 0) return;
+  const int tasks = count < split_threads() ? count : split_threads();
+  auto run = [chunk, count, tasks](int t) {
+    const int end = static_cast<int>(static_cast<long long>(t + 1) * count / tasks);
+    for (int k = static_cast<int>(static_cast<long long>(t) * count / tasks); k < end; ++k) chunk(k);
+  };
+  if (tasks == 1) {
+    run(0);
+    return;
+  }
+  platform::TaskGroup *g = platform::group_create();
+  for (int t = 1; t < tasks; ++t) platform::group_async(g, [run, t] { run(t); });
+  run(0);
+  platform::group_wait(g);
+  platform::group_release(g);
+}
+
+}  // namespace qm::l2

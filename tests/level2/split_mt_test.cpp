@@ -1,0 +1,120 @@
+// The work-queue splits of cblas_dgemv and cblas_dger at and around their
+// thresholds give the serial path's bits, whatever the thread count
+// (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <quelmor/quelmor.h>
+
+#include "models.h"
+#include "support/child.h"
+#include "support/guarded.h"
+#include "support/reference.h"
+
+namespace {
+
+struct SplitCase {
+  int order, trans, m, n, incx, incy, lda_extra;
+};
+
+// rows*cols 65536 (serial) and 65537 or more (split); fewer than 129
+// outputs stay serial whatever the size.
+const SplitCase kGemvCases[] = {
+    {CblasRowMajor, CblasNoTrans, 256, 256, 1, 1, 0},   // 65536: serial
+    {CblasRowMajor, CblasNoTrans, 129, 509, 1, 1, 0},   // split in 32 row chunks
+    {CblasRowMajor, CblasNoTrans, 65537, 1, 1, 1, 0},   // 65537 products, one column
+    {CblasRowMajor, CblasNoTrans, 128, 1000, 1, 1, 0},  // 128 outputs: serial
+    {CblasRowMajor, CblasNoTrans, 200, 400, -2, 3, 1},  // strided, odd lda
+    {CblasColMajor, CblasTrans, 400, 200, 1, -1, 0},
+    {CblasColMajor, CblasNoTrans, 1000, 100, 1, 1, 0},  // 16 column chunks
+    {CblasColMajor, CblasNoTrans, 129, 509, 2, -1, 1},
+    {CblasRowMajor, CblasTrans, 509, 129, 1, 1, 1},
+    {CblasColMajor, CblasNoTrans, 129, 508, 1, 1, 0},   // 65532: serial
+    {CblasColMajor, CblasNoTrans, 1, 65537, 1, 1, 0},   // one output: serial
+};
+
+// rows*cols 65535 (serial) and 65536 or more (grid); the general loop for
+// strided v; grids shaped by the thread count (column parts grow for few rows).
+const SplitCase kGerCases[] = {
+    {CblasRowMajor, 0, 256, 256, 1, 1, 0},   // 65536: grid
+    {CblasRowMajor, 0, 255, 257, 1, 1, 0},   // 65535: serial
+    {CblasColMajor, 0, 300, 300, 1, 1, 1},   // odd lda
+    {CblasRowMajor, 0, 10, 10000, 1, 1, 0},  // 2 x 4 with 8 threads, up to 2 x 128
+    {CblasRowMajor, 0, 1, 65536, -1, 1, 0},  // one row: only column parts
+    {CblasRowMajor, 0, 258, 255, 1, 1, 1},
+    {CblasColMajor, 0, 300, 300, 1, 2, 0},   // strided v: general loop
+    {CblasRowMajor, 0, 65536, 8, 2, 1, 0},   // many rows, the fewest fast columns
+};
+
+std::uint64_t fnv(const std::vector<double> &v, std::uint64_t h) {
+  const auto *p = reinterpret_cast<const unsigned char *>(v.data());
+  for (std::size_t i = 0; i < v.size() * sizeof(double); ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// Runs every case; prints one hash of all results; exit code 1 when a
+// result differs from the model of the serial path.
+QM_CHILD_SCENARIO(splits_match_serial) {
+  std::uint64_t h = 1469598103934665603ull;
+  int bad = 0;
+  for (const SplitCase &c : kGemvCases) {
+    const bool plain = c.trans == CblasNoTrans;
+    const int leny = plain ? c.m : c.n, lenx = plain ? c.n : c.m;
+    const int lda = (c.order == CblasColMajor ? c.m : c.n) + c.lda_extra;
+    const int cols = c.order == CblasColMajor ? c.n : c.m;
+    const auto a = qmtest::random_vector<double>(static_cast<std::size_t>(lda) * cols, 81);
+    const auto x = qmtest::random_vector<double>(qmtest::strided_span(lenx, c.incx), 82);
+    auto y = qmtest::random_vector<double>(qmtest::strided_span(leny, c.incy), 83);
+    for (double beta : {0.0, 1.0, -0.5}) {
+      auto want = y;
+      qmmodel::dgemv(c.order, c.trans, c.m, c.n, 1.5, a.data(), lda, x.data(), c.incx, beta,
+                     want.data(), c.incy);
+      auto got = y;
+      cblas_dgemv(CBLAS_ORDER(c.order), CBLAS_TRANSPOSE(c.trans), c.m, c.n, 1.5, a.data(), lda,
+                  x.data(), c.incx, beta, got.data(), c.incy);
+      if (std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
+        std::fprintf(stderr, "dgemv %d %d %d %d beta %g differs\n", c.order, c.trans, c.m, c.n, beta);
+        bad = 1;
+      }
+      h = fnv(got, h);
+    }
+  }
+  for (const SplitCase &c : kGerCases) {
+    const int lda = (c.order == CblasColMajor ? c.m : c.n) + c.lda_extra;
+    const int cols = c.order == CblasColMajor ? c.n : c.m;
+    const auto a = qmtest::random_vector<double>(static_cast<std::size_t>(lda) * cols, 91);
+    const auto x = qmtest::random_vector<double>(qmtest::strided_span(c.m, c.incx), 92);
+    const auto y = qmtest::random_vector<double>(qmtest::strided_span(c.n, c.incy), 93);
+    auto want = a, got = a;
+    qmmodel::dger(c.order, c.m, c.n, -0.75, x.data(), c.incx, y.data(), c.incy, want.data(), lda);
+    cblas_dger(CBLAS_ORDER(c.order), c.m, c.n, -0.75, x.data(), c.incx, y.data(), c.incy,
+               got.data(), lda);
+    if (std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
+      std::fprintf(stderr, "dger %d %d %d differs\n", c.order, c.m, c.n);
+      bad = 1;
+    }
+    h = fnv(got, h);
+  }
+  std::printf("%llx", static_cast<unsigned long long>(h));
+  return bad;
+}
+
+TEST(Splits, BitIdenticalToSerialForAnyThreadCount) {
+  std::string first;
+  for (const char *threads : {"1", "3", "100000"}) {
+    SCOPED_TRACE(threads);
+    auto r = qmtest::run_child("splits_match_serial", {{"QUELMOR_MAXIMUM_THREADS", threads}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_FALSE(r.out.empty());
+    if (first.empty()) first = r.out;
+    EXPECT_EQ(r.out, first);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/workspace.h"
+#include "support/alloc_fail.h"
+
+namespace qp = qm::platform;
+
+namespace {
+
+struct Shape {
+  std::size_t n, elem;
+};
+
+class AlignedBlock : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(AlignedBlock, StartsOnTheNext32ByteBoundaryAboveTheRawPointer) {
+  const Shape s = GetParam();
+  // Several in a row, so the raw pointers land at different offsets.
+  qp::AlignedBlock blocks[8];
+  for (qp::AlignedBlock &b : blocks) {
+    b = qp::ws_aligned(s.n, s.elem);
+    ASSERT_NE(b.raw, nullptr);
+    const auto raw = reinterpret_cast<std::uintptr_t>(b.raw);
+    const auto data = reinterpret_cast<std::uintptr_t>(b.data);
+    EXPECT_EQ(data % 32, 0u);
+    EXPECT_GE(data - raw, 1u);
+    EXPECT_LE(data - raw, 32u);
+    // The whole usable range is writable (AddressSanitizer checks the end).
+    std::memset(b.data, 0x5a, s.n * s.elem);
+  }
+  for (qp::AlignedBlock &b : blocks) qp::ws_free(b.raw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AlignedBlock,
+                         ::testing::Values(Shape{0, 8}, Shape{1, 1}, Shape{3, 8}, Shape{7, 16},
+                                           Shape{1000, 4}, Shape{5, 0}, Shape{40000, 8}));
+
+TEST(AlignedBlock, TypedFormAndOverflow) {
+  qp::Aligned<double> d = qp::ws_aligned<double>(10);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(d.data) % 32, 0u);
+  qp::ws_free(d.raw);
+
+  const Shape overflowing[] = {{SIZE_MAX / 8, 8}, {SIZE_MAX, 1}, {SIZE_MAX - 31, 1}, {SIZE_MAX, 16}};
+  for (const Shape &s : overflowing) {
+    qp::AlignedBlock b = qp::ws_aligned(s.n, s.elem);
+    EXPECT_EQ(b.raw, nullptr) << s.n << " x " << s.elem;
+    EXPECT_EQ(b.data, nullptr) << s.n << " x " << s.elem;
+  }
+  EXPECT_FALSE(qp::ws_aligned<double>(SIZE_MAX / 4));
+}
+
+TEST(Workspace, ZeroBytesStillGivesAPointer) {
+  void *p = qp::ws_malloc(0);
+  EXPECT_NE(p, nullptr);
+  qp::ws_free(p);
+  qp::ws_free(nullptr);
+}
+
+TEST(Workspace, FailureSwitchCountsSuccessesThenFailsUntilTurnedOff) {
+  for (long successes : {0L, 1L, 3L}) {
+    qp::ws_fail_after(successes);
+    void *got[3] = {};
+    for (long i = 0; i < successes; ++i) {
+      got[i] = qp::ws_malloc(16);
+      EXPECT_NE(got[i], nullptr) << "allocation " << i << " of " << successes;
+    }
+    EXPECT_EQ(qp::ws_malloc(16), nullptr) << successes;
+    EXPECT_EQ(qp::ws_aligned(4, 8).raw, nullptr) << successes;  // both forms count
+    EXPECT_EQ(qp::ws_malloc(16), nullptr) << successes;         // and stay failed
+    qp::ws_fail_after(-1);
+    void *p = qp::ws_malloc(16);
+    EXPECT_NE(p, nullptr);
+    qp::ws_free(p);
+    for (void *g : got) qp::ws_free(g);
+  }
+}
+
+TEST(Workspace, AlignedFormConsumesOneSuccess) {
+  qp::ws_fail_after(1);
+  qp::AlignedBlock b = qp::ws_aligned(4, 8);
+  EXPECT_NE(b.data, nullptr);
+  EXPECT_EQ(qp::ws_malloc(8), nullptr);
+  qp::ws_fail_after(-1);
+  qp::ws_free(b.raw);
+}
+
+TEST(Workspace, ScopedSwitchRestoresOnExit) {
+  {
+    qmtest::FailAllocations fail(0);
+    EXPECT_EQ(qp::ws_malloc(8), nullptr);
+  }
+  void *p = qp::ws_malloc(8);
+  EXPECT_NE(p, nullptr);
+  qp::ws_free(p);
+}
+
+}  // namespace
