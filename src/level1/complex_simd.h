@@ -171,11 +171,6 @@ void walk_unit(idx n, XP x, YP y, Op &op_ref) {
   // A local copy keeps the operation's constants and sums in registers:
   // through the reference they could alias Y and be reloaded every step.
   Op op = op_ref;
-  struct Back {
-    Op &to;
-    const Op &from;
-    ~Back() { to = from; }
-  } back{op_ref, op};
   using C = elem_of<YP>;
   using T = Vec<C>;
   using V = typename T::V;
@@ -190,38 +185,48 @@ void walk_unit(idx n, XP x, YP y, Op &op_ref) {
     if constexpr (Op::io.writes_y) T::store1(y + j, yv);
     if constexpr (Op::io.writes_x) T::store1(xp, xv);
   };
-  auto vec = [&](auto aligned, idx j) {  // elements j .. j+L-1 of y
-    auto ld = [](const C *p) { return decltype(aligned)::value ? T::load_aligned(p) : T::load(p); };
-    auto st = [](C *p, V v) {
-      if constexpr (decltype(aligned)::value) T::store_aligned(p, v);
+  // ax, ay: std::bool_constant, whether X's and Y's registers are aligned.
+  auto vec = [&](auto ax, auto ay, idx j) {  // elements j .. j+L-1 of y
+    auto ld = [](auto a, const C *p) { return decltype(a)::value ? T::load_aligned(p) : T::load(p); };
+    auto st = [](auto a, C *p, V v) {
+      if constexpr (decltype(a)::value) T::store_aligned(p, v);
       else T::store(p, v);
     };
     XP xp = x + (Opp ? n - j - L : j);
     V xv = T::zero();
-    if constexpr (Op::io.reads_x) xv = Opp ? T::reverse(ld(xp)) : ld(xp);
-    V yv = Op::io.reads_y ? ld(y + j) : T::zero();
+    if constexpr (Op::io.reads_x) xv = Opp ? T::reverse(ld(ax, xp)) : ld(ax, xp);
+    V yv = Op::io.reads_y ? ld(ay, y + j) : T::zero();
     op(xv, yv);
-    if constexpr (Op::io.writes_y) st(y + j, yv);
-    if constexpr (Op::io.writes_x) st(xp, Opp ? T::reverse(xv) : xv);
+    if constexpr (Op::io.writes_y) st(ay, y + j, yv);
+    if constexpr (Op::io.writes_x) st(ax, xp, Opp ? T::reverse(xv) : xv);
   };
   idx lo = 0, hi = n;
   if constexpr (L > 1)
     while (lo < hi && (reinterpret_cast<std::uintptr_t>(y + lo) & 15) != 0) one(lo++);
   while ((hi - lo) % Block != 0) one(--hi);
-  if (hi == lo) return;
   // Blocks per iteration: at least four registers' worth.
   constexpr idx unroll = Block >= 4 * L ? 1 : 4 * L / Block;
-  auto blocks = [&](auto aligned) {
+  auto blocks = [&](auto ax, auto ay) {
     idx top = hi;
     for (; top - lo >= unroll * Block; top -= unroll * Block)
       for (idx b = 1; b <= unroll; ++b)
-        for (idx v = 0; v < Block; v += L) vec(aligned, top - b * Block + v);
+        for (idx v = 0; v < Block; v += L) vec(ax, ay, top - b * Block + v);
     for (idx j = top - Block; j >= lo; j -= Block)
-      for (idx v = 0; v < Block; v += L) vec(aligned, j + v);
+      for (idx v = 0; v < Block; v += L) vec(ax, ay, j + v);
   };
-  const std::uintptr_t xa = uses_x ? reinterpret_cast<std::uintptr_t>(Opp ? x + (n - hi) : x + lo) : 0;
-  if (((reinterpret_cast<std::uintptr_t>(y + lo) | xa) & 15) == 0) blocks(std::true_type{});
-  else blocks(std::false_type{});
+  // Two copies: every pointer aligned, and the others. Single-complex Y is
+  // aligned here whenever blocks remain.
+  constexpr std::bool_constant<(L > 1)> y_always{};
+  const bool x_aligned =
+      !uses_x || (reinterpret_cast<std::uintptr_t>(Opp ? x + (n - hi) : x + lo) & 15) == 0;
+  const bool y_aligned = (reinterpret_cast<std::uintptr_t>(y + lo) & 15) == 0;
+  if (hi == lo) {
+  } else if (x_aligned && y_aligned) {
+    blocks(std::true_type{}, std::true_type{});
+  } else {
+    blocks(std::false_type{}, y_always);
+  }
+  op_ref = op;
 }
 
 // Strided walk, one pair per step from element 0: x0 is the element walked
