@@ -1,9 +1,11 @@
-// Complex Level 1 beside the peer: zaxpy, zdotc_sub and dznrm2 at unit
-// stride, n = 1e3 (in cache), 1e5 and 1e7 (memory bound).
+// Complex Level 1 beside the peer, both precisions, unit strides, at
+// n = 1e3 (in cache), 1e5 and 1e7 (memory bound). Bytes counted are those a
+// routine must move (reads plus writes of whole vectors).
 #include <benchmark/benchmark.h>
 
 #include <quelmor/quelmor.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,76 +14,188 @@
 
 namespace {
 
-using Zaxpy = void (*)(int, const void *, const void *, int, void *, int);
-using Zdot = void (*)(int, const void *, int, const void *, int, void *);
-using Znrm2 = double (*)(int, const void *, int);
+[[maybe_unused]] const bool kPeerSingleThread = (setenv("OPENBLAS_NUM_THREADS", "1", 0), true);
 
-std::vector<TVX_zcomplex_t> data(int n, unsigned seed) {
+template <class C> std::vector<C> data(int n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-1, 1);
-  std::vector<TVX_zcomplex_t> v(static_cast<std::size_t>(n));
-  for (auto &e : v) e = {d(gen), d(gen)};
+  std::vector<C> v(static_cast<std::size_t>(n));
+  for (auto &e : v) e = {static_cast<decltype(e.real)>(d(gen)), static_cast<decltype(e.real)>(d(gen))};
   return v;
 }
 
-void bytes(benchmark::State &st, int n, int vectors) {
-  st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * n * vectors * 16);
+template <class C> using R = decltype(C{}.real);
+template <class C> using Axpy = void (*)(int, const void *, const void *, int, void *, int);
+template <class C> using Axpby = void (*)(int, const void *, const void *, int, const void *, void *, int);
+template <class C> using Two = void (*)(int, void *, int, void *, int);
+template <class C> using Copy = void (*)(int, const void *, int, void *, int);
+template <class C> using Scal = void (*)(int, const void *, void *, int);
+template <class C> using RScal = void (*)(int, R<C>, void *, int);
+template <class C> using Rot = void (*)(int, void *, int, void *, int, R<C>, R<C>);
+template <class C> using Dot = void (*)(int, const void *, int, const void *, int, void *);
+
+void bytes(benchmark::State &st, int n, int vectors, std::size_t elem) {
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * n * vectors * static_cast<int64_t>(elem));
 }
 
-void zaxpy(benchmark::State &st, Zaxpy fn) {
-  const int n = static_cast<int>(st.range(0));
-  const auto x = data(n, 1);
-  auto y = data(n, 2);
-  const TVX_zcomplex_t alpha{1e-9, -1e-9};  // keeps y bounded over many calls
+// Scalars chosen so that repeated calls keep the data bounded and normal.
+template <class C> void axpy(benchmark::State &st, Axpy<C> fn, int n) {
+  const auto x = data<C>(n, 1);
+  auto y = data<C>(n, 2);
+  const C alpha{R<C>(1e-9), R<C>(-1e-9)};
   for (auto _ : st) {
     fn(n, &alpha, x.data(), 1, y.data(), 1);
     benchmark::ClobberMemory();
   }
-  bytes(st, n, 3);
+  bytes(st, n, 3, sizeof(C));
 }
-
-void zdotc(benchmark::State &st, Zdot fn) {
-  const int n = static_cast<int>(st.range(0));
-  const auto x = data(n, 3), y = data(n, 4);
-  TVX_zcomplex_t r;
+template <class C> void axpby(benchmark::State &st, Axpby<C> fn, int n) {
+  const auto x = data<C>(n, 1);
+  auto y = data<C>(n, 2);
+  const C alpha{R<C>(1e-3), R<C>(-1e-3)}, beta{R<C>(0.6), R<C>(0.8)};
+  for (auto _ : st) {
+    fn(n, &alpha, x.data(), 1, &beta, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 3, sizeof(C));
+}
+template <class C> void scal(benchmark::State &st, Scal<C> fn, int n) {
+  auto x = data<C>(n, 3);
+  const C alpha{R<C>(0.6), R<C>(0.8)};
+  for (auto _ : st) {
+    fn(n, &alpha, x.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 2, sizeof(C));
+}
+template <class C> void rscal(benchmark::State &st, RScal<C> fn, int n) {
+  auto x = data<C>(n, 3);
+  for (auto _ : st) {
+    fn(n, R<C>(-1), x.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 2, sizeof(C));
+}
+template <class C> void set(benchmark::State &st, Scal<C> fn, int n) {
+  auto x = data<C>(n, 3);
+  const C alpha{R<C>(0.5), R<C>(-0.5)};
+  for (auto _ : st) {
+    fn(n, &alpha, x.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 1, sizeof(C));
+}
+template <class C> void copy(benchmark::State &st, Copy<C> fn, int n) {
+  const auto x = data<C>(n, 1);
+  auto y = data<C>(n, 2);
+  for (auto _ : st) {
+    fn(n, x.data(), 1, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 2, sizeof(C));
+}
+// Opposite directions: the reversed copy loop.
+template <class C> void copy_rev(benchmark::State &st, Copy<C> fn, int n) {
+  const auto x = data<C>(n, 1);
+  auto y = data<C>(n, 2);
+  for (auto _ : st) {
+    fn(n, x.data(), -1, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 2, sizeof(C));
+}
+template <class C> void swap(benchmark::State &st, Two<C> fn, int n) {
+  auto x = data<C>(n, 1), y = data<C>(n, 2);
+  for (auto _ : st) {
+    fn(n, x.data(), 1, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 4, sizeof(C));
+}
+template <class C> void rot(benchmark::State &st, Rot<C> fn, int n) {
+  auto x = data<C>(n, 1), y = data<C>(n, 2);
+  for (auto _ : st) {
+    fn(n, x.data(), 1, y.data(), 1, R<C>(0.6), R<C>(0.8));
+    benchmark::ClobberMemory();
+  }
+  bytes(st, n, 4, sizeof(C));
+}
+template <class C> void dot(benchmark::State &st, Dot<C> fn, int n) {
+  const auto x = data<C>(n, 3), y = data<C>(n, 4);
+  C r;
   for (auto _ : st) {
     fn(n, x.data(), 1, y.data(), 1, &r);
     benchmark::DoNotOptimize(r);
   }
-  bytes(st, n, 2);
+  bytes(st, n, 2, sizeof(C));
 }
 
-void dznrm2(benchmark::State &st, Znrm2 fn) {
-  const int n = static_cast<int>(st.range(0));
-  const auto x = data(n, 5);
-  for (auto _ : st) benchmark::DoNotOptimize(fn(n, x.data(), 1));
-  bytes(st, n, 1);
-}
-
-// Registered at load time, before main reads --peer: the peer routine is
-// looked up when its case runs, and the case is skipped when it is absent.
+// Registered at load time, before main reads --peer: the peer routine
+// (cblas_ + peer, none when empty) is looked up when its case runs, and the
+// case is skipped when it is absent.
 template <class Fn, class Body>
-void add(const char *name, Fn ours, Body body) {
-  const std::string base = name;
-  auto reg = [&](const std::string &who, bool peer) {
-    benchmark::RegisterBenchmark((who + "/" + base).c_str(),
+void add(const std::string &name, Fn ours, const std::string &peer, Body body) {
+  for (bool is_peer : {false, true}) {
+    benchmark::RegisterBenchmark(((is_peer ? "peer/" : "quelmor/") + name).c_str(),
                                  [=](benchmark::State &st) {
-                                   Fn fn = peer ? qmbench::peer_fn<Fn>(("cblas_" + base).c_str()) : ours;
+                                   Fn fn = ours;
+                                   if (is_peer)
+                                     fn = peer.empty() ? nullptr : qmbench::peer_fn<Fn>(("cblas_" + peer).c_str());
                                    if (!fn) return st.SkipWithError("the peer lacks this routine");
-                                   body(st, fn);
+                                   body(st, fn, static_cast<int>(st.range(0)));
                                  })
         ->Arg(1000)
         ->Arg(100000)
         ->Arg(10000000);
-  };
-  reg("quelmor", false);
-  reg("peer", true);
+  }
 }
 
+// p is the precision letter, rp the prefix of the routines with a real scalar.
+template <class C, class Tab> void add_precision() {
+  const std::string p = Tab::p, rp = Tab::rp;
+  add<Axpy<C>>(p + "axpy", Tab::axpy, p + "axpy", axpy<C>);
+  add<Axpby<C>>(p + "axpby", Tab::axpby, p + "axpby", axpby<C>);
+  add<Scal<C>>(p + "scal", Tab::scal, p + "scal", scal<C>);
+  add<RScal<C>>(rp + "scal", Tab::rscal, rp + "scal", rscal<C>);
+  add<Scal<C>>(p + "set", Tab::set, "", set<C>);
+  add<Copy<C>>(p + "copy", Tab::copy, p + "copy", copy<C>);
+  add<Copy<C>>(p + "copy_reversed", Tab::copy, p + "copy", copy_rev<C>);
+  add<Two<C>>(p + "swap", Tab::swap, p + "swap", swap<C>);
+  add<Rot<C>>(rp + "rot", Tab::rot, rp + "rot", rot<C>);
+  add<Dot<C>>(p + "dotu_sub", Tab::dotu, p + "dotu_sub", dot<C>);
+  add<Dot<C>>(p + "dotc_sub", Tab::dotc, p + "dotc_sub", dot<C>);
+}
+
+struct CTab {
+  static constexpr const char *p = "c", *rp = "cs";
+  static constexpr auto axpy = &cblas_caxpy;
+  static constexpr auto axpby = &ctarvex_caxpby;
+  static constexpr auto scal = &cblas_cscal;
+  static constexpr auto rscal = &cblas_csscal;
+  static constexpr auto set = &ctarvex_cset;
+  static constexpr auto copy = &cblas_ccopy;
+  static constexpr auto swap = &cblas_cswap;
+  static constexpr auto rot = &cblas_csrot;
+  static constexpr auto dotu = &cblas_cdotu_sub;
+  static constexpr auto dotc = &cblas_cdotc_sub;
+};
+struct ZTab {
+  static constexpr const char *p = "z", *rp = "zd";
+  static constexpr auto axpy = &cblas_zaxpy;
+  static constexpr auto axpby = &ctarvex_zaxpby;
+  static constexpr auto scal = &cblas_zscal;
+  static constexpr auto rscal = &cblas_zdscal;
+  static constexpr auto set = &ctarvex_zset;
+  static constexpr auto copy = &cblas_zcopy;
+  static constexpr auto swap = &cblas_zswap;
+  static constexpr auto rot = &cblas_zdrot;
+  static constexpr auto dotu = &cblas_zdotu_sub;
+  static constexpr auto dotc = &cblas_zdotc_sub;
+};
+
 [[maybe_unused]] const bool registered = [] {
-  add<Zaxpy>("zaxpy", &cblas_zaxpy, zaxpy);
-  add<Zdot>("zdotc_sub", &cblas_zdotc_sub, zdotc);
-  add<Znrm2>("dznrm2", &cblas_dznrm2, dznrm2);
+  add_precision<TVX_ccomplex_t, CTab>();
+  add_precision<TVX_zcomplex_t, ZTab>();
   return true;
 }();
 

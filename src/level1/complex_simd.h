@@ -41,10 +41,15 @@ template <> struct Vec<ccomplex> {
   }
   static V load(const ccomplex *p) { return _mm_loadu_ps(reinterpret_cast<const float *>(p)); }
   static void store(ccomplex *p, V v) { _mm_storeu_ps(reinterpret_cast<float *>(p), v); }
+  // 16-byte aligned forms, which the compiler may fold into arithmetic.
+  static V load_aligned(const ccomplex *p) { return _mm_load_ps(reinterpret_cast<const float *>(p)); }
+  static void store_aligned(ccomplex *p, V v) { _mm_store_ps(reinterpret_cast<float *>(p), v); }
+  // Lane moves by pshufd: one instruction that also copies, where a
+  // shufps on the register itself needs a move first.
   // Exchanges the two elements of a register.
-  static V reverse(V v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)); }
+  static V reverse(V v) { return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), 0x4E)); }
   // Exchanges real and imaginary part within each element.
-  static V swap_parts(V v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)); }
+  static V swap_parts(V v) { return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), 0xB1)); }
   static V splat(R re, R im) { return _mm_setr_ps(re, im, re, im); }
   static V mul(V a, V b) { return _mm_mul_ps(a, b); }
   static V add(V a, V b) { return _mm_add_ps(a, b); }
@@ -78,8 +83,10 @@ template <> struct Vec<zcomplex> {
   static void store1(zcomplex *p, V v) { _mm_storeu_pd(reinterpret_cast<double *>(p), v); }
   static V load(const zcomplex *p) { return load1(p); }
   static void store(zcomplex *p, V v) { store1(p, v); }
+  static V load_aligned(const zcomplex *p) { return _mm_load_pd(reinterpret_cast<const double *>(p)); }
+  static void store_aligned(zcomplex *p, V v) { _mm_store_pd(reinterpret_cast<double *>(p), v); }
   static V reverse(V v) { return v; }
-  static V swap_parts(V v) { return _mm_shuffle_pd(v, v, 1); }
+  static V swap_parts(V v) { return _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(v), 0x4E)); }
   static V splat(R re, R im) { return _mm_setr_pd(re, im); }
   static V mul(V a, V b) { return _mm_mul_pd(a, b); }
   static V add(V a, V b) { return _mm_add_pd(a, b); }
@@ -155,13 +162,20 @@ struct Io {
 // (Opp) from its far end. Single elements from the low end while Y is not
 // 16-byte aligned (all of them when Y is misaligned for its element), then
 // from the high end until a multiple of Block remains, then blocks from the
-// high end down.
+// high end down, each block's registers in ascending order. The block loop
+// has a copy with aligned loads and stores, taken when every pointer it
+// moves is 16-byte aligned, and runs several blocks per iteration (in the
+// same order) to spread the loop's own cost.
 template <idx Block, bool Opp, class XP, class YP, class Op>
-void walk_unit(idx n, XP x, YP y, Op &op) {
+void walk_unit(idx n, XP x, YP y, Op &op_ref) {
+  // A local copy keeps the operation's constants and sums in registers:
+  // through the reference they could alias Y and be reloaded every step.
+  Op op = op_ref;
   using C = elem_of<YP>;
   using T = Vec<C>;
   using V = typename T::V;
   constexpr idx L = T::lanes;
+  constexpr bool uses_x = Op::io.reads_x || Op::io.writes_x;
   static_assert(Block % L == 0);
   auto one = [&](idx j) {
     XP xp = x + (Opp ? n - 1 - j : j);
@@ -171,21 +185,48 @@ void walk_unit(idx n, XP x, YP y, Op &op) {
     if constexpr (Op::io.writes_y) T::store1(y + j, yv);
     if constexpr (Op::io.writes_x) T::store1(xp, xv);
   };
-  auto vec = [&](idx j) {  // elements j .. j+L-1 of y
+  // ax, ay: std::bool_constant, whether X's and Y's registers are aligned.
+  auto vec = [&](auto ax, auto ay, idx j) {  // elements j .. j+L-1 of y
+    auto ld = [](auto a, const C *p) { return decltype(a)::value ? T::load_aligned(p) : T::load(p); };
+    auto st = [](auto a, C *p, V v) {
+      if constexpr (decltype(a)::value) T::store_aligned(p, v);
+      else T::store(p, v);
+    };
     XP xp = x + (Opp ? n - j - L : j);
     V xv = T::zero();
-    if constexpr (Op::io.reads_x) xv = Opp ? T::reverse(T::load(xp)) : T::load(xp);
-    V yv = Op::io.reads_y ? T::load(y + j) : T::zero();
+    if constexpr (Op::io.reads_x) xv = Opp ? T::reverse(ld(ax, xp)) : ld(ax, xp);
+    V yv = Op::io.reads_y ? ld(ay, y + j) : T::zero();
     op(xv, yv);
-    if constexpr (Op::io.writes_y) T::store(y + j, yv);
-    if constexpr (Op::io.writes_x) T::store(xp, Opp ? T::reverse(xv) : xv);
+    if constexpr (Op::io.writes_y) st(ay, y + j, yv);
+    if constexpr (Op::io.writes_x) st(ax, xp, Opp ? T::reverse(xv) : xv);
   };
   idx lo = 0, hi = n;
   if constexpr (L > 1)
     while (lo < hi && (reinterpret_cast<std::uintptr_t>(y + lo) & 15) != 0) one(lo++);
   while ((hi - lo) % Block != 0) one(--hi);
-  for (idx j = hi - Block; j >= lo; j -= Block)
-    for (idx v = 0; v < Block; v += L) vec(j + v);
+  // Blocks per iteration: at least four registers' worth.
+  constexpr idx unroll = Block >= 4 * L ? 1 : 4 * L / Block;
+  auto blocks = [&](auto ax, auto ay) {
+    idx top = hi;
+    for (; top - lo >= unroll * Block; top -= unroll * Block)
+      for (idx b = 1; b <= unroll; ++b)
+        for (idx v = 0; v < Block; v += L) vec(ax, ay, top - b * Block + v);
+    for (idx j = top - Block; j >= lo; j -= Block)
+      for (idx v = 0; v < Block; v += L) vec(ax, ay, j + v);
+  };
+  // Two copies: every pointer aligned, and the others. Single-complex Y is
+  // aligned here whenever blocks remain.
+  constexpr std::bool_constant<(L > 1)> y_always{};
+  const bool x_aligned =
+      !uses_x || (reinterpret_cast<std::uintptr_t>(Opp ? x + (n - hi) : x + lo) & 15) == 0;
+  const bool y_aligned = (reinterpret_cast<std::uintptr_t>(y + lo) & 15) == 0;
+  if (hi == lo) {
+  } else if (x_aligned && y_aligned) {
+    blocks(std::true_type{}, std::true_type{});
+  } else {
+    blocks(std::false_type{}, y_always);
+  }
+  op_ref = op;
 }
 
 // Strided walk, one pair per step from element 0: x0 is the element walked
