@@ -5,8 +5,8 @@
 // Every path of an elementwise routine (single elements, vector blocks,
 // strided loop) runs the same SSE operations on each element, so a result
 // never depends on the path, the length or the alignment. Loads and stores
-// carry no alignment assumption: a single-complex vector may start at any
-// float, and a double-complex one at any byte.
+// assume no alignment they have not checked: a single-complex vector may
+// start at any float, and a double-complex one at any byte.
 #pragma once
 
 #include <emmintrin.h>
