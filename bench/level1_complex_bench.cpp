@@ -59,15 +59,17 @@ template <class C> void axpby(benchmark::State &st, Axpby<C> fn, int n) {
   }
   bytes(st, n, 3, sizeof(C));
 }
-template <class C> void scal(benchmark::State &st, Scal<C> fn, int n) {
+// One-vector routines with a complex scalar; Vectors counts the moves.
+template <class C, int Vectors> void one(benchmark::State &st, Scal<C> fn, int n, C alpha) {
   auto x = data<C>(n, 3);
-  const C alpha{R<C>(0.6), R<C>(0.8)};
   for (auto _ : st) {
     fn(n, &alpha, x.data(), 1);
     benchmark::ClobberMemory();
   }
-  bytes(st, n, 2, sizeof(C));
+  bytes(st, n, Vectors, sizeof(C));
 }
+template <class C> void scal(benchmark::State &st, Scal<C> fn, int n) { one<C, 2>(st, fn, n, {R<C>(0.6), R<C>(0.8)}); }
+template <class C> void set(benchmark::State &st, Scal<C> fn, int n) { one<C, 1>(st, fn, n, {R<C>(0.5), R<C>(-0.5)}); }
 template <class C> void rscal(benchmark::State &st, RScal<C> fn, int n) {
   auto x = data<C>(n, 3);
   for (auto _ : st) {
@@ -76,49 +78,22 @@ template <class C> void rscal(benchmark::State &st, RScal<C> fn, int n) {
   }
   bytes(st, n, 2, sizeof(C));
 }
-template <class C> void set(benchmark::State &st, Scal<C> fn, int n) {
-  auto x = data<C>(n, 3);
-  const C alpha{R<C>(0.5), R<C>(-0.5)};
+// Two-vector routines without a complex scalar: fn(n, X, IncX, Y, 1, extra...).
+template <class C, int IncX, int Vectors, class Fn, class... A>
+void pair(benchmark::State &st, Fn fn, int n, A... extra) {
+  auto x = data<C>(n, 1), y = data<C>(n, 2);
   for (auto _ : st) {
-    fn(n, &alpha, x.data(), 1);
+    fn(n, x.data(), IncX, y.data(), 1, extra...);
     benchmark::ClobberMemory();
   }
-  bytes(st, n, 1, sizeof(C));
+  bytes(st, n, Vectors, sizeof(C));
 }
-template <class C> void copy(benchmark::State &st, Copy<C> fn, int n) {
-  const auto x = data<C>(n, 1);
-  auto y = data<C>(n, 2);
-  for (auto _ : st) {
-    fn(n, x.data(), 1, y.data(), 1);
-    benchmark::ClobberMemory();
-  }
-  bytes(st, n, 2, sizeof(C));
-}
+template <class C> void copy(benchmark::State &st, Copy<C> fn, int n) { pair<C, 1, 2>(st, fn, n); }
 // Opposite directions: the reversed copy loop.
-template <class C> void copy_rev(benchmark::State &st, Copy<C> fn, int n) {
-  const auto x = data<C>(n, 1);
-  auto y = data<C>(n, 2);
-  for (auto _ : st) {
-    fn(n, x.data(), -1, y.data(), 1);
-    benchmark::ClobberMemory();
-  }
-  bytes(st, n, 2, sizeof(C));
-}
-template <class C> void swap(benchmark::State &st, Two<C> fn, int n) {
-  auto x = data<C>(n, 1), y = data<C>(n, 2);
-  for (auto _ : st) {
-    fn(n, x.data(), 1, y.data(), 1);
-    benchmark::ClobberMemory();
-  }
-  bytes(st, n, 4, sizeof(C));
-}
+template <class C> void copy_rev(benchmark::State &st, Copy<C> fn, int n) { pair<C, -1, 2>(st, fn, n); }
+template <class C> void swap(benchmark::State &st, Two<C> fn, int n) { pair<C, 1, 4>(st, fn, n); }
 template <class C> void rot(benchmark::State &st, Rot<C> fn, int n) {
-  auto x = data<C>(n, 1), y = data<C>(n, 2);
-  for (auto _ : st) {
-    fn(n, x.data(), 1, y.data(), 1, R<C>(0.6), R<C>(0.8));
-    benchmark::ClobberMemory();
-  }
-  bytes(st, n, 4, sizeof(C));
+  pair<C, 1, 4>(st, fn, n, R<C>(0.6), R<C>(0.8));
 }
 template <class C> void dot(benchmark::State &st, Dot<C> fn, int n) {
   const auto x = data<C>(n, 3), y = data<C>(n, 4);
@@ -166,36 +141,28 @@ template <class C, class Tab> void add_precision() {
   add<Dot<C>>(p + "dotc_sub", Tab::dotc, p + "dotc_sub", dot<C>);
 }
 
-struct CTab {
-  static constexpr const char *p = "c", *rp = "cs";
-  static constexpr auto axpy = &cblas_caxpy;
-  static constexpr auto axpby = &ctarvex_caxpby;
-  static constexpr auto scal = &cblas_cscal;
-  static constexpr auto rscal = &cblas_csscal;
-  static constexpr auto set = &ctarvex_cset;
-  static constexpr auto copy = &cblas_ccopy;
-  static constexpr auto swap = &cblas_cswap;
-  static constexpr auto rot = &cblas_csrot;
-  static constexpr auto dotu = &cblas_cdotu_sub;
-  static constexpr auto dotc = &cblas_cdotc_sub;
-};
-struct ZTab {
-  static constexpr const char *p = "z", *rp = "zd";
-  static constexpr auto axpy = &cblas_zaxpy;
-  static constexpr auto axpby = &ctarvex_zaxpby;
-  static constexpr auto scal = &cblas_zscal;
-  static constexpr auto rscal = &cblas_zdscal;
-  static constexpr auto set = &ctarvex_zset;
-  static constexpr auto copy = &cblas_zcopy;
-  static constexpr auto swap = &cblas_zswap;
-  static constexpr auto rot = &cblas_zdrot;
-  static constexpr auto dotu = &cblas_zdotu_sub;
-  static constexpr auto dotc = &cblas_zdotc_sub;
+// This library's routine of each precision.
+template <class C, class S, class D> constexpr auto by_precision(S s, D d) {
+  if constexpr (sizeof(C) == sizeof(TVX_ccomplex_t)) return s;
+  else return d;
+}
+template <class C> struct Tab {
+  static constexpr const char *p = by_precision<C>("c", "z"), *rp = by_precision<C>("cs", "zd");
+  static constexpr auto axpy = by_precision<C>(&cblas_caxpy, &cblas_zaxpy);
+  static constexpr auto axpby = by_precision<C>(&ctarvex_caxpby, &ctarvex_zaxpby);
+  static constexpr auto scal = by_precision<C>(&cblas_cscal, &cblas_zscal);
+  static constexpr auto rscal = by_precision<C>(&cblas_csscal, &cblas_zdscal);
+  static constexpr auto set = by_precision<C>(&ctarvex_cset, &ctarvex_zset);
+  static constexpr auto copy = by_precision<C>(&cblas_ccopy, &cblas_zcopy);
+  static constexpr auto swap = by_precision<C>(&cblas_cswap, &cblas_zswap);
+  static constexpr auto rot = by_precision<C>(&cblas_csrot, &cblas_zdrot);
+  static constexpr auto dotu = by_precision<C>(&cblas_cdotu_sub, &cblas_zdotu_sub);
+  static constexpr auto dotc = by_precision<C>(&cblas_cdotc_sub, &cblas_zdotc_sub);
 };
 
 [[maybe_unused]] const bool registered = [] {
-  add_precision<TVX_ccomplex_t, CTab>();
-  add_precision<TVX_zcomplex_t, ZTab>();
+  add_precision<TVX_ccomplex_t, Tab<TVX_ccomplex_t>>();
+  add_precision<TVX_zcomplex_t, Tab<TVX_zcomplex_t>>();
   return true;
 }();
 

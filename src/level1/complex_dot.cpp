@@ -18,6 +18,7 @@ template <class C> struct Dot {
   using V = typename T::V;
   V p = T::zero(), q = T::zero();
   void operator()(V &x, V &y) {
+    y = in_register(y);
     p = T::add(p, T::mul(x, y));
     q = T::add(q, T::mul(x, T::swap_parts(y)));
   }

@@ -5,8 +5,8 @@
 // Every path of an elementwise routine (single elements, vector blocks,
 // strided loop) runs the same SSE operations on each element, so a result
 // never depends on the path, the length or the alignment. Loads and stores
-// carry no alignment assumption: a single-complex vector may start at any
-// float, and a double-complex one at any byte.
+// assume no alignment they have not checked: a single-complex vector may
+// start at any float, and a double-complex one at any byte.
 #pragma once
 
 #include <emmintrin.h>
@@ -119,6 +119,14 @@ template <class C> C read(const void *p) {
 template <class C> void write(void *p, C v) { std::memcpy(p, &v, sizeof v); }
 template <class C> bool is_zero(const C &a) { return a.real == 0 && a.imag == 0; }
 
+// Marks v as changed by an empty asm statement, so the compiler keeps the
+// loaded value in one register: otherwise it re-reads memory for the lane
+// exchange, and the extra load costs more than a register shuffle.
+template <class V> inline V in_register(V v) {
+  asm("" : "+x"(v));
+  return v;
+}
+
 // Multiplication by a complex scalar a: x*a = (xr*ar + xi*(-ai), xi*ar + xr*ai),
 // both products of a part formed, then added.
 template <class C> struct Mul {
@@ -126,7 +134,10 @@ template <class C> struct Mul {
   using V = typename T::V;
   V rr, mi;
   explicit Mul(const C &a) : rr(T::splat(a.real, a.real)), mi(T::splat(-a.imag, a.imag)) {}
-  V operator()(V x) const { return T::add(T::mul(x, rr), T::mul(T::swap_parts(x), mi)); }
+  V operator()(V x) const {
+    x = in_register(x);
+    return T::add(T::mul(x, rr), T::mul(T::swap_parts(x), mi));
+  }
 };
 
 // How a two-vector routine walks its operands once the increments are
@@ -204,8 +215,8 @@ void walk_unit(idx n, XP x, YP y, Op &op_ref) {
   if constexpr (L > 1)
     while (lo < hi && (reinterpret_cast<std::uintptr_t>(y + lo) & 15) != 0) one(lo++);
   while ((hi - lo) % Block != 0) one(--hi);
-  // Blocks per iteration: at least four registers' worth.
-  constexpr idx unroll = Block >= 4 * L ? 1 : 4 * L / Block;
+  // Blocks per iteration: at least eight registers' worth.
+  constexpr idx unroll = Block >= 8 * L ? 1 : 8 * L / Block;
   auto blocks = [&](auto ax, auto ay) {
     idx top = hi;
     for (; top - lo >= unroll * Block; top -= unroll * Block)
