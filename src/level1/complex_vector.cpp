@@ -70,8 +70,8 @@ void TVX_zscal(int N, const zcomplex *alpha, zcomplex *X, int incX) {
 
 // Positive strides only (every caller passes 1): the pointers go on unchanged.
 void TVX_caxpy(int N, const ccomplex *alpha, const ccomplex *X, int incX, ccomplex *Y, int incY) {
-  Api<ccomplex>::axpy(N, alpha, X, incX, Y, incY);
+  Api<ccomplex>::axpy(N, alpha, lowest(X, N, incX), incX, lowest(Y, N, incY), incY);
 }
 void TVX_zaxpy(int N, const zcomplex *alpha, const zcomplex *X, int incX, zcomplex *Y, int incY) {
-  Api<zcomplex>::axpy(N, alpha, X, incX, Y, incY);
+  Api<zcomplex>::axpy(N, alpha, lowest(X, N, incX), incX, lowest(Y, N, incY), incY);
 }

@@ -4,8 +4,9 @@
 // element the operation treats first) and a nonzero stride, element i at
 // pointer + i*inc, so a negative stride walks down. Most of these adapt to
 // the CBLAS form (pointer at the lowest address) and call the exported
-// routine of the same operation. TVX_?axpy and TVX_?dot forward their
-// pointers unchanged and take positive strides only.
+// routine of the same operation. Every caller passes positive strides to
+// TVX_?axpy and TVX_?dot; a negative one is converted like the others
+// rather than walking below the vector.
 #pragma once
 
 #include "common/defs.h"

@@ -30,6 +30,12 @@ TYPED_TEST(ComplexInternal, NegativeStridesWalkDownFromElementZero) {
       Api<C>::tvx_copy(n, first(x), st.x, first(y2), st.y);
       expect_contents(y2.g, wc, "copy " + std::to_string(n));
 
+      Vector<C> y3(n, st.y, 4, 96);
+      auto wa = contents(y3.g);
+      for (long i = 0; i < n; ++i) wa[y3.at(i)] = add(mul(alpha, x.g.get(x.at(i))), wa[y3.at(i)]);
+      Api<C>::tvx_axpy(n, &alpha, first(x), st.x, first(y3), st.y);
+      expect_contents(y3.g, wa, "axpy " + std::to_string(n));
+
       auto ws = contents(x.g);
       for (long i = 0; i < n; ++i) ws[x.at(i)] = mul(alpha, ws[x.at(i)]);
       Api<C>::tvx_scal(n, &alpha, first(x), st.x);
