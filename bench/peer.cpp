@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace qmbench {
 
 namespace {
@@ -19,9 +22,23 @@ const char *const kCandidates[] = {
 
 void set_peer_path(const std::string &path) { requested = path; }
 
+// Benchmarks look their peer routines up while they register, before main
+// has seen --peer, so the flag is read from the command line directly.
+std::string flag_from_cmdline() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 0; at < all.size();) {
+    std::string arg = all.substr(at, all.find('\0', at) - at);
+    at += arg.size() + 1;
+    if (arg.rfind("--peer=", 0) == 0) return arg.substr(7);
+  }
+  return {};
+}
+
 void *peer_handle() {
   if (tried) return handle;
   tried = true;
+  if (requested.empty()) requested = flag_from_cmdline();
   if (requested == "none") return nullptr;
   if (!requested.empty()) {
     handle = dlopen(requested.c_str(), RTLD_NOW | RTLD_LOCAL);
