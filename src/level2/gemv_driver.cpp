@@ -6,7 +6,7 @@
 
 #include "frame/error.h"
 #include "level2/gemv.h"
-#include "level2/vec.h"
+#include "level1/vector_by_type.h"
 #include "platform/workspace.h"
 
 namespace qm::l2 {
@@ -51,7 +51,7 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
       report_internal("vx", D::line_nx, D::path);
       return;
     }
-    cpsc(N, alpha, X, incX, xb.data, 1);
+    vec::cpsc(N, alpha, X, incX, xb.data, 1);
     xs = xb.data;
     alpha1 = T(1);
   }
@@ -72,7 +72,7 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
     const int rows = static_cast<int>(std::min(mb, m - i0));
     T *yblock = Y + i0 * incY;
     kernel(rows, N, T(1), A + i0, lda, xs, 1, beta_k, yb ? yb.data : yblock, 1);
-    if (yb) axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
+    if (yb) vec::axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
   }
   platform::ws_free(xb.raw);
   platform::ws_free(yb.raw);
@@ -124,7 +124,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
     const int rows = static_cast<int>(std::min(nb, n - r0));
     const T *xs = X + r0 * incX;
     if (xstage) {
-      cpsc(rows, alpha, xs, incX, xstage, 1);
+      vec::cpsc(rows, alpha, xs, incX, xstage, 1);
       xs = xstage;
     }
     kernel(M, rows, T(1), A + r0, lda, xs, 1, beta_k, ys, 1);
@@ -133,7 +133,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
   }
   platform::ws_free(xb.raw);
   if (yb) {
-    axpby(M, alpha1, yb.data, 1, beta, Y, incY);
+    vec::axpby(M, alpha1, yb.data, 1, beta, Y, incY);
     platform::ws_free(yb.raw);
   }
 }
@@ -143,7 +143,7 @@ void gemv(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int in
           int incY) {
   if (M == 0 || N == 0) return;
   if (alpha == T(0)) {
-    if (beta != T(1)) scal(M, beta, Y, incY);
+    if (beta != T(1)) vec::scal(M, beta, Y, incY);
     return;
   }
   if (TA == CblasNoTrans || TA == CblasConjNoTrans)

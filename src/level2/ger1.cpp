@@ -6,7 +6,7 @@
 
 #include "frame/error.h"
 #include "level2/gemv.h"
-#include "level2/vec.h"
+#include "level1/vector_by_type.h"
 
 namespace qm::l2 {
 namespace {
@@ -42,7 +42,7 @@ void ger1(int M, int N, const T *X, const T *Y, int incY, T *A, int lda) {
   if (M == 0) return;
   const idx ld = lda, iy = incY;
   if (M >= 9) {
-    for (idx j = 0; j < N; ++j) axpy(M, Y[j * iy], X, 1, A + j * ld, 1);
+    for (idx j = 0; j < N; ++j) vec::axpy(M, Y[j * iy], X, 1, A + j * ld, 1);
     return;
   }
   static constexpr auto kFew = make_few_rows<T>(std::make_integer_sequence<int, 8>{});

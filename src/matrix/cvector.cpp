@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "matrix/gescal.h"
-#include "matrix/vector_calls.h"
+#include "level1/vector_by_type.h"
 
 namespace qm::matrix {
 
@@ -16,7 +16,7 @@ void real_cpsc(idx n, R a, const R *x, R *y) {
   constexpr idx kChunk = INT_MAX / 2 * 2;
   for (idx done = 0; done < n; done += kChunk) {
     const idx len = n - done < kChunk ? n - done : kChunk;
-    vcpsc(static_cast<int>(len), a, x + done, 1, y + done, 1);
+    vec::cpsc(static_cast<int>(len), a, x + done, 1, y + done, 1);
   }
 }
 
@@ -57,7 +57,7 @@ void cpsc(int N, const T *alpha, const T *X, int incX, T *Y, int incY) {
   const T a = *alpha;
   const Sc cls = classify(a);
   if (N <= 0) return;
-  if (cls == Sc::One) return vcopy(N, X, incX, Y, incY);
+  if (cls == Sc::One) return vec::copy(N, X, incX, Y, incY);
   if (cls == Sc::Zero) return vzero(N, Y, incY);
   // A zero incY keeps the element loop's result: the last x wins.
   if (incY == 0) return cpsc_loop(N, &a, X, incX, Y, incY);

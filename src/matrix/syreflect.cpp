@@ -1,6 +1,6 @@
 #include "matrix/syreflect.h"
 
-#include "matrix/vector_calls.h"
+#include "level1/vector_by_type.h"
 
 namespace qm::matrix {
 
@@ -10,9 +10,9 @@ void syreflect(int Uplo, int N, T *C, int ldc) {
   if (Uplo == CblasLower) {
     // Column j below the diagonal becomes row j right of it.
     for (int j = 0; j < N - 1; ++j)
-      vcopy(N - 1 - j, C + (j + 1) + j * ld, 1, C + j + (j + 1) * ld, ldc);
+      vec::copy(N - 1 - j, C + (j + 1) + j * ld, 1, C + j + (j + 1) * ld, ldc);
   } else {
-    for (int j = N - 1; j >= 1; --j) vcopy(j, C + j * ld, 1, C + j, ldc);
+    for (int j = N - 1; j >= 1; --j) vec::copy(j, C + j * ld, 1, C + j, ldc);
   }
 }
 
