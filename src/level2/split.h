@@ -11,31 +11,20 @@ inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
 
 // Runs chunk(k) for k in [0, count), each chunk exactly once. The chunks
 // are dealt in contiguous runs to at most as many tasks as the thread count
-// allows; the caller runs the first run itself, then waits (and helps).
+// allows; the caller runs a run itself, then waits (and helps).
 // With one thread everything runs on the calling thread, in order. Chunks
 // must write disjoint data.
 template <class F>
 void run_chunks(int count, const F &chunk) {
   if (count <= 0) return;
-  const int tasks = count < split_threads() ? count : split_threads();
-  auto run = [chunk, count, tasks](int t) {
+  const int threads = split_threads();
+  const int tasks = count < threads ? count : threads;
+  auto run = [&chunk, count, tasks](int t) {
     const int end = static_cast<int>(static_cast<long long>(t + 1) * count / tasks);
     for (int k = static_cast<int>(static_cast<long long>(t) * count / tasks); k < end; ++k) chunk(k);
   };
-  if (tasks == 1) {
-    run(0);
-    return;
-  }
-  // One batch for the other runs: one lock and one wake-up, no allocation
-  // per run. `run` outlives the tasks because the caller waits below.
-  platform::TaskGroup *g = platform::group_create();
-  platform::group_submit_n(
-      g, static_cast<std::size_t>(tasks - 1),
-      [](void *ctx, std::size_t i) { (*static_cast<decltype(run) *>(ctx))(static_cast<int>(i) + 1); },
-      &run);
-  run(0);
-  platform::group_wait(g);
-  platform::group_release(g);
+  // The caller takes part and, with one task, runs everything in order.
+  platform::apply(static_cast<std::size_t>(tasks), [&run](std::size_t t) { run(static_cast<int>(t)); });
 }
 
 }  // namespace qm::l2
