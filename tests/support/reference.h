@@ -70,36 +70,4 @@ template <class T> std::vector<T> integer_vector(std::size_t n, unsigned seed = 
   return v;
 }
 
-// Dot product of strided vectors given as (pointer to element 0, step).
-template <class T> lcplx ref_dot(long n, const T *x, long incx, const T *y, long incy, bool conj_x = false) {
-  lcplx s = 0;
-  for (long i = 0; i < n; ++i) {
-    lcplx a = wide(x[i * incx]);
-    if (conj_x) a = std::conj(a);
-    s += a * wide(y[i * incy]);
-  }
-  return s;
-}
-
-// y := alpha*op(A)*x + beta*y, column-major A (m x n stored), op by trans
-// code 111 (none), 112 (transpose), 113 (conjugate transpose). x and y are
-// (pointer to element 0, step). beta == 0 does not read y.
-template <class T>
-void ref_gemv(int trans, long m, long n, lcplx alpha, const T *a, long lda, const T *x, long incx,
-              lcplx beta, std::vector<lcplx> &y_out, const T *y, long incy) {
-  const bool t = trans != 111;
-  const long leny = t ? n : m, lenx = t ? m : n;
-  y_out.assign(static_cast<std::size_t>(leny), 0);
-  for (long i = 0; i < leny; ++i) {
-    lcplx s = 0;
-    for (long k = 0; k < lenx; ++k) {
-      lcplx aik = t ? wide(a[k + i * lda]) : wide(a[i + k * lda]);
-      if (trans == 113) aik = std::conj(aik);
-      s += aik * wide(x[k * incx]);
-    }
-    lcplx yi = beta == lcplx(0) ? lcplx(0) : beta * wide(y[i * incy]);
-    y_out[static_cast<std::size_t>(i)] = alpha * s + yi;
-  }
-}
-
 }  // namespace qmtest
