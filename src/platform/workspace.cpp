@@ -26,11 +26,12 @@ void *ws_malloc(std::size_t bytes) {
 
 void ws_free(void *p) { std::free(p); }
 
-AlignedBlock ws_aligned(std::size_t n, std::size_t elem) {
-  if (elem != 0 && n > (SIZE_MAX - 32) / elem) return {};
-  void *raw = ws_malloc(n * elem + 32);
+AlignedBlock ws_aligned(std::size_t n, std::size_t elem, std::size_t align) {
+  if (align == 0 || (align & (align - 1)) != 0) return {};
+  if (elem != 0 && n > (SIZE_MAX - align) / elem) return {};
+  void *raw = ws_malloc(n * elem + align);
   if (raw == nullptr) return {};
-  auto up = (reinterpret_cast<std::uintptr_t>(raw) + 32) & ~std::uintptr_t{31};
+  auto up = (reinterpret_cast<std::uintptr_t>(raw) + align) & ~std::uintptr_t{align - 1};
   return {raw, reinterpret_cast<void *>(up)};
 }
 

@@ -10,14 +10,16 @@ void *ws_malloc(std::size_t bytes);
 void ws_free(void *p);
 
 // The aligned-buffer form: n elements of `elem` bytes taken as
-// malloc(n * elem + 32) and used from the next 32-byte boundary above the
-// returned pointer (1 to 32 bytes up). Null when the size overflows or the
-// allocation fails. Free through `raw`.
+// malloc(n * elem + align) and used from the next `align`-byte boundary
+// above the returned pointer (1 to align bytes up). `align` is a power of
+// two: 32 for the SSE buffers of today, 64 for wider panels. Null when the
+// size overflows or the allocation fails. Free through `raw`.
+inline constexpr std::size_t kWorkspaceAlign = 32;
 struct AlignedBlock {
   void *raw = nullptr;
   void *data = nullptr;
 };
-AlignedBlock ws_aligned(std::size_t n, std::size_t elem);
+AlignedBlock ws_aligned(std::size_t n, std::size_t elem, std::size_t align = kWorkspaceAlign);
 
 template <class T>
 struct Aligned {
@@ -26,8 +28,8 @@ struct Aligned {
   explicit operator bool() const { return data != nullptr; }
 };
 template <class T>
-Aligned<T> ws_aligned(std::size_t n) {
-  AlignedBlock b = ws_aligned(n, sizeof(T));
+Aligned<T> ws_aligned(std::size_t n, std::size_t align = kWorkspaceAlign) {
+  AlignedBlock b = ws_aligned(n, sizeof(T), align);
   return {b.raw, static_cast<T *>(b.data)};
 }
 

@@ -38,6 +38,34 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AlignedBlock,
                          ::testing::Values(Shape{0, 8}, Shape{1, 1}, Shape{3, 8}, Shape{7, 16},
                                            Shape{1000, 4}, Shape{5, 0}, Shape{40000, 8}));
 
+// Wider panels ask for 64 bytes; any power of two is honoured the same way.
+TEST(AlignedBlock, TakesTheAlignmentItMustGive) {
+  for (std::size_t align : {std::size_t{1}, std::size_t{16}, std::size_t{64}, std::size_t{4096}}) {
+    qp::AlignedBlock blocks[8];
+    for (qp::AlignedBlock &b : blocks) {
+      b = qp::ws_aligned(13, 8, align);
+      ASSERT_NE(b.raw, nullptr) << align;
+      const auto raw = reinterpret_cast<std::uintptr_t>(b.raw);
+      const auto data = reinterpret_cast<std::uintptr_t>(b.data);
+      EXPECT_EQ(data % align, 0u) << align;
+      EXPECT_GE(data - raw, 1u) << align;
+      EXPECT_LE(data - raw, align) << align;
+      std::memset(b.data, 0x5a, 13 * 8);
+    }
+    for (qp::AlignedBlock &b : blocks) qp::ws_free(b.raw);
+  }
+  qp::Aligned<float> f = qp::ws_aligned<float>(7, 64);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(f.data) % 64, 0u);
+  qp::ws_free(f.raw);
+  // Not a power of two: refused, nothing allocated.
+  for (std::size_t bad : {std::size_t{0}, std::size_t{24}}) {
+    const qp::AlignedBlock b = qp::ws_aligned(4, 8, bad);
+    EXPECT_EQ(b.raw, nullptr) << bad;
+  }
+  EXPECT_EQ(qp::ws_aligned(SIZE_MAX - 63, 1, 64).raw, nullptr);
+}
+
 TEST(AlignedBlock, TypedFormAndOverflow) {
   qp::Aligned<double> d = qp::ws_aligned<double>(10);
   ASSERT_TRUE(d);
