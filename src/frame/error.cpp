@@ -66,8 +66,9 @@ void MRV_reportError(const char *routine, const char *paramName, int position,
 
 namespace qm {
 
-void report_internal(const char *condition, int line, const char *path) {
-  TVX_xerbla(0, path, "assertion %s failed, line %d of file %s\n", condition, line, path);
+void report_internal(const FailureSite &site) {
+  TVX_xerbla(0, site.path, "assertion %s failed, line %d of file %s\n", site.condition, site.line,
+             site.path);
 }
 
 }  // namespace qm

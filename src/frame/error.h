@@ -3,6 +3,8 @@
 
 #include <quelmor/frame.h>
 
+#include "common/failure_site.h"
+
 // Starting value of every front end's error position: no argument failed.
 inline constexpr int CBLAS_INFO_NONE = 2000;
 
@@ -18,6 +20,6 @@ namespace qm {
 
 // The internal-failure form every TVX_ routine uses:
 // TVX_xerbla(0, path, "assertion %s failed, line %d of file %s\n", ...).
-void report_internal(const char *condition, int line, const char *path);
+void report_internal(const FailureSite &site);
 
 }  // namespace qm

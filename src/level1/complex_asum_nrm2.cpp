@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/scaled_ssq.h"
 #include "level1/complex_real.h"
 #include "level1/complex_simd.h"
 
@@ -49,28 +50,16 @@ QM_API float cblas_scnrm2(const int N, const void *X, const int incX) {
   return static_cast<float>(std::sqrt(sr + si));
 }
 
-// One pass over the parts in order (re_0, im_0, re_1, ...) with power-of-two
-// scaling: s = 1/u and t = u*2^256 always, so every scaled square is at most
-// 2^512; tiny vectors are scaled up by 2^768 so they do not underflow.
+// One pass over the parts in order (re_0, im_0, re_1, ...), scaled as the
+// real norm scales its elements.
 QM_API double cblas_dznrm2(const int N, const void *X, const int incX) {
   if (incX <= 0 || N <= 0) return 0;
   const zcomplex *x = static_cast<const zcomplex *>(X);
-  double s = 0x1p768, u = 0x1p-768, t = 0x1p-512, q = 0;
-  auto add = [&](double p) {
-    const double a = std::fabs(p);
-    while (a > t) {
-      u = t;
-      t *= 0x1p256;
-      q *= 0x1p-512;
-      s *= 0x1p-256;
-    }
-    const double v = a * s;
-    q = v * v + q;
-  };
+  ScaledSsq ssq;
   for (idx i = 0; i < N; ++i) {
     const zcomplex v = read<zcomplex>(x + i * idx{incX});
-    add(v.real);
-    add(v.imag);
+    ssq.add(std::fabs(v.real));
+    ssq.add(std::fabs(v.imag));
   }
-  return std::sqrt(q) * u;
+  return ssq.norm();
 }

@@ -58,7 +58,7 @@ template <idx Block, class Op> void unit_kernel(idx N, const zcomplex *X, zcompl
   if (N > 0) walk_unit<Block, false>(N, X, Y, op);
 }
 template <class Op> void strided_kernel(idx N, const zcomplex *X, idx incX, zcomplex *Y, idx incY, Op op) {
-  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+  if (N > 0) walk_strided(N, first_element(X, N, incX), incX, Y, incY, op);
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ using namespace qm::l1c;
 
 void MRV_zcopy(idx N, const zcomplex *X, idx incX, zcomplex *Y, idx incY) {
   Copy<zcomplex> op;
-  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+  if (N > 0) walk_strided(N, first_element(X, N, incX), incX, Y, incY, op);
 }
 void MRV_zswap(idx N, zcomplex *X, idx incX, zcomplex *Y, idx incY) {
   Swap<zcomplex> op;
-  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+  if (N > 0) walk_strided(N, first_element(X, N, incX), incX, Y, incY, op);
 }
 
 QM_API void cblas_ccopy(const int N, const void *X, const int incX, void *Y, const int incY) {

@@ -53,7 +53,7 @@ template <bool Conj> void unit_kernel(idx N, const zcomplex *X, const zcomplex *
 template <bool Conj>
 void strided_kernel(idx N, const zcomplex *X, idx incX, const zcomplex *Y, idx incY, zcomplex *result) {
   Dot<zcomplex> op;
-  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+  if (N > 0) walk_strided(N, first_element(X, N, incX), incX, Y, incY, op);
   write(result, op.result<Conj>());
 }
 

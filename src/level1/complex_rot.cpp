@@ -53,7 +53,7 @@ using namespace qm::l1c;
 
 void MRV_zdrot(idx N, zcomplex *X, idx incX, zcomplex *Y, idx incY, double c, double s) {
   Rot<zcomplex> op(c, s);
-  if (N > 0) walk_strided(N, first_of(X, N, incX), incX, Y, incY, op);
+  if (N > 0) walk_strided(N, first_element(X, N, incX), incX, Y, incY, op);
 }
 
 QM_API void cblas_csrot(const int N, void *X, const int incX, void *Y, const int incY,

@@ -17,7 +17,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/align.h"
 #include "common/defs.h"
+#include "common/scalar_class.h"
+#include "common/stride.h"
 
 namespace qm::l1c {
 
@@ -117,7 +120,6 @@ template <class C> C read(const void *p) {
   return v;
 }
 template <class C> void write(void *p, C v) { std::memcpy(p, &v, sizeof v); }
-template <class C> bool is_zero(const C &a) { return a.real == 0 && a.imag == 0; }
 
 // Marks v as changed by an empty asm statement, so the compiler keeps the
 // loaded value in one register: otherwise it re-reads memory for the lane
@@ -157,8 +159,6 @@ inline Steps steps(idx n, idx incX, idx incY) {
                                : Walk::strided;
   return {n, sx, sy, kind};
 }
-// The element a walk with step s over n elements starts from (n > 0).
-template <class P> P first_of(P x, idx n, idx s) { return s < 0 ? x + (n - 1) * -s : x; }
 
 template <class P> using elem_of = std::remove_cv_t<std::remove_pointer_t<P>>;
 
@@ -213,7 +213,7 @@ void walk_unit(idx n, XP x, YP y, Op &op_ref) {
   };
   idx lo = 0, hi = n;
   if constexpr (L > 1)
-    while (lo < hi && (reinterpret_cast<std::uintptr_t>(y + lo) & 15) != 0) one(lo++);
+    while (lo < hi && !aligned16(y + lo)) one(lo++);
   while ((hi - lo) % Block != 0) one(--hi);
   // Blocks per iteration: at least eight registers' worth.
   constexpr idx unroll = Block >= 8 * L ? 1 : 8 * L / Block;
@@ -228,9 +228,8 @@ void walk_unit(idx n, XP x, YP y, Op &op_ref) {
   // Two copies: every pointer aligned, and the others. Single-complex Y is
   // aligned here whenever blocks remain.
   constexpr std::bool_constant<(L > 1)> y_always{};
-  const bool x_aligned =
-      !uses_x || (reinterpret_cast<std::uintptr_t>(Opp ? x + (n - hi) : x + lo) & 15) == 0;
-  const bool y_aligned = (reinterpret_cast<std::uintptr_t>(y + lo) & 15) == 0;
+  const bool x_aligned = !uses_x || aligned16(Opp ? x + (n - hi) : x + lo);
+  const bool y_aligned = aligned16(y + lo);
   if (hi == lo) {
   } else if (x_aligned && y_aligned) {
     blocks(std::true_type{}, std::true_type{});
@@ -264,7 +263,7 @@ template <idx Block, bool OppVector, class XP, class YP, class Op>
 void walk(const Steps &s, XP x, YP y, Op &op) {
   if (s.kind == Walk::same) return walk_unit<Block, false>(s.n, x, y, op);
   if (OppVector && s.kind == Walk::opposite) return walk_unit<Block, true>(s.n, x, y, op);
-  walk_strided(s.n, first_of(x, s.n, s.sx), s.sx, y, s.sy, op);
+  walk_strided(s.n, first_element(x, s.n, s.sx), s.sx, y, s.sy, op);
 }
 
 // Per-precision choices of the routines: single complex runs its own vector

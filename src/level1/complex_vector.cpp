@@ -10,7 +10,7 @@
 namespace qm::l1c {
 namespace {
 
-using l1::to_cblas;
+using qm::lowest_element;
 
 template <class C> struct Api;
 template <> struct Api<ccomplex> {
@@ -25,16 +25,16 @@ template <> struct Api<zcomplex> {
 };
 
 template <class C> void copy(int N, const C *X, int incX, C *Y, int incY) {
-  Api<C>::copy(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  Api<C>::copy(N, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
 }
 template <class C>
 void axpby(int N, const C *alpha, const C *X, int incX, const C *beta, C *Y, int incY) {
-  Api<C>::axpby(N, alpha, to_cblas(X, N, incX), incX, beta, to_cblas(Y, N, incY), incY);
+  Api<C>::axpby(N, alpha, lowest_element(X, N, incX), incX, beta, lowest_element(Y, N, incY), incY);
 }
 // Scaling gives the same result in either order, so |incX| serves; it is
 // kept in 64 bits (|INT_MIN| has no int).
 template <class C> void scal(int N, const C *alpha, C *X, int incX) {
-  l1c::scal<C>(N, alpha, to_cblas(X, N, incX), incX < 0 ? -idx{incX} : idx{incX});
+  l1c::scal<C>(N, alpha, lowest_element(X, N, incX), incX < 0 ? -idx{incX} : idx{incX});
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ void TVX_zscal(int N, const zcomplex *alpha, zcomplex *X, int incX) {
 
 // Positive strides only (every caller passes 1): the pointers go on unchanged.
 void TVX_caxpy(int N, const ccomplex *alpha, const ccomplex *X, int incX, ccomplex *Y, int incY) {
-  Api<ccomplex>::axpy(N, alpha, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  Api<ccomplex>::axpy(N, alpha, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
 }
 void TVX_zaxpy(int N, const zcomplex *alpha, const zcomplex *X, int incX, zcomplex *Y, int incY) {
-  Api<zcomplex>::axpy(N, alpha, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  Api<zcomplex>::axpy(N, alpha, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
 }

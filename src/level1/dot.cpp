@@ -12,7 +12,7 @@ namespace {
 template <class Acc, class T> Acc dot_elements(idx n, const T *x, idx incX, const T *y, idx incY) {
   Acc s = 0;
   if (n < 1) return s;
-  idx ox = first(n, incX), oy = first(n, incY);
+  idx ox = first_offset(n, incX), oy = first_offset(n, incY);
   for (idx i = 0; i < n; ++i, ox += incX, oy += incY)
     s = s + static_cast<Acc>(ld(x + ox)) * static_cast<Acc>(ld(y + oy));
   return s;
@@ -21,8 +21,8 @@ template <class Acc, class T> Acc dot_elements(idx n, const T *x, idx incX, cons
 // Strided: elements at even positions into E, odd ones into O; E + O.
 template <class Acc, class T> Acc dot_pairs(idx n, const T *x, idx incX, const T *y, idx incY) {
   auto p = [&](idx i) {
-    return static_cast<Acc>(ld(x + first(n, incX) + i * incX)) *
-           static_cast<Acc>(ld(y + first(n, incY) + i * incY));
+    return static_cast<Acc>(ld(x + first_offset(n, incX) + i * incX)) *
+           static_cast<Acc>(ld(y + first_offset(n, incY) + i * incY));
   };
   Acc e = 0, o = 0;
   idx i = 0;

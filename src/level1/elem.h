@@ -5,11 +5,22 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/align.h"
 #include "common/defs.h"
+#include "common/scalar_class.h"
+#include "common/stride.h"
 
 namespace qm::l1 {
 
 using idx = qm::idx;
+// The shared helpers, also for the exported front ends outside the namespace.
+using qm::aligned16;
+using qm::aligned_to;
+using qm::elem_aligned;
+using qm::first_offset;
+using qm::is_one;
+using qm::is_zero;
+using qm::lowest_element;
 
 // Loads and stores through memcpy: callers may hand us a double at an
 // address that is 4 mod 8, which a plain dereference would not tolerate.
@@ -19,21 +30,6 @@ template <class T> inline T ld(const T *p) {
   return v;
 }
 template <class T> inline void st(T *p, T v) { std::memcpy(p, &v, sizeof v); }
-
-// Offset of element 0 of a CBLAS-form vector: for a negative stride the
-// pointer names the lowest address and element 0 lies at the top.
-inline idx first(idx n, idx inc) { return inc < 0 ? (1 - n) * inc : 0; }
-
-// The internal form (pointer to element 0) turned into the CBLAS form.
-// Moved only for a positive length, so an empty call forms no pointer.
-template <class T> inline T *to_cblas(T *p, idx n, idx inc) {
-  return (inc < 0 && n > 0) ? p + (n - 1) * inc : p;
-}
-
-template <class T> inline bool elem_aligned(const void *p) {
-  return reinterpret_cast<std::uintptr_t>(p) % sizeof(T) == 0;
-}
-inline bool aligned16(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0; }
 
 // Stride pairs of the two-vector routines. The class of a stride is
 // 0 for -1, 1 for 0, 2 for 1 and 3 otherwise; k = 4*c(incY) + c(incX).
@@ -53,9 +49,5 @@ template <class T, class S, class D> constexpr auto per_precision(S s, D d) {
   if constexpr (std::is_same_v<T, float>) return s;
   else return d;
 }
-
-// Scalar tests by ordinary comparison: a NaN is never zero or one.
-template <class T> inline bool is_zero(T a) { return a == T(0); }
-template <class T> inline bool is_one(T a) { return a == T(1); }
 
 }  // namespace qm::l1

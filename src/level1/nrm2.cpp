@@ -1,6 +1,7 @@
 // Euclidean norms.
 #include <cmath>
 
+#include "common/scaled_ssq.h"
 #include "level1/elem.h"
 #include "level1/sse.h"
 #include <quelmor/level1_real.h>
@@ -19,7 +20,7 @@ double ssq_unit(idx n, const float *x) {
   };
   double s = 0;
   idx lo = 0, hi = n;
-  if (reinterpret_cast<std::uintptr_t>(x) & 7) s = sq(lo++);
+  if (!aligned_to(x, 8)) s = sq(lo++);
   while ((hi - lo) % 4) s = s + sq(--hi);
   __m128d P = _mm_setzero_pd(), Q = P;
   while (hi - lo >= 4) {
@@ -48,26 +49,10 @@ float snrm2(int N, const float *X, int incX) {
   return static_cast<float>(std::sqrt(s));
 }
 
-// One pass with power-of-two scaling: every scaled element stays at most
-// 2^256, the limit climbing by 2^256 whenever an element exceeds it.
-struct Dnrm2State {
-  double sum = 0, in_scale = 0x1p768, out_scale = 0x1p-768, limit = 0x1p-512;
-  void add(double a) {
-    while (a > limit) {  // ordered: a NaN never climbs
-      out_scale = limit;
-      limit = limit * 0x1p256;
-      sum = sum * 0x1p-512;
-      in_scale = in_scale * 0x1p-256;
-    }
-    const double t = a * in_scale;
-    sum = sum + t * t;
-  }
-};
-
 double dnrm2(int N, const double *X, int incX) {
   if (incX < 1 || N < 1) return 0.0;
   const idx n = N, inc = incX;
-  Dnrm2State st;
+  ScaledSsq st;
   // Four elements at a time: when none exceeds the limit, the scale stays
   // and the squares are formed as vectors; the additions keep element order.
   idx i = 0;
@@ -93,7 +78,7 @@ double dnrm2(int N, const double *X, int incX) {
     st.sum = st.sum + q1[1];
   }
   for (; i < n; ++i) st.add(std::fabs(ld(X + i * inc)));
-  return std::sqrt(st.sum) * st.out_scale;
+  return st.norm();
 }
 
 }  // namespace

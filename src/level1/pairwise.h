@@ -25,7 +25,7 @@ inline void pair_step(const Op &op, XP px, T *py) {
 template <class Op, class T, class XP>
 void pair_elements(idx n, XP x, idx incX, T *y, idx incY, const Op &op) {
   if (n < 1) return;
-  idx ox = first(n, incX), oy = first(n, incY);
+  idx ox = first_offset(n, incX), oy = first_offset(n, incY);
   for (idx i = 0; i < n; ++i, ox += incX, oy += incY) pair_step(op, x + ox, y + oy);
 }
 

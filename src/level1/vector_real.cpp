@@ -13,7 +13,8 @@ namespace {
 // The scale and fill adapters pass abs(inc); a stride of INT_MIN has no
 // int magnitude, so its elements go one at a time.
 template <class T, class Fn> void by_magnitude(Fn fn, int N, T alpha, T *X, int incX) {
-  if (incX != INT_MIN || N < 2) return fn(N, alpha, to_cblas(X, N, incX), incX < 0 ? -incX : incX);
+  if (incX != INT_MIN || N < 2)
+    return fn(N, alpha, lowest_element(X, N, incX), incX < 0 ? -incX : incX);
   for (idx i = 0; i < N; ++i) fn(1, alpha, X + i * idx{incX}, 1);
 }
 
@@ -27,21 +28,22 @@ template <class T> struct Blas {
 
 // The adapters, each one template over the precision.
 template <class T> void copy_adapter(int N, const T *X, int incX, T *Y, int incY) {
-  Blas<T>::copy(N, to_cblas(X, N, incX), incX, to_cblas(Y, N, incY), incY);
+  Blas<T>::copy(N, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
 }
 template <class T>
 void axpby_adapter(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY) {
-  Blas<T>::axpby(N, alpha, to_cblas(X, N, incX), incX, beta, to_cblas(Y, N, incY), incY);
+  Blas<T>::axpby(N, alpha, lowest_element(X, N, incX), incX, beta, lowest_element(Y, N, incY),
+                 incY);
 }
 // Every caller passes positive strides; a negative one is still converted,
 // so it walks the vector it names rather than the memory below it.
 template <class T> void axpy_adapter(int N, T alpha, const T *X, int incX, T *Y, int incY) {
-  per_precision<T>(cblas_saxpy, cblas_daxpy)(N, alpha, to_cblas(X, N, incX), incX,
-                                             to_cblas(Y, N, incY), incY);
+  per_precision<T>(cblas_saxpy, cblas_daxpy)(N, alpha, lowest_element(X, N, incX), incX,
+                                             lowest_element(Y, N, incY), incY);
 }
 template <class T> T dot_adapter(int N, const T *X, int incX, const T *Y, int incY) {
-  return per_precision<T>(cblas_sdot, cblas_ddot)(N, to_cblas(X, N, incX), incX,
-                                                  to_cblas(Y, N, incY), incY);
+  return per_precision<T>(cblas_sdot, cblas_ddot)(N, lowest_element(X, N, incX), incX,
+                                                  lowest_element(Y, N, incY), incY);
 }
 
 template <class T> void zero(int N, T *X, int incX) {

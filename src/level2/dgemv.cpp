@@ -1,8 +1,8 @@
 // cblas_dgemv: its own checks (each bad argument reported by name), then
 // the product on the row-major view of A, split into chunks on the work
 // queue when it is large.
-#include <cstdint>
-
+#include "common/align.h"
+#include "common/partition.h"
 #include "level1/vector.h"
 #include "level2/checks.h"
 #include "level2/dgemv_rows.h"
@@ -14,17 +14,6 @@ namespace {
 constexpr idx kSplitProducts = 65537;  // split from this many multiply-adds
 constexpr idx kSplitOutputs = 129;     // and this many elements of y
 constexpr int kRowChunks = 32, kColumnChunks = 16;
-
-bool aligned16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
-
-// Chunk k of n parts of len: its first index and its length.
-struct Slice {
-  idx first, len;
-};
-Slice slice(idx len, idx parts, idx k) {
-  const idx base = len / parts, extra = len % parts;
-  return {k * base + (k < extra ? k : extra), base + (k < extra ? 1 : 0)};
-}
 
 void row_products(int rows, int cols, const double *A, int lda, const double *X, int incX,
                   double *Y, int incY, double alpha, double beta) {

@@ -13,13 +13,16 @@
 namespace qm::l2 {
 namespace {
 
-constexpr int kBadNLine = 419;
-template <Beta B> constexpr const char *kPath = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b0";
-template <> constexpr const char *kPath<Beta::one> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b1";
-template <> constexpr const char *kPath<Beta::any> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_bX";
+// A number of columns the member cannot take.
+template <Sc B>
+constexpr FailureSite kBadN{"BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b0", "!N", 419};
+template <>
+constexpr FailureSite kBadN<Sc::One>{"BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_b1", "!N", 419};
+template <>
+constexpr FailureSite kBadN<Sc::Gen>{"BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_bX", "!N", 419};
 
 // The four-column step over rows 0..M16-1, each row starting at column i mod 4.
-template <Beta B>
+template <Sc B>
 void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta, double *Y) {
   const double *a[4] = {A, A + ld, A + 2 * ld, A + 3 * ld};
   for (idx i = 0; i < m16; ++i) {
@@ -34,7 +37,7 @@ void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta
 }
 
 // One dot product per row: y := dot (b0), y + dot (b1), y*beta + dot (bX).
-template <Beta B>
+template <Sc B>
 void row_dots(idx m, int n, const double *A, int lda, const double *X, double beta, double *Y) {
   for (idx i = 0; i < m; ++i) {
     const double d = TVX_ddot(n, A + i, lda, X, 1);
@@ -46,7 +49,7 @@ void row_dots(idx m, int n, const double *A, int lda, const double *X, double be
 // 0..3 are accepted.
 void gemvNle4(idx m, int n, const double *A, idx ld, const double *X, double *Y) {
   if (n < 0 || n > 3) {
-    qm::report_internal("!N", kBadNLine, kPath<Beta::one>);
+    qm::report_internal(kBadN<Sc::One>);
     return;
   }
   const double *a0 = A, *a1 = A + ld, *a2 = A + 2 * ld;
@@ -69,23 +72,23 @@ void gemv_b1(int M, int N, const double *A, int lda, const double *X, double, do
     return;
   }
   if (m < 32) {
-    row_dots<Beta::one>(m, N, A, lda, X, 0.0, Y);
+    row_dots<Sc::One>(m, N, A, lda, X, 0.0, Y);
     return;
   }
   const idx m16 = m - m % 16, groups = N / 4;
   for (idx g = 0; g < groups; ++g) {
-    four_rotated<Beta::one>(m16, A + 4 * g * ld, ld, X + 4 * g, 0.0, Y);
-    if (m16 < m) row_dots<Beta::one>(m - m16, 4, A + 4 * g * ld + m16, lda, X + 4 * g, 0.0, Y + m16);
+    four_rotated<Sc::One>(m16, A + 4 * g * ld, ld, X + 4 * g, 0.0, Y);
+    if (m16 < m) row_dots<Sc::One>(m - m16, 4, A + 4 * g * ld + m16, lda, X + 4 * g, 0.0, Y + m16);
   }
   if (N % 4 != 0) gemvNle4(m, N % 4, A + 4 * groups * ld, ld, X + 4 * groups, Y);
 }
 
 // The b0 and bX members.
-template <Beta B>
+template <Sc B>
 void gemv_first4(int M, int N, const double *A, int lda, const double *X, double beta, double *Y) {
   const idx m = M, ld = lda;
   if (N < 0) {
-    qm::report_internal("!N", kBadNLine, kPath<B>);
+    qm::report_internal(kBadN<B>);
     return;
   }
   if (m <= 0) return;
@@ -94,22 +97,22 @@ void gemv_first4(int M, int N, const double *A, int lda, const double *X, double
     switch (N) {
       case 0:
         // y := beta*y with nothing to add: b0 zeroes, bX scales.
-        if constexpr (B == Beta::zero) TVX_dzero(M, Y, 1);
+        if constexpr (B == Sc::Zero) TVX_dzero(M, Y, 1);
         else TVX_dscal(M, beta, Y, 1);
         break;
       case 1:
-        if constexpr (B == Beta::zero) TVX_dcpsc(M, X[0], A, 1, Y, 1);
+        if constexpr (B == Sc::Zero) TVX_dcpsc(M, X[0], A, 1, Y, 1);
         else TVX_daxpby(M, X[0], A, 1, beta, Y, 1);
         break;
       case 2:
         for (idx i = 0; i < m; ++i) {
-          if constexpr (B == Beta::zero) Y[i] = a0[i] * X[0] + a1[i] * X[1];
+          if constexpr (B == Sc::Zero) Y[i] = a0[i] * X[0] + a1[i] * X[1];
           else Y[i] = (beta * Y[i] + a0[i] * X[0]) + a1[i] * X[1];
         }
         break;
       default:
         for (idx i = 0; i < m; ++i) {
-          if constexpr (B == Beta::zero) Y[i] = (a0[i] * X[0] + a1[i] * X[1]) + a2[i] * X[2];
+          if constexpr (B == Sc::Zero) Y[i] = (a0[i] * X[0] + a1[i] * X[1]) + a2[i] * X[2];
           else Y[i] = ((beta * Y[i] + a0[i] * X[0]) + a1[i] * X[1]) + a2[i] * X[2];
         }
         break;
@@ -129,8 +132,8 @@ void gemv_first4(int M, int N, const double *A, int lda, const double *X, double
 }  // namespace
 }  // namespace qm::l2
 
-using qm::l2::Beta;
+using qm::Sc;
 
-QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b0_y1, double, qm::l2::gemv_first4<Beta::zero>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b0_y1, double, qm::l2::gemv_first4<Sc::Zero>)
 QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b1_y1, double, qm::l2::gemv_b1)
-QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_bX_y1, double, qm::l2::gemv_first4<Beta::any>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_bX_y1, double, qm::l2::gemv_first4<Sc::Gen>)

@@ -8,23 +8,15 @@
 // results are those of one pair at a time) to hide the add latency.
 #include <emmintrin.h>
 
-#include <cstdint>
-
+#include "common/prefetch.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
 
 namespace qm::l2 {
 namespace {
 
-// Non-temporal prefetch; the address is formed as an integer, so running
-// past the end of a column never forms an out-of-range pointer.
-inline void prefetch_nta(const double *p, idx bytes) {
-  _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<std::uintptr_t>(p) + bytes),
-               _MM_HINT_NTA);
-}
-
 // P pairs of columns (2P columns from A, ld apart) over N rows.
-template <Beta B, int P>
+template <Sc B, int P>
 void column_pairs(int N, const double *A, idx ld, const double *X, double beta, double *Y) {
   __m128d acc[P];
   const double *c[2 * P];
@@ -69,7 +61,7 @@ void column_pairs(int N, const double *A, idx ld, const double *X, double beta, 
   for (int p = 0; p < P; ++p) _mm_storeu_pd(Y + 2 * p, acc[p]);
 }
 
-template <Beta B>
+template <Sc B>
 void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta, double *Y) {
   if (M <= 0) return;
   const idx m = M, ld = lda, m2 = m - m % 2;
@@ -85,9 +77,9 @@ void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta
 }  // namespace
 }  // namespace qm::l2
 
-using qm::l2::Beta;
+using qm::Sc;
 using qm::l2::gemv_t;
 
-QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b0_y1, double, gemv_t<Beta::zero>)
-QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b1_y1, double, gemv_t<Beta::one>)
-QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_bX_y1, double, gemv_t<Beta::any>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b0_y1, double, gemv_t<Sc::Zero>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_b1_y1, double, gemv_t<Sc::One>)
+QM_GEMV_ENTRY(TVX_dgemvT_a1_x1_bX_y1, double, gemv_t<Sc::Gen>)

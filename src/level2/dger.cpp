@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/align.h"
+#include "common/partition.h"
 #include "level2/checks.h"
 #include "level2/split.h"
 
@@ -15,8 +17,6 @@ namespace {
 
 constexpr idx kSplitElements = 65536;
 constexpr int kFastColumns = 8;
-
-bool aligned(const void *p, std::uintptr_t to) { return reinterpret_cast<std::uintptr_t>(p) % to == 0; }
 
 // R rows of a tile from column 0, two columns per step (cols even).
 template <bool Aligned, int R>
@@ -43,7 +43,7 @@ void tile(int rows, int cols, const double *u, int incU, const double *v, double
           double alpha) {
   const idx m = rows, ld = lda, iu = incU;
   idx n = cols;
-  if (!aligned(A, 16)) {
+  if (!aligned16(A)) {
     for (idx i = 0; i < m; ++i) A[i * ld] += (u[i * iu] * alpha) * v[0];
     ++A;
     ++v;
@@ -111,14 +111,11 @@ Grid grid_for(idx nt, idx rows, idx cols) {
   return g;
 }
 
-idx part_first(idx len, idx parts, idx k) { return k * (len / parts) + std::min(k, len % parts); }
-idx part_len(idx len, idx parts, idx k) { return len / parts + (k < len % parts ? 1 : 0); }
-
 void rowMajor(int rows, int cols, const double *u, int incU, const double *v, int incV,
               double *A, int lda, double alpha) {
   u = first_element(u, rows, incU);
   const idx ld = lda, iu = incU;
-  if (cols >= kFastColumns && incV == 1 && aligned(A, 8) && aligned(v, 8)) {
+  if (cols >= kFastColumns && incV == 1 && aligned_to(A, 8) && aligned_to(v, 8)) {
     if (static_cast<idx>(rows) * cols < kSplitElements) {
       tile_kernel(rows, cols, u, incU, v, A, lda, alpha);
       return;
@@ -126,10 +123,9 @@ void rowMajor(int rows, int cols, const double *u, int incU, const double *v, in
     const Grid g = grid_for(split_threads(), rows, cols);
     run_chunks(static_cast<int>(g.row_parts * g.col_parts), [=](int t) {
       const idx r = t / g.col_parts, c = t % g.col_parts;
-      const idx r0 = part_first(rows, g.row_parts, r), c0 = part_first(cols, g.col_parts, c);
-      tile_kernel(static_cast<int>(part_len(rows, g.row_parts, r)),
-                  static_cast<int>(part_len(cols, g.col_parts, c)), u + r0 * iu, incU, v + c0,
-                  A + r0 * ld + c0, lda, alpha);
+      const Slice rs = slice(rows, g.row_parts, r), cs = slice(cols, g.col_parts, c);
+      tile_kernel(static_cast<int>(rs.len), static_cast<int>(cs.len), u + rs.first * iu, incU,
+                  v + cs.first, A + rs.first * ld + cs.first, lda, alpha);
     });
     return;
   }

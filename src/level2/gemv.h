@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/defs.h"
+#include "common/scalar_class.h"
 
 // The argument list shared by every GEMV kernel.
 template <class T>
@@ -53,22 +54,22 @@ void TVX_dger1_a1_x1_yX(int M, int N, double alpha, const double *X, int incX, c
 
 namespace qm::l2 {
 
-// Beta classes of the kernels.
-enum class Beta { zero, one, any };
+// The kernels' beta classes are Sc::Zero (b0), Sc::One (b1) and Sc::Gen
+// (bX, any beta).
 
 // Where a kernel's sum for one element of y starts.
-template <Beta B, class T>
+template <Sc B, class T>
 T start_value(T y, T beta) {
-  if constexpr (B == Beta::zero) return T(0);
-  else if constexpr (B == Beta::one) return y;
+  if constexpr (B == Sc::Zero) return T(0);
+  else if constexpr (B == Sc::One) return y;
   else return beta * y;
 }
 
 // An element of y finished with a dot product d: d, y + d or beta*y + d.
-template <Beta B, class T>
+template <Sc B, class T>
 T with_dot(T y, T beta, T d) {
-  if constexpr (B == Beta::zero) return d;
-  else if constexpr (B == Beta::one) return y + d;
+  if constexpr (B == Sc::Zero) return d;
+  else if constexpr (B == Sc::One) return y + d;
   else return beta * y + d;
 }
 

@@ -16,8 +16,10 @@ template <class T> struct Driver;
 
 template <> struct Driver<float> {
   static constexpr idx MB = 2416, NB = 800, shift_lda_multiple = 8;
+  // The staging buffers of x and y, without and with transpose.
   static constexpr const char *path = "BLAS/Tuned/Level 2/Single/Intel/TVX_gemv";
-  static constexpr int line_nx = 72, line_ny = 87, line_tx = 234, line_ty = 259;
+  static constexpr FailureSite nx{path, "vx", 72}, ny{path, "vy", 87}, tx{path, "vx", 234},
+      ty{path, "vy", 259};
   static constexpr GemvKernel<float> N[3] = {TVX_sgemvN_a1_x1_b0_y1, TVX_sgemvN_a1_x1_b1_y1,
                                              TVX_sgemvN_a1_x1_bX_y1};
   static constexpr GemvKernel<float> T[3] = {TVX_sgemvT_a1_x1_b0_y1, TVX_sgemvT_a1_x1_b1_y1,
@@ -27,7 +29,8 @@ template <> struct Driver<float> {
 template <> struct Driver<double> {
   static constexpr idx MB = 448, NB = 816, shift_lda_multiple = 4;
   static constexpr const char *path = "BLAS/Tuned/Level 2/Double/Intel/TVX_gemv";
-  static constexpr int line_nx = 72, line_ny = 87, line_tx = 233, line_ty = 258;
+  static constexpr FailureSite nx{path, "vx", 72}, ny{path, "vy", 87}, tx{path, "vx", 233},
+      ty{path, "vy", 258};
   static constexpr GemvKernel<double> N[3] = {TVX_dgemvN_a1_x1_b0_y1, TVX_dgemvN_a1_x1_b1_y1,
                                               TVX_dgemvN_a1_x1_bX_y1};
   static constexpr GemvKernel<double> T[3] = {TVX_dgemvT_a1_x1_b0_y1, TVX_dgemvT_a1_x1_b1_y1,
@@ -35,7 +38,10 @@ template <> struct Driver<double> {
 };
 
 // Index of the kernel for a beta: b0, b1 or bX.
-template <class T> int beta_class(T beta) { return beta == T(1) ? 1 : beta == T(0) ? 0 : 2; }
+template <class T> int beta_class(T beta) {
+  const Sc c = classify(beta);
+  return c == Sc::Zero ? 0 : c == Sc::One ? 1 : 2;
+}
 
 template <class T>
 void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
@@ -48,7 +54,7 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
   if (incX != 1 || (incY == 1 && alpha != T(1) && M >= N)) {
     xb = platform::ws_aligned<T>(static_cast<std::size_t>(N));
     if (!xb) {
-      report_internal("vx", D::line_nx, D::path);
+      report_internal(D::nx);
       return;
     }
     vec::cpsc(N, alpha, X, incX, xb.data, 1);
@@ -63,7 +69,7 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
   } else {
     yb = platform::ws_aligned<T>(static_cast<std::size_t>(mb));
     if (!yb) {
-      report_internal("vy", D::line_ny, D::path);
+      report_internal(D::ny);
       platform::ws_free(xb.raw);
       return;
     }
@@ -91,7 +97,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
     // 32 bytes more than the usual aligned buffer leave room for the shift.
     xb = platform::ws_aligned<T>(static_cast<std::size_t>(nb + 32 / elt));
     if (!xb) {
-      report_internal("vx", D::line_tx, D::path);
+      report_internal(D::tx);
       return;
     }
     xstage = xb.data;
@@ -112,7 +118,7 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
   if (!direct) {
     yb = platform::ws_aligned<T>(static_cast<std::size_t>(M));
     if (!yb) {
-      report_internal("vy", D::line_ty, D::path);
+      report_internal(D::ty);
       platform::ws_free(xb.raw);
       return;
     }

@@ -6,20 +6,12 @@
 // the vector rows each element is (y + (p0 + p1)) + (p2 + p3), in the
 // leftover rows ((((p0 + p1) + p2) + p3) + y), pj = a(i,j)*x[j].
 #include "level2/gemv.h"
-#include <cstdint>
 
+#include "common/prefetch.h"
 #include "level1/sse.h"
 
 namespace qm::l2 {
 namespace {
-
-// Each column is a short stream (one block of rows); fetching ahead hides
-// the start of every stream. The address is formed as an integer, so it
-// never makes an out-of-range pointer.
-template <class T>
-void prefetch(const T *p) {
-  _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<std::uintptr_t>(p) + 512), _MM_HINT_T0);
-}
 
 template <class T, int G>
 void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
@@ -32,10 +24,12 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
     a[c] = A + c * ld;
     xv[c] = S::splat(X[c]);
   }
+  // Each column is a short stream (one block of rows); fetching ahead hides
+  // the start of every stream.
   constexpr idx kLine = 64 / sizeof(T);
   for (idx i = 0; i < mv; i += 2 * L) {
     if (i % kLine == 0)
-      for (int c = 0; c < 4 * G; ++c) prefetch(a[c] + i);
+      for (int c = 0; c < 4 * G; ++c) prefetch_t0(a[c] + i, 512);
     for (idx h = i; h < i + 2 * L; h += L) {
       V y = S::loadu(Y + h);
       for (int g = 0; g < G; ++g) {
@@ -56,18 +50,18 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
     }
 }
 
-template <class T, Beta B>
+template <class T, Sc B>
 void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
   using S = qm::sse::Simd<T>;
   using V = typename S::V;
   constexpr int L = S::L;
   const idx m = M, ld = lda;
 
-  if constexpr (B == Beta::zero) {
+  if constexpr (B == Sc::Zero) {
     idx i = 0;
     for (; i + L <= m; i += L) S::storeu(Y + i, S::zero());
     for (; i < m; ++i) Y[i] = T(0);
-  } else if constexpr (B == Beta::any) {
+  } else if constexpr (B == Sc::Gen) {
     for (idx i = 0; i < m; ++i) Y[i] = Y[i] * beta;
   }
   if (m <= 0) return;
@@ -92,15 +86,15 @@ void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
 }  // namespace
 }  // namespace qm::l2
 
-using qm::l2::Beta;
+using qm::Sc;
 using qm::l2::col_sweep;
 
-QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_b0_y1, float, (col_sweep<float, Beta::zero>))
-QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_b1_y1, float, (col_sweep<float, Beta::one>))
-QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_bX_y1, float, (col_sweep<float, Beta::any>))
-QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_b0_y1, float, (col_sweep<float, Beta::zero>))
-QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_b1_y1, float, (col_sweep<float, Beta::one>))
-QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_bX_y1, float, (col_sweep<float, Beta::any>))
-QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_b0_y1, double, (col_sweep<double, Beta::zero>))
-QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_b1_y1, double, (col_sweep<double, Beta::one>))
-QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_bX_y1, double, (col_sweep<double, Beta::any>))
+QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_b0_y1, float, (col_sweep<float, Sc::Zero>))
+QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_b1_y1, float, (col_sweep<float, Sc::One>))
+QM_GEMV_ENTRY(TVX_sgemvN_a1_x1_bX_y1, float, (col_sweep<float, Sc::Gen>))
+QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_b0_y1, float, (col_sweep<float, Sc::Zero>))
+QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_b1_y1, float, (col_sweep<float, Sc::One>))
+QM_GEMV_ENTRY(TVX_sgemvS_a1_x1_bX_y1, float, (col_sweep<float, Sc::Gen>))
+QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_b0_y1, double, (col_sweep<double, Sc::Zero>))
+QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_b1_y1, double, (col_sweep<double, Sc::One>))
+QM_GEMV_ENTRY(TVX_dgemvS_a1_x1_bX_y1, double, (col_sweep<double, Sc::Gen>))

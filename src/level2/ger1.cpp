@@ -11,10 +11,11 @@
 namespace qm::l2 {
 namespace {
 
-template <class T> constexpr const char *kPath = "BLAS/Tuned/Level 2/Single/Intel/TVX_sger1";
-template <> constexpr const char *kPath<double> = "BLAS/Tuned/Level 2/Double/Intel/TVX_dger1";
-template <class T> constexpr int kLine = 177;
-template <> constexpr int kLine<double> = 174;
+template <class T>
+constexpr FailureSite kNegativeM{"BLAS/Tuned/Level 2/Single/Intel/TVX_sger1", "M == 0", 177};
+template <>
+constexpr FailureSite kNegativeM<double>{"BLAS/Tuned/Level 2/Double/Intel/TVX_dger1", "M == 0",
+                                         174};
 
 template <class T, int R>
 void few_rows(int N, const T *X, const T *Y, idx incY, T *A, idx ld) {
@@ -36,7 +37,7 @@ constexpr auto make_few_rows(std::integer_sequence<int, R...>) {
 template <class T>
 void ger1(int M, int N, const T *X, const T *Y, int incY, T *A, int lda) {
   if (M < 0) {
-    qm::report_internal("M == 0", kLine<T>, kPath<T>);
+    qm::report_internal(kNegativeM<T>);
     return;
   }
   if (M == 0) return;

@@ -10,8 +10,7 @@
 // sum still takes one row at a time.
 #include <xmmintrin.h>
 
-#include <cstdint>
-
+#include "common/prefetch.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
 
@@ -19,13 +18,8 @@ namespace qm::l2 {
 namespace {
 
 // Each column is a short stream (one block of rows); fetching ahead hides
-// the start of every stream. The address is formed as an integer, so it
-// never makes an out-of-range pointer.
+// the start of every stream.
 constexpr std::uintptr_t kPrefetchBytes = 512;
-inline void prefetch(const float *p, std::uintptr_t ahead) {
-  _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<std::uintptr_t>(p) + ahead),
-               _MM_HINT_T0);
-}
 
 // Products of rows q..q+3 of four columns, transposed: r[k] holds row q+k.
 inline void block_products(const float *const *a, idx q, __m128 xv, __m128 r[4]) {
@@ -46,7 +40,7 @@ inline __m128 add4(__m128 s, const __m128 r[4]) {
 
 // G groups of four columns over N >= 10 rows. The groups' sums are
 // independent; taking several at once only hides the add latency.
-template <Beta B, int G>
+template <Sc B, int G>
 void column_groups(int N, const float *A, idx ld, const float *X, float beta, float *Y) {
   const float *a[G][4];
   __m128 lo[G], hi[G];
@@ -64,7 +58,7 @@ void column_groups(int N, const float *A, idx ld, const float *X, float beta, fl
       const __m128 x0 = _mm_loadu_ps(X + q), x4 = _mm_loadu_ps(X + q + 4);
       const __m128 x8 = _mm_loadu_ps(X + q + 8), x12 = _mm_loadu_ps(X + q + 12);
       for (int g = 0; g < G; ++g) {
-        for (int c = 0; c < 4; ++c) prefetch(a[g][c] + q, kPrefetchBytes);
+        for (int c = 0; c < 4; ++c) prefetch_t0(a[g][c] + q, kPrefetchBytes);
         __m128 r[4];
         block_products(a[g], q + 8, x8, r);
         hi[g] = add4(hi[g], r);
@@ -100,14 +94,14 @@ void column_groups(int N, const float *A, idx ld, const float *X, float beta, fl
   for (int g = 0; g < G; ++g) _mm_storeu_ps(Y + 4 * g, _mm_add_ps(lo[g], hi[g]));
 }
 
-template <Beta B>
+template <Sc B>
 void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, float *Y) {
   if (M <= 0) return;
   const idx m = M, ld = lda;
   if (N < 10) {
     if (N == 1) {
-      if constexpr (B == Beta::zero) TVX_scpsc(M, X[0], A, lda, Y, 1);
-      else if constexpr (B == Beta::one) TVX_saxpy(M, X[0], A, lda, Y, 1);
+      if constexpr (B == Sc::Zero) TVX_scpsc(M, X[0], A, lda, Y, 1);
+      else if constexpr (B == Sc::One) TVX_saxpy(M, X[0], A, lda, Y, 1);
       else TVX_saxpby(M, X[0], A, lda, beta, Y, 1);
       return;
     }
@@ -116,7 +110,7 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
       if (N >= 2 && N <= 8) {
         float s;
         int i;
-        if constexpr (B == Beta::any) {
+        if constexpr (B == Sc::Gen) {
           s = beta * Y[j];
           i = 0;
         } else {
@@ -124,7 +118,7 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
           i = 1;
         }
         for (; i < N; ++i) s = s + a[i] * X[i];
-        if constexpr (B == Beta::one) s = s + Y[j];
+        if constexpr (B == Sc::One) s = s + Y[j];
         Y[j] = s;
       } else {  // N = 9, or N = 0
         float s = start_value<B>(Y[j], beta);
@@ -139,8 +133,8 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
   for (; j + 8 <= m4; j += 8) {
     // The first lines of the next eight columns, while these are summed.
     for (int c = 8; c < 16; ++c) {
-      prefetch(A + (j + c) * ld, 0);
-      prefetch(A + (j + c) * ld, 64);
+      prefetch_t0(A + (j + c) * ld, 0);
+      prefetch_t0(A + (j + c) * ld, 64);
     }
     column_groups<B, 2>(N, A + j * ld, ld, X, beta, Y + j);
   }
@@ -154,9 +148,9 @@ void gemv_t(int M, int N, const float *A, int lda, const float *X, float beta, f
 }  // namespace
 }  // namespace qm::l2
 
-using qm::l2::Beta;
+using qm::Sc;
 using qm::l2::gemv_t;
 
-QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_b0_y1, float, gemv_t<Beta::zero>)
-QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_b1_y1, float, gemv_t<Beta::one>)
-QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_bX_y1, float, gemv_t<Beta::any>)
+QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_b0_y1, float, gemv_t<Sc::Zero>)
+QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_b1_y1, float, gemv_t<Sc::One>)
+QM_GEMV_ENTRY(TVX_sgemvT_a1_x1_bX_y1, float, gemv_t<Sc::Gen>)

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char *kPath = "BLAS/Tuned/Level 2/Single/Intel/TVX_ger";
 constexpr int kChunk = 2368;
-constexpr int kYBufferLine = 91, kXBufferLine = 107;
+constexpr qm::FailureSite kYBuffer{"BLAS/Tuned/Level 2/Single/Intel/TVX_ger", "vx", 91};
+constexpr qm::FailureSite kXBuffer{"BLAS/Tuned/Level 2/Single/Intel/TVX_ger", "vx", 107};
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void TVX_sger(int M, int N, float alpha, const float *X, int incX, const float *
   } else if (incX == 1 && (M >> 4) > N) {
     buf = qm::platform::ws_aligned<float>(static_cast<std::size_t>(N));
     if (!buf) {
-      qm::report_internal("vx", kYBufferLine, kPath);
+      qm::report_internal(kYBuffer);
       return;
     }
     TVX_scpsc(N, alpha, Y, incY, buf.data, 1);
@@ -45,7 +45,7 @@ void TVX_sger(int M, int N, float alpha, const float *X, int incX, const float *
   } else {
     buf = qm::platform::ws_aligned<float>(static_cast<std::size_t>(std::min(M, kChunk)));
     if (!buf) {
-      qm::report_internal("vx", kXBufferLine, kPath);
+      qm::report_internal(kXBuffer);
       return;
     }
     stage_x = true;

@@ -1,6 +1,7 @@
 // Running the chunks of a split DGEMV or DGER on the work queue.
 #pragma once
 
+#include "common/partition.h"
 #include "frame/threads.h"
 #include "platform/work_queue.h"
 
@@ -20,8 +21,8 @@ void run_chunks(int count, const F &chunk) {
   const int threads = split_threads();
   const int tasks = count < threads ? count : threads;
   auto run = [&chunk, count, tasks](int t) {
-    const int end = static_cast<int>(static_cast<long long>(t + 1) * count / tasks);
-    for (int k = static_cast<int>(static_cast<long long>(t) * count / tasks); k < end; ++k) chunk(k);
+    const Slice s = proportional_slice(count, tasks, t);
+    for (idx k = s.first; k < s.first + s.len; ++k) chunk(static_cast<int>(k));
   };
   // The caller takes part and, with one task, runs everything in order.
   platform::apply(static_cast<std::size_t>(tasks), [&run](std::size_t t) { run(static_cast<int>(t)); });

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/defs.h"
+#include "common/scalar_class.h"
 
 namespace qm::matrix {
 
@@ -53,20 +54,8 @@ inline const real_t<T> *reals(const T *p) {
 }
 
 // Scalar classes of the variant suffixes: _b0, _a1/_b1, _aXi0/_bXi0, _aX/_bX.
-enum class Sc { Zero, One, Real, Gen };
-
-// Ordinary comparisons: -0.0 is zero, a NaN part never matches.
-template <class T>
-inline Sc classify(const T &s) {
-  if constexpr (is_cplx<T>) {
-    if (s.imag != 0) return Sc::Gen;
-    if (s.real == 0) return Sc::Zero;
-    return s.real == 1 ? Sc::One : Sc::Real;
-  } else {
-    if (s == 0) return Sc::Zero;
-    return s == 1 ? Sc::One : Sc::Real;
-  }
-}
+using qm::Sc;
+using qm::classify;
 
 template <class T>
 inline constexpr T unit() {

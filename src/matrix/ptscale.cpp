@@ -22,8 +22,7 @@ unsigned tree_threads(unsigned nthreads, int M, int N) {
   constexpr int nb = kNB<T>;
   const double blocks =
       static_cast<double>((idx{M} + nb - 1) / nb) * static_cast<double>((idx{N} + nb - 1) / nb);
-  const unsigned n = static_cast<unsigned>(
-      usable_threads(static_cast<int>(nthreads > kMaxThreadsPerCall ? kMaxThreadsPerCall : nthreads)));
+  const unsigned n = static_cast<unsigned>(usable_threads(nthreads));
   if (!(blocks > kTreeBlocks<T> && n >= 2 && nb < M && nb < N)) return 0;
   return blocks < n ? static_cast<unsigned>(blocks) : n;
 }

@@ -13,41 +13,33 @@ constexpr const char *kJoinTree = "BLAS/Tuned/Auxiliary Routines/Intel/TVX_join_
 constexpr const char *kWaitTree = "BLAS/Tuned/Auxiliary Routines/Intel/TVX_wait_tree";
 constexpr const char *kSignalTree = "BLAS/Tuned/Auxiliary Routines/Intel/TVX_signal_tree";
 
+using qm::FailureSite;
+
 // True when the call failed; the failure is then reported.
-bool failed(int rc, const char *condition, int line, const char *path) {
+bool failed(int rc, const FailureSite &site) {
   if (rc == 0) return false;
-  qm::report_internal(condition, line, path);
+  qm::report_internal(site);
   return true;
 }
 
-struct WaitTexts {
-  const char *lock;
-  int lock_line;
-  const char *wait;
-  int wait_line;
-  const char *unlock;
-  int unlock_line;
+struct WaitSites {
+  FailureSite lock, wait, unlock;
 };
-constexpr WaitTexts kLeft{"!pthread_mutex_lock ( &(ROOT->left->mutex) )",
-                          81,
-                          "!pthread_cond_wait(&(ROOT->left->cond), &(ROOT->left->mutex))",
-                          85,
-                          "!pthread_mutex_unlock( &(ROOT->left->mutex) )",
-                          87};
-constexpr WaitTexts kRight{"!pthread_mutex_lock(&(ROOT->right->mutex))",
-                           92,
-                           "!pthread_cond_wait(&(ROOT->right->cond), &(ROOT->right->mutex))",
-                           96,
-                           "!pthread_mutex_unlock( &(ROOT->right->mutex) )",
-                           98};
+constexpr WaitSites kLeft{
+    {kWaitTree, "!pthread_mutex_lock ( &(ROOT->left->mutex) )", 81},
+    {kWaitTree, "!pthread_cond_wait(&(ROOT->left->cond), &(ROOT->left->mutex))", 85},
+    {kWaitTree, "!pthread_mutex_unlock( &(ROOT->left->mutex) )", 87}};
+constexpr WaitSites kRight{
+    {kWaitTree, "!pthread_mutex_lock(&(ROOT->right->mutex))", 92},
+    {kWaitTree, "!pthread_cond_wait(&(ROOT->right->cond), &(ROOT->right->mutex))", 96},
+    {kWaitTree, "!pthread_mutex_unlock( &(ROOT->right->mutex) )", 98}};
 
-void wait_child(TVX_thread_node_t *child, const WaitTexts &t) {
+void wait_child(TVX_thread_node_t *child, const WaitSites &t) {
   if (child == nullptr) return;
-  if (failed(pthread_mutex_lock(&child->mutex), t.lock, t.lock_line, kWaitTree)) return;
+  if (failed(pthread_mutex_lock(&child->mutex), t.lock)) return;
   while (child->count == 0)
-    if (failed(pthread_cond_wait(&child->cond, &child->mutex), t.wait, t.wait_line, kWaitTree))
-      break;
-  failed(pthread_mutex_unlock(&child->mutex), t.unlock, t.unlock_line, kWaitTree);
+    if (failed(pthread_cond_wait(&child->cond, &child->mutex), t.wait)) break;
+  failed(pthread_mutex_unlock(&child->mutex), t.unlock);
 }
 
 }  // namespace
@@ -56,16 +48,16 @@ TVX_thread_node_t *TVX_init_node(int id, TVX_thread_node_t *left, TVX_thread_nod
                                  void *work, void **val, TVX_thread_fn fun, void *arg) {
   auto *t = static_cast<TVX_thread_node_t *>(qm::platform::ws_malloc(sizeof(TVX_thread_node_t)));
   if (t == nullptr) {
-    qm::report_internal("t != ((void *)0)", 111, kInitNode);
+    qm::report_internal({kInitNode, "t != ((void *)0)", 111});
     return nullptr;
   }
   if (failed(pthread_mutex_init(&t->mutex, nullptr),
-             "!pthread_mutex_init( &(t->mutex), ((void *)0) )", 113, kInitNode)) {
+             {kInitNode, "!pthread_mutex_init( &(t->mutex), ((void *)0) )", 113})) {
     qm::platform::ws_free(t);
     return nullptr;
   }
-  if (failed(pthread_cond_init(&t->cond, nullptr), "!pthread_cond_init ( &(t->cond), ((void *)0) )",
-             114, kInitNode)) {
+  if (failed(pthread_cond_init(&t->cond, nullptr),
+             {kInitNode, "!pthread_cond_init ( &(t->cond), ((void *)0) )", 114})) {
     pthread_mutex_destroy(&t->mutex);
     qm::platform::ws_free(t);
     return nullptr;
@@ -101,14 +93,14 @@ void TVX_apply_tree(TVX_thread_node_t *root, void (*fn)(TVX_thread_node_t *)) {
 void TVX_free_tree(TVX_thread_node_t *root) { TVX_apply_tree(root, TVX_free_node); }
 
 int TVX_thread_init(pthread_attr_t *attr) {
-  failed(pthread_attr_init(attr), "!pthread_attr_init(ATTR)", 96, kThreadInit);
+  failed(pthread_attr_init(attr), {kThreadInit, "!pthread_attr_init(ATTR)", 96});
   failed(pthread_attr_setdetachstate(attr, PTHREAD_CREATE_JOINABLE),
-         "!pthread_attr_setdetachstate( ATTR, 1 )", 100, kThreadInit);
+         {kThreadInit, "!pthread_attr_setdetachstate( ATTR, 1 )", 100});
   return pthread_attr_setscope(attr, PTHREAD_SCOPE_SYSTEM);
 }
 
 void TVX_thread_exit(pthread_attr_t *attr) {
-  failed(pthread_attr_destroy(attr), "!pthread_attr_destroy( ATTR )", 78, kThreadExit);
+  failed(pthread_attr_destroy(attr), {kThreadExit, "!pthread_attr_destroy( ATTR )", 78});
 }
 
 void TVX_thread_tree(TVX_thread_node_t *root, pthread_attr_t *attr) {
@@ -116,7 +108,7 @@ void TVX_thread_tree(TVX_thread_node_t *root, pthread_attr_t *attr) {
     if (n->fun != nullptr)
       n->started =
           !failed(pthread_create(&n->pid, attr, n->fun, n),
-                  "!pthread_create( &(ROOT->pid), ATTR, ROOT->fun, ROOT )", 87, kThreadTree);
+                  {kThreadTree, "!pthread_create( &(ROOT->pid), ATTR, ROOT->fun, ROOT )", 87});
     TVX_thread_tree(n->left, attr);
   }
 }
@@ -127,8 +119,8 @@ void TVX_join_tree(TVX_thread_node_t *root) {
   TVX_join_tree(root->right);
   if (root->fun == nullptr) return;
   if (root->started) {
-    failed(pthread_join(root->pid, root->val), "!pthread_join( ROOT->pid, ROOT->val )", 82,
-           kJoinTree);
+    failed(pthread_join(root->pid, root->val),
+           {kJoinTree, "!pthread_join( ROOT->pid, ROOT->val )", 82});
     root->started = false;
   } else {
     // Its thread was never created: its subtree has ended, so the worker
@@ -144,12 +136,12 @@ void TVX_wait_tree(TVX_thread_node_t *node) {
 }
 
 void TVX_signal_tree(TVX_thread_node_t *node) {
-  if (failed(pthread_mutex_lock(&node->mutex), "!pthread_mutex_lock ( &(ROOT->mutex) )", 77,
-             kSignalTree))
+  if (failed(pthread_mutex_lock(&node->mutex),
+             {kSignalTree, "!pthread_mutex_lock ( &(ROOT->mutex) )", 77}))
     return;
   node->count += 1;
-  failed(pthread_cond_signal(&node->cond), "!pthread_cond_signal ( &(ROOT->cond) )", 78,
-         kSignalTree);
-  failed(pthread_mutex_unlock(&node->mutex), "!pthread_mutex_unlock( &(ROOT->mutex) )", 79,
-         kSignalTree);
+  failed(pthread_cond_signal(&node->cond),
+         {kSignalTree, "!pthread_cond_signal ( &(ROOT->cond) )", 78});
+  failed(pthread_mutex_unlock(&node->mutex),
+         {kSignalTree, "!pthread_mutex_unlock( &(ROOT->mutex) )", 79});
 }

@@ -11,18 +11,16 @@ using qm::idx;
 
 struct ScaleLeaf {
   using Record = TVX_ptscal_arg_t;
-  static constexpr const char *kCondition = "a_scal != ((void *)0)";
-  static constexpr int kLine = 144;
-  static constexpr const char *kPath = "BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sgescal";
+  static constexpr qm::FailureSite kRecord{"BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sgescal",
+                                           "a_scal != ((void *)0)", 144};
   static Record make(const void *beta, void *A, int lda, int M, int N) {
     return {beta, A, lda, M, N};
   }
 };
 struct ZeroLeaf {
   using Record = TVX_ptzero_arg_t;
-  static constexpr const char *kCondition = "a_zero != ((void *)0)";
-  static constexpr int kLine = 143;
-  static constexpr const char *kPath = "BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sgezero";
+  static constexpr qm::FailureSite kRecord{"BLAS/Tuned/Auxiliary Routines/Intel/TVX_Sgezero",
+                                           "a_zero != ((void *)0)", 143};
   static Record make(const void *, void *A, int lda, int M, int N) { return {A, lda, M, N}; }
 };
 
@@ -65,7 +63,7 @@ TVX_thread_node_t *build(const TVX_ptscal_type_t *type, int id, unsigned nthr, p
     auto *record = static_cast<typename Leaf::Record *>(
         qm::platform::ws_malloc(sizeof(typename Leaf::Record)));
     if (record == nullptr) {
-      qm::report_internal(Leaf::kCondition, Leaf::kLine, Leaf::kPath);
+      qm::report_internal(Leaf::kRecord);
       run_now<Leaf>(type->fun, Leaf::make(beta, A, lda, M, N));
       return nullptr;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "common/thread_limits.h"
 #include "platform/cpu_count.h"
 #include "platform/work_queue_testing.h"
 
@@ -27,7 +28,6 @@ namespace {
 // Tiles keep sizeable buffers on the stack and waits nest; 8 MiB is the
 // usual main-thread size, far above what any task needs.
 constexpr std::size_t kWorkerStack = std::size_t{8} << 20;
-constexpr int kMaxWorkers = 256;
 // Waking a sleeping thread costs tens of microseconds on a virtual machine:
 // an idle thread polls this long first, so back-to-back calls find it awake.
 constexpr auto kPollTime = std::chrono::microseconds(50);
@@ -234,7 +234,7 @@ void *worker_main(void *arg) {
 int wanted_workers() {
   const int asked = requested_workers.load(std::memory_order_relaxed);
   const int n = asked > 0 ? asked : std::max<int>(2, static_cast<int>(processor_count()));
-  return std::min(n, kMaxWorkers);
+  return std::min(n, kMaxThreadsPerCall);
 }
 
 void start_workers(Pool *p) {

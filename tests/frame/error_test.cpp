@@ -21,7 +21,7 @@ QM_CHILD_SCENARIO(default_named) {
 }
 
 QM_CHILD_SCENARIO(default_internal) {
-  qm::report_internal("vx", 120, "BLAS/Tuned/Level 2/Single/Intel/TVX_ger");
+  qm::report_internal({"BLAS/Tuned/Level 2/Single/Intel/TVX_ger", "vx", 120});
   return 0;
 }
 
