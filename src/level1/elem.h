@@ -9,6 +9,7 @@
 #include "common/defs.h"
 #include "common/scalar_class.h"
 #include "common/stride.h"
+#include "common/unaligned.h"
 
 namespace qm::l1 {
 
@@ -22,14 +23,8 @@ using qm::is_one;
 using qm::is_zero;
 using qm::lowest_element;
 
-// Loads and stores through memcpy: callers may hand us a double at an
-// address that is 4 mod 8, which a plain dereference would not tolerate.
-template <class T> inline T ld(const T *p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class T> inline void st(T *p, T v) { std::memcpy(p, &v, sizeof v); }
+using qm::ld;
+using qm::st;
 
 // Stride pairs of the two-vector routines. The class of a stride is
 // 0 for -1, 1 for 0, 2 for 1 and 3 otherwise; k = 4*c(incY) + c(incX).

@@ -10,12 +10,15 @@
 // Two or four pairs of rows may share one sweep of y: each element still sees the
 // pairs one after the other.
 //
-// The variants differ only in how x, y and A are loaded.
+// The variants differ only in how x, y and A are loaded. Elements may lie
+// at any 4-byte boundary: single elements go through memcpy loads and
+// stores, pairs through unaligned loads unless the variant checked them.
 #include "level2/dgemv_rows.h"
 
 #include <emmintrin.h>
 
 #include "common/defs.h"
+#include "common/unaligned.h"
 
 namespace qm::l2 {
 namespace {
@@ -34,7 +37,7 @@ void row_block(idx cols, const double *A, idx ld, const double *X, idx ix, doubl
   const idx c2 = cols - cols % 2;
   for (idx j = 0; j < c2; j += 2) {
     __m128d xv;
-    if constexpr (XStrided) xv = _mm_setr_pd(X[j * ix], X[(j + 1) * ix]);
+    if constexpr (XStrided) xv = _mm_setr_pd(qm::ld(X + j * ix), qm::ld(X + (j + 1) * ix));
     else xv = _mm_loadu_pd(X + j);
     for (int r = 0; r < R; ++r)
       acc[r] = _mm_add_pd(acc[r], _mm_mul_pd(load_pair<AAligned>(A + r * ld + j), xv));
@@ -42,9 +45,9 @@ void row_block(idx cols, const double *A, idx ld, const double *X, idx ix, doubl
   for (int r = 0; r < R; ++r) {
     double even = _mm_cvtsd_f64(acc[r]);
     const double odd = _mm_cvtsd_f64(_mm_unpackhi_pd(acc[r], acc[r]));
-    if (c2 < cols) even = even + A[r * ld + c2] * X[c2 * ix];
-    double &y = Y[r * iy];
-    y = (even + odd) * alpha + y * beta;
+    if (c2 < cols) even = even + qm::ld(A + r * ld + c2) * qm::ld(X + c2 * ix);
+    double *y = Y + r * iy;
+    qm::st(y, (even + odd) * alpha + qm::ld(y) * beta);
   }
 }
 
@@ -89,9 +92,10 @@ void pair_sweep(idx cols, const double *const a[], const double s[], double *Y, 
     }
   }
   for (; j < cols; ++j) {
-    double y = Y[j * iy];
-    for (int p = 0; p < P; ++p) y = (a[2 * p][j] * s[2 * p] + y) + a[2 * p + 1][j] * s[2 * p + 1];
-    Y[j * iy] = y;
+    double y = qm::ld(Y + j * iy);
+    for (int p = 0; p < P; ++p)
+      y = (qm::ld(a[2 * p] + j) * s[2 * p] + y) + qm::ld(a[2 * p + 1] + j) * s[2 * p + 1];
+    qm::st(Y + j * iy, y);
   }
 }
 
@@ -105,26 +109,26 @@ void row_sums(int rows, int cols, const double *A, int lda, const double *X, int
     double s[8];
     for (int k = 0; k < 8; ++k) {
       a[k] = A + (i + k) * ld;
-      s[k] = alpha * X[(i + k) * ix];
+      s[k] = alpha * qm::ld(X + (i + k) * ix);
     }
     pair_sweep<YStrided, YAligned, AAligned, 4>(n, a, s, Y, iy);
   }
   for (; i + 4 <= m; i += 4) {
     const double *a[4] = {A + i * ld, A + (i + 1) * ld, A + (i + 2) * ld, A + (i + 3) * ld};
-    const double s[4] = {alpha * X[i * ix], alpha * X[(i + 1) * ix], alpha * X[(i + 2) * ix],
-                         alpha * X[(i + 3) * ix]};
+    const double s[4] = {alpha * qm::ld(X + i * ix), alpha * qm::ld(X + (i + 1) * ix),
+                         alpha * qm::ld(X + (i + 2) * ix), alpha * qm::ld(X + (i + 3) * ix)};
     pair_sweep<YStrided, YAligned, AAligned, 2>(n, a, s, Y, iy);
   }
   if (i + 2 <= m) {
     const double *a[2] = {A + i * ld, A + (i + 1) * ld};
-    const double s[2] = {alpha * X[i * ix], alpha * X[(i + 1) * ix]};
+    const double s[2] = {alpha * qm::ld(X + i * ix), alpha * qm::ld(X + (i + 1) * ix)};
     pair_sweep<YStrided, YAligned, AAligned, 1>(n, a, s, Y, iy);
     i += 2;
   }
   if (i < m) {
     const double *a = A + i * ld;
-    const double s = alpha * X[i * ix];
-    for (idx j = 0; j < n; ++j) Y[j * iy] = Y[j * iy] + a[j] * s;
+    const double s = alpha * qm::ld(X + i * ix);
+    for (idx j = 0; j < n; ++j) qm::st(Y + j * iy, qm::ld(Y + j * iy) + qm::ld(a + j) * s);
   }
 }
 

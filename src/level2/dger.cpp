@@ -9,6 +9,7 @@
 
 #include "common/align.h"
 #include "common/partition.h"
+#include "common/unaligned.h"
 #include "level2/checks.h"
 #include "level2/split.h"
 
@@ -25,7 +26,7 @@ void tile_rows(idx cols, const double *u, idx incU, const double *v, double *A, 
   __m128d s[R];
   double *a[R];
   for (int r = 0; r < R; ++r) {
-    s[r] = _mm_set1_pd(u[r * incU] * alpha);
+    s[r] = _mm_set1_pd(qm::ld(u + r * incU) * alpha);
     a[r] = A + r * ld;
   }
   for (idx j = 0; j < cols; j += 2) {
@@ -37,21 +38,22 @@ void tile_rows(idx cols, const double *u, idx incU, const double *v, double *A, 
   }
 }
 
-// Tile kernel: v unit stride, A and v 8-byte aligned, cols >= 1.
+// Tile kernel: v unit stride, A and v 8-byte aligned, cols >= 1; u at any
+// 4-byte boundary.
 template <bool EvenLda>
 void tile(int rows, int cols, const double *u, int incU, const double *v, double *A, int lda,
           double alpha) {
   const idx m = rows, ld = lda, iu = incU;
   idx n = cols;
   if (!aligned16(A)) {
-    for (idx i = 0; i < m; ++i) A[i * ld] += (u[i * iu] * alpha) * v[0];
+    for (idx i = 0; i < m; ++i) A[i * ld] += (qm::ld(u + i * iu) * alpha) * v[0];
     ++A;
     ++v;
     --n;
   }
   if (n % 2 != 0) {
     --n;
-    for (idx i = 0; i < m; ++i) A[i * ld + n] += (u[i * iu] * alpha) * v[n];
+    for (idx i = 0; i < m; ++i) A[i * ld + n] += (qm::ld(u + i * iu) * alpha) * v[n];
   }
   // With an even lda every row starts on a 16-byte boundary; with an odd
   // one every second row does not.
@@ -80,15 +82,19 @@ void tile_kernel(int rows, int cols, const double *u, int incU, const double *v,
   else dger_oddLDA(rows, cols, u, incU, v, A, lda, alpha);
 }
 
-// Any stride of v: rows four at a time, then a pair, then one.
+// Any stride of v, any 4-byte boundary of A, u and v: rows four at a
+// time, then a pair, then one.
 template <int R>
-void general_rows(idx cols, const double *u, idx iu, const double *v, idx iv, double *A, idx ld,
+void general_rows(idx cols, const double *u, idx iu, const double *v, idx iv, double *A, idx lda,
                   double alpha) {
   double s[R];
-  for (int r = 0; r < R; ++r) s[r] = u[r * iu] * alpha;
+  for (int r = 0; r < R; ++r) s[r] = qm::ld(u + r * iu) * alpha;
   for (idx j = 0; j < cols; ++j) {
-    const double vj = v[j * iv];
-    for (int r = 0; r < R; ++r) A[r * ld + j] += s[r] * vj;
+    const double vj = qm::ld(v + j * iv);
+    for (int r = 0; r < R; ++r) {
+      double *a = A + r * lda + j;
+      qm::st(a, qm::ld(a) + s[r] * vj);
+    }
   }
 }
 

@@ -23,6 +23,7 @@ struct GemvCase {
   double alpha, beta;
   int lda_extra = 0;
   std::size_t shift = 0;  // bytes past a 64-byte boundary for A and y
+  std::size_t xshift = 0;  // and for x
 };
 
 template <class T>
@@ -45,7 +46,7 @@ void check(const GemvCase &c, bool nan_y = false) {
   const long cols = c.order == CblasColMajor ? c.n : c.m;
   const int lda = static_cast<int>(std::max<long>(rows, 1) + c.lda_extra);
   Guarded<T> a(static_cast<std::size_t>(lda) * std::max<long>(cols, 1), c.shift);
-  Guarded<T> x(qmtest::strided_span(lenx, c.incx));
+  Guarded<T> x(qmtest::strided_span(lenx, c.incx), c.xshift);
   Guarded<T> y(qmtest::strided_span(leny, c.incy), c.shift);
   auto av = qmtest::random_vector<T>(a.size(), 11), xv = qmtest::random_vector<T>(x.size(), 12),
        yv = qmtest::random_vector<T>(y.size(), 13);
@@ -113,7 +114,7 @@ void run_table(const std::vector<GemvCase> &table, bool nan_y = false) {
     SCOPED_TRACE(testing::Message() << "order " << c.order << " trans " << c.trans << " m " << c.m
                                     << " n " << c.n << " inc " << c.incx << "," << c.incy
                                     << " alpha " << c.alpha << " beta " << c.beta << " lda+"
-                                    << c.lda_extra << " shift " << c.shift);
+                                    << c.lda_extra << " shift " << c.shift << "," << c.xshift);
     check<T>(c, nan_y);
     if (testing::Test::HasFatalFailure()) return;
   }
@@ -140,6 +141,25 @@ std::vector<GemvCase> alignment_table(std::size_t elt) {
 
 TEST(Gemv, SingleAlignmentAndLdaParity) { run_table<float>(alignment_table(4)); }
 TEST(Gemv, DoubleAlignmentAndLdaParity) { run_table<double>(alignment_table(8)); }
+
+// Doubles at a 4-byte boundary (4 mod 8) in A, x and y, on every path of
+// both orders: accepted as Level 1 accepts them, with the same results.
+std::vector<GemvCase> four_byte_table() {
+  std::vector<GemvCase> v;
+  const int shapes[][2] = {{1, 1}, {9, 5}, {37, 21}, {5, 40}, {40, 60}};
+  const int strides[][2] = {{1, 1}, {2, 1}, {1, 3}, {-3, -2}};
+  for (int order : {CblasRowMajor, CblasColMajor})
+    for (int trans : {CblasNoTrans, CblasTrans})
+      for (auto &s : shapes)
+        for (auto &st : strides)
+          for (double beta : {0.0, 1.0, 0.5})
+            for (std::size_t shift : {4, 12})
+              for (std::size_t xshift : {0, 4})
+                v.push_back({order, trans, s[0], s[1], st[0], st[1], 1.5, beta, 1, shift, xshift});
+  return v;
+}
+
+TEST(Gemv, DoubleElementsAtFourByteBoundaries) { run_table<double>(four_byte_table()); }
 
 // beta = 0 never reads y: a NaN there does not survive, on every path.
 std::vector<GemvCase> beta_zero_table() {

@@ -21,7 +21,8 @@ struct GerCase {
   int order, m, n, incx, incy;
   double alpha;
   int lda_extra = 0;
-  std::size_t shift = 0;
+  std::size_t shift = 0;   // bytes past a 64-byte boundary for A and x
+  std::size_t yshift = 0;  // and for y
 };
 
 template <class T>
@@ -39,7 +40,7 @@ void check(const GerCase &c) {
   const int lda = static_cast<int>(std::max<long>(rows, 1) + c.lda_extra);
   Guarded<T> a(static_cast<std::size_t>(lda) * std::max<long>(cols, 1), c.shift);
   Guarded<T> x(qmtest::strided_span(c.m, c.incx), c.shift);
-  Guarded<T> y(qmtest::strided_span(c.n, c.incy));
+  Guarded<T> y(qmtest::strided_span(c.n, c.incy), c.yshift);
   auto av = qmtest::random_vector<T>(a.size(), 21), xv = qmtest::random_vector<T>(x.size(), 22),
        yv = qmtest::random_vector<T>(y.size(), 23);
   for (std::size_t i = 0; i < a.size(); ++i) a.set(i, av[i]);
@@ -110,6 +111,21 @@ std::vector<GerCase> alignment_table(std::size_t elt) {
 
 TEST(Ger, SingleAlignmentAndLdaParity) { run_table<float>(alignment_table(4)); }
 TEST(Ger, DoubleAlignmentAndLdaParity) { run_table<double>(alignment_table(8)); }
+
+// Doubles at a 4-byte boundary (4 mod 8) in A, x and y: the general path
+// chosen for a misaligned A or y, and the tile path with a misaligned x.
+TEST(Ger, DoubleElementsAtFourByteBoundaries) {
+  std::vector<GerCase> v;
+  const int shapes[][2] = {{1, 1}, {9, 5}, {21, 37}, {64, 70}};
+  const int strides[][2] = {{1, 1}, {2, 1}, {1, -3}};
+  for (int order : {CblasRowMajor, CblasColMajor})
+    for (auto &s : shapes)
+      for (auto &st : strides)
+        for (std::size_t shift : {0, 4, 12})
+          for (std::size_t yshift : {0, 4})
+            v.push_back({order, s[0], s[1], st[0], st[1], 1.5, 1, shift, yshift});
+  run_table<double>(v);
+}
 
 // More rows than one chunk of x (2368) in single precision.
 TEST(Ger, SingleChunks) {
