@@ -72,7 +72,8 @@ QM_API void cblas_dgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
                         const int lda, const double *X, const int incX, const double beta,
                         double *Y, const int incY) {
   using namespace qm::l2;
-  const Args a = gemv_args(Order, TransA, M, N, lda, incX, incY);
+  const Args a{.order = Order, .trans_a = TransA, .m = M, .n = N, .lda = lda, .incx = incX,
+               .incy = incY};
   if (!passes_named(kGemv, a, "cblas_dgemv")) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;

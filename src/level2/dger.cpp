@@ -153,7 +153,7 @@ QM_API void cblas_dger(const enum CBLAS_ORDER Order, const int M, const int N, c
                        const double *X, const int incX, const double *Y, const int incY, double *A,
                        const int lda) {
   using namespace qm::l2;
-  const Args a = ger_args(Order, M, N, incX, incY, lda);
+  const Args a{.order = Order, .m = M, .n = N, .lda = lda, .incx = incX, .incy = incY};
   if (!passes_named(kGer, a, "cblas_dger")) return;
   if (M == 0 || N == 0 || alpha == 0.0) return;
   if (Order == CblasRowMajor) rowMajor(M, N, X, incX, Y, incY, A, lda, alpha);

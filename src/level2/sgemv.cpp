@@ -7,12 +7,13 @@ QM_API void cblas_sgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
                         const int lda, const float *X, const int incX, const float beta,
                         float *Y, const int incY) {
   using namespace qm::l2;
-  const Args a = gemv_args(Order, TransA, M, N, lda, incX, incY);
+  const Args a{.order = Order, .trans_a = TransA, .m = M, .n = N, .lda = lda, .incx = incX,
+               .incy = incY};
   if (!passes_printed(kGemv, a, "cblas_sgemv")) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
   const float *x = first_element(X, lenx, incX);
   float *y = first_element(Y, leny, incY);
-  const int ta = Order == CblasRowMajor ? flip_trans(TransA) : TransA;
+  const int ta = Order == CblasRowMajor ? flip_trans(TransA, Elem::real) : TransA;
   TVX_sgemv(ta, leny, lenx, alpha, A, lda, x, incX, beta, y, incY);
 }

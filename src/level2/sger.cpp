@@ -68,7 +68,7 @@ QM_API void cblas_sger(const enum CBLAS_ORDER Order, const int M, const int N, c
                        const float *X, const int incX, const float *Y, const int incY, float *A,
                        const int lda) {
   using namespace qm::l2;
-  const Args a = ger_args(Order, M, N, incX, incY, lda);
+  const Args a{.order = Order, .m = M, .n = N, .lda = lda, .incx = incX, .incy = incY};
   if (!passes_printed(kGer, a, "cblas_sger")) return;
   const float *x = first_element(X, M, incX);
   const float *y = first_element(Y, N, incY);

@@ -1,0 +1,131 @@
+// Argument checks of the CBLAS front ends, written as data. A front end
+// fills one argument record and runs its table of rules over it: every rule,
+// in table order, whatever failed before. Two reporting styles share the
+// tables:
+//  - printed: each failed rule prints its message through cblas_errprn,
+//    then cblas_xerbla reports the lowest failing position once;
+//  - named: each failed rule goes at once to MRV_reportError with the
+//    argument's name and bad value (cblas_dgemv and cblas_dger only).
+// Also the option flips of the row-major mapping.
+//
+// A front end's table, SYMV for example (messages in common/check_messages.h):
+//
+//   inline constexpr Rule kSymv[] = {
+//       {1, bad_order, kOrderMsg, {lit<101>, lit<102>, val<&Args::order>}},
+//       {2, outside<&Args::uplo, CblasUpper, CblasLower>, kUploMixedMsg,
+//        {lit<121>, lit<122>, val<&Args::uplo>}},
+//       {3, negative<&Args::n>, kNMsg, {val<&Args::n>}},
+//       {6, ld_below<&Args::lda, &Args::n>, kSymvLdaMsg, {val<&Args::n>, val<&Args::lda>}},
+//       {8, zero<&Args::incx>, kIncXMsg, {val<&Args::incx>}},
+//       {11, zero<&Args::incy>, kIncYMsg, {val<&Args::incy>}},
+//   };
+//
+//   const Args a{.order = Order, .uplo = Uplo, .n = N, .lda = lda, .incx = incX, .incy = incY};
+//   if (!passes_printed(kSymv, a, "cblas_ssymv")) return;
+//   const int uplo = Order == CblasRowMajor ? flip_uplo(Uplo) : Uplo;
+//
+// A rule that holds only in some cases carries the case in its test
+// (all<valid_order, is<&Args::side, CblasLeft>, ld_below<&Args::lda, &Args::m>>
+// for the TRSM lda); a test no combination expresses is a plain function
+// over Args. A printed value may be derived (band_rows prints KU+KL+1).
+// Exchanged sizes and operands of a row-major call are written at the
+// driver call, as the GER front ends do.
+#pragma once
+
+#include <span>
+
+#include "common/defs.h"
+#include <quelmor/types.h>
+
+namespace qm::checks {
+
+// Every argument a CBLAS front end checks; those a routine lacks stay 0.
+// The Trans of a one-operand routine (SYRK, TRMV) goes in trans_a.
+struct Args {
+  int order = 0, side = 0, uplo = 0, trans_a = 0, trans_b = 0, diag = 0;
+  int m = 0, n = 0, k = 0, kl = 0, ku = 0;
+  int lda = 0, ldb = 0, ldc = 0, incx = 0, incy = 0;
+};
+
+using Test = bool (*)(const Args &);
+using Value = int (*)(const Args &);
+
+struct Rule {
+  int position;
+  Test bad;
+  const char *message;  // printed style; its values in print order
+  Value values[4] = {};
+  const char *name = nullptr;  // named style; the value reported with it
+  Value reported = nullptr;
+};
+
+// True when every rule passed. Both run every rule of the table.
+bool passes_printed(std::span<const Rule> rules, const Args &a, const char *routine);
+bool passes_named(std::span<const Rule> rules, const Args &a, const char *routine);
+
+// ---- Values ------------------------------------------------------------
+
+template <int Args::*F>
+constexpr int val(const Args &a) { return a.*F; }
+template <int V>
+constexpr int lit(const Args &) { return V; }
+
+// KU+KL+1 as a band front end prints it: formed wide, so KL and KU near
+// INT_MAX wrap in the text but never overflow.
+constexpr int band_rows(const Args &a) {
+  return static_cast<int>(static_cast<long long>(a.kl) + a.ku + 1);
+}
+
+// ---- Tests ---------------------------------------------------------------
+
+template <int Args::*F>
+constexpr bool negative(const Args &a) { return a.*F < 0; }
+template <int Args::*F>
+constexpr bool zero(const Args &a) { return a.*F == 0; }
+template <int Args::*F, int V>
+constexpr bool is(const Args &a) { return a.*F == V; }
+template <int Args::*F, int... Legal>
+constexpr bool outside(const Args &a) { return ((a.*F != Legal) && ...); }
+template <Test... T>
+constexpr bool all(const Args &a) { return (T(a) && ...); }
+
+// A leading dimension that does not cover D rows, or is not positive:
+// ld < max(D, 1), also for a negative D.
+template <int Args::*Ld, int Args::*D>
+constexpr bool ld_below(const Args &a) { return a.*Ld < a.*D || a.*Ld < 1; }
+// Band storage: lda < K+1 and lda < KL+KU+1, without overflow.
+constexpr bool lda_below_k_plus_1(const Args &a) { return a.lda <= a.k; }
+constexpr bool lda_below_band(const Args &a) {
+  return a.lda < static_cast<long long>(a.kl) + a.ku + 1;
+}
+
+constexpr bool row_major(const Args &a) { return a.order == CblasRowMajor; }
+constexpr bool col_major(const Args &a) { return a.order == CblasColMajor; }
+constexpr bool valid_order(const Args &a) { return row_major(a) || col_major(a); }
+constexpr bool bad_order(const Args &a) { return !valid_order(a); }
+
+// ---- Row-major mapping -----------------------------------------------------
+
+// A row-major matrix is the column-major array of its transpose: the
+// stored triangle and the side change, and so does the operation.
+constexpr int flip_uplo(int u) { return u == CblasUpper ? CblasLower : CblasUpper; }
+constexpr int flip_side(int s) { return s == CblasLeft ? CblasRight : CblasLeft; }
+
+enum class Elem : bool { real, complex };
+
+// Real data: NoTrans <-> Trans, ConjTrans -> NoTrans. Complex data keeps the
+// conjugation: ConjTrans <-> the internal CblasConjNoTrans.
+constexpr int flip_trans(int t, Elem e) {
+  if (t == CblasNoTrans) return CblasTrans;
+  if (e == Elem::complex) {
+    if (t == CblasConjTrans) return CblasConjNoTrans;
+    if (t == CblasConjNoTrans) return CblasConjTrans;
+  }
+  return CblasNoTrans;
+}
+// Hermitian rank-K updates, whose only transpose is the conjugate one.
+constexpr int flip_trans_hermitian(int t) {
+  return t == CblasNoTrans ? CblasConjTrans : CblasNoTrans;
+}
+
+}  // namespace qm::checks
