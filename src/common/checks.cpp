@@ -26,8 +26,10 @@ bool passes_printed(std::span<const Rule> rules, const Args &a, const char *rout
 
 bool passes_named(std::span<const Rule> rules, const Args &a, const char *routine) {
   int info = CBLAS_INFO_NONE;
+  // The callback's parameter name is never null.
   for (const Rule &r : rules)
-    if (r.bad(a)) MRV_reportError(routine, r.name, r.position, value_of(r.reported, a), &info);
+    if (r.bad(a))
+      MRV_reportError(routine, r.name ? r.name : "", r.position, value_of(r.reported, a), &info);
   return info == CBLAS_INFO_NONE;
 }
 

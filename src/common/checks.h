@@ -11,29 +11,34 @@
 // A front end's table, SYMV for example (messages in common/check_messages.h):
 //
 //   inline constexpr Rule kSymv[] = {
-//       {1, bad_order, kOrderMsg, {lit<101>, lit<102>, val<&Args::order>}},
-//       {2, outside<&Args::uplo, CblasUpper, CblasLower>, kUploMixedMsg,
-//        {lit<121>, lit<122>, val<&Args::uplo>}},
-//       {3, negative<&Args::n>, kNMsg, {val<&Args::n>}},
+//       order_rule(1),
+//       uplo_rule(2, kUploMsg),
+//       negative_rule<&Args::n>(3, kNMsg),
 //       {6, ld_below<&Args::lda, &Args::n>, kSymvLdaMsg, {val<&Args::n>, val<&Args::lda>}},
-//       {8, zero<&Args::incx>, kIncXMsg, {val<&Args::incx>}},
-//       {11, zero<&Args::incy>, kIncYMsg, {val<&Args::incy>}},
+//       zero_rule<&Args::incx>(8, kIncXMsg),
+//       zero_rule<&Args::incy>(11, kIncYMsg),
 //   };
 //
 //   const Args a{.order = Order, .uplo = Uplo, .n = N, .lda = lda, .incx = incX, .incy = incY};
 //   if (!passes_printed(kSymv, a, "cblas_ssymv")) return;
 //   const int uplo = Order == CblasRowMajor ? flip_uplo(Uplo) : Uplo;
 //
-// A rule that holds only in some cases carries the case in its test
-// (all<valid_order, is<&Args::side, CblasLeft>, ld_below<&Args::lda, &Args::m>>
-// for the TRSM lda); a test no combination expresses is a plain function
-// over Args. A printed value may be derived (band_rows prints KU+KL+1).
-// Exchanged sizes and operands of a row-major call are written at the
-// driver call, as the GER front ends do.
+// The shared rows below cover most checks; a row that applies only in some
+// cases takes the case as When (the TRSM lda of a left side:
+// ld_rule<&Args::lda, &Args::m, all<valid_order, is<&Args::side, CblasLeft>>>(10, kLdaMMsg)),
+// and any other test is a plain function over Args. A printed value may be
+// derived (band_rows prints KU+KL+1). A table run in the named style gives
+// every row the argument's name and reported value.
+//
+// Row-major calls: complex front ends map TransA with flip_trans(TransA,
+// Elem::complex), which turns ConjTrans into the internal CblasConjNoTrans;
+// HERK and HER2K use flip_trans_hermitian. Exchanged sizes and operands are
+// written at the driver call, as the GER front ends do.
 #pragma once
 
 #include <span>
 
+#include "common/check_messages.h"
 #include "common/defs.h"
 #include <quelmor/types.h>
 
@@ -47,12 +52,12 @@ struct Args {
   int lda = 0, ldb = 0, ldc = 0, incx = 0, incy = 0;
 };
 
-using Test = bool (*)(const Args &);
+using Condition = bool (*)(const Args &);
 using Value = int (*)(const Args &);
 
 struct Rule {
   int position;
-  Test bad;
+  Condition bad;
   const char *message;  // printed style; its values in print order
   Value values[4] = {};
   const char *name = nullptr;  // named style; the value reported with it
@@ -86,8 +91,8 @@ template <int Args::*F, int V>
 constexpr bool is(const Args &a) { return a.*F == V; }
 template <int Args::*F, int... Legal>
 constexpr bool outside(const Args &a) { return ((a.*F != Legal) && ...); }
-template <Test... T>
-constexpr bool all(const Args &a) { return (T(a) && ...); }
+template <Condition... C>
+constexpr bool all(const Args &a) { return (C(a) && ...); }
 
 // A leading dimension that does not cover D rows, or is not positive:
 // ld < max(D, 1), also for a negative D.
@@ -103,6 +108,51 @@ constexpr bool row_major(const Args &a) { return a.order == CblasRowMajor; }
 constexpr bool col_major(const Args &a) { return a.order == CblasColMajor; }
 constexpr bool valid_order(const Args &a) { return row_major(a) || col_major(a); }
 constexpr bool bad_order(const Args &a) { return !valid_order(a); }
+
+// ---- Rows most tables share ----------------------------------------------
+
+// At the routine's own position; When narrows a row to the cases it applies
+// to (a valid Order, a Side). Order and TransA carry their names of the
+// named style; the size rows take one where a named table needs it.
+constexpr bool always(const Args &) { return true; }
+
+constexpr Rule order_rule(int pos) {
+  return {pos, bad_order, kOrderMsg, {lit<101>, lit<102>, val<&Args::order>}, "order",
+          val<&Args::order>};
+}
+template <Condition When = always>
+constexpr Rule trans_a_rule(int pos) {
+  return {pos, all<When, outside<&Args::trans_a, CblasNoTrans, CblasTrans, CblasConjTrans>>,
+          kTransAMsg, {lit<111>, lit<112>, lit<113>, val<&Args::trans_a>}, "transpose",
+          val<&Args::trans_a>};
+}
+// kUPLOMsg, or kUploMsg for the SYMV and HEMV families.
+constexpr Rule uplo_rule(int pos, const char *msg) {
+  return {pos, outside<&Args::uplo, CblasUpper, CblasLower>, msg,
+          {lit<121>, lit<122>, val<&Args::uplo>}, nullptr, val<&Args::uplo>};
+}
+constexpr Rule diag_rule(int pos) {  // 132 printed first
+  return {pos, outside<&Args::diag, CblasNonUnit, CblasUnit>, kDiagMsg,
+          {lit<132>, lit<131>, val<&Args::diag>}, nullptr, val<&Args::diag>};
+}
+template <Condition When = always>
+constexpr Rule side_rule(int pos) {  // 142 printed first
+  return {pos, all<When, outside<&Args::side, CblasLeft, CblasRight>>, kSideMsg,
+          {lit<142>, lit<141>, val<&Args::side>}, nullptr, val<&Args::side>};
+}
+template <int Args::*F>
+constexpr Rule negative_rule(int pos, const char *msg, const char *name = nullptr) {
+  return {pos, negative<F>, msg, {val<F>}, name, val<F>};
+}
+template <int Args::*F>
+constexpr Rule zero_rule(int pos, const char *msg, const char *name = nullptr) {
+  return {pos, zero<F>, msg, {val<F>}, name, val<F>};
+}
+// ld < max(D, 1); the message prints ld, then D.
+template <int Args::*Ld, int Args::*D, Condition When = always>
+constexpr Rule ld_rule(int pos, const char *msg, const char *name = nullptr) {
+  return {pos, all<When, ld_below<Ld, D>>, msg, {val<Ld>, val<D>}, name, val<Ld>};
+}
 
 // ---- Row-major mapping -----------------------------------------------------
 

@@ -2,6 +2,13 @@
 // entry point of the Fortran binding. Only the first character of an option
 // is read, in either case; C is the transpose in real routines and the
 // conjugate transpose in complex ones.
+//
+// An entry point decodes its options, then reports the first illegal one:
+//
+//   const auto o = decode_options({{OptionKind::side, side}, {OptionKind::uplo, uplo},
+//                                  {OptionKind::trans_real, transa}, {OptionKind::diag, diag}});
+//   if (o.bad_position != 0) { /* XERBLA("DTRSM ", o.bad_position); return 0; */ }
+//   cblas_dtrsm(CblasColMajor, CBLAS_SIDE(o.value[0]), CBLAS_UPLO(o.value[1]), ...);
 #pragma once
 
 #include <array>
