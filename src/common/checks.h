@@ -81,7 +81,7 @@ constexpr int band_rows(const Args &a) {
   return static_cast<int>(static_cast<long long>(a.kl) + a.ku + 1);
 }
 
-// ---- Tests ---------------------------------------------------------------
+// ---- Conditions ----------------------------------------------------------
 
 template <int Args::*F>
 constexpr bool negative(const Args &a) { return a.*F < 0; }
