@@ -4,6 +4,7 @@
 
 #include "common/checks.h"
 #include "common/defs.h"
+#include "common/stride.h"  // first_element, for the front ends
 
 namespace qm::l2 {
 
@@ -32,14 +33,5 @@ inline constexpr Rule kGer[] = {
     order_rule(1),
     ld_rule<&Args::lda, &Args::m, col_major>(10, kLdaMMsg, "lda"),
 };
-
-// A CBLAS vector (pointer at the lowest address) as the drivers take it
-// (pointer at the first element). Moved only for a positive length, so an
-// empty vector never yields a pointer outside the caller's array.
-template <class T>
-T *first_element(T *p, int len, int inc) {
-  if (inc < 0 && len > 0) return p + static_cast<idx>(len - 1) * -static_cast<idx>(inc);
-  return p;
-}
 
 }  // namespace qm::l2

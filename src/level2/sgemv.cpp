@@ -12,8 +12,8 @@ QM_API void cblas_sgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
   if (!passes_printed(kGemv, a, "cblas_sgemv")) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
-  const float *x = first_element(X, lenx, incX);
-  float *y = first_element(Y, leny, incY);
+  const float *x = qm::first_element(X, lenx, incX);
+  float *y = qm::first_element(Y, leny, incY);
   const int ta = Order == CblasRowMajor ? flip_trans(TransA, Elem::real) : TransA;
   TVX_sgemv(ta, leny, lenx, alpha, A, lda, x, incX, beta, y, incY);
 }

@@ -70,8 +70,8 @@ QM_API void cblas_sger(const enum CBLAS_ORDER Order, const int M, const int N, c
   using namespace qm::l2;
   const Args a{.order = Order, .m = M, .n = N, .lda = lda, .incx = incX, .incy = incY};
   if (!passes_printed(kGer, a, "cblas_sger")) return;
-  const float *x = first_element(X, M, incX);
-  const float *y = first_element(Y, N, incY);
+  const float *x = qm::first_element(X, M, incX);
+  const float *y = qm::first_element(Y, N, incY);
   if (Order == CblasColMajor) TVX_sger(M, N, alpha, x, incX, y, incY, A, lda);
   else TVX_sger(N, M, alpha, y, incY, x, incX, A, lda);
 }
