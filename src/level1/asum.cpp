@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "level1/elem.h"
-#include "level1/sse.h"
+#include "simd/sse3.h"
 #include <quelmor/level1_real.h>
 
 namespace qm::l1 {
@@ -23,7 +23,7 @@ template <class T> T asum_pairs(idx n, const T *x, idx inc) {
 // Unit stride, x element-aligned: the dot product's unit plan on |x|,
 // except that the vectors left at the low end go to A, B and C in turn.
 template <class T> T asum_unit(idx n, const T *x) {
-  using S = sse::Simd<T>;
+  using S = simd::Simd<simd::Sse3, T>;
   using V = typename S::V;
   constexpr idx L = S::L;
   auto av = [&](idx j) { return S::abs(S::load(x + j)); };

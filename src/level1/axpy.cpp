@@ -8,14 +8,14 @@ namespace {
 template <class T> struct Axpy {
   T alpha;
   static constexpr bool kReadsY = true, kWritesX = false;
-  template <class U> void operator()(U &x, U &y) const { y = x * sse::bc<U>(alpha) + y; }
+  template <class U> void operator()(U &x, U &y) const { y = x * simd::sse3::bc<U>(alpha) + y; }
 };
 
 template <class T> struct Axpby {
   T alpha, beta;
   static constexpr bool kReadsY = true, kWritesX = false;
   template <class U> void operator()(U &x, U &y) const {
-    y = sse::bc<U>(alpha) * x + sse::bc<U>(beta) * y;
+    y = simd::sse3::bc<U>(alpha) * x + simd::sse3::bc<U>(beta) * y;
   }
 };
 
@@ -23,12 +23,12 @@ template <class T> struct Axpby {
 template <class T> struct Scale {
   T alpha;
   static constexpr bool kReadsY = false, kWritesX = false;
-  template <class U> void operator()(U &x, U &y) const { y = sse::bc<U>(alpha) * x; }
+  template <class U> void operator()(U &x, U &y) const { y = simd::sse3::bc<U>(alpha) * x; }
 };
 template <class T> struct Fill {
   T alpha;
   static constexpr bool kReadsY = false, kWritesX = false;
-  template <class U> void operator()(U &, U &y) const { y = sse::bc<U>(alpha); }
+  template <class U> void operator()(U &, U &y) const { y = simd::sse3::bc<U>(alpha); }
 };
 
 template <class T> void axpy(int N, T alpha, const T *X, int incX, T *Y, int incY) {

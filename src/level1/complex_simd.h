@@ -1,6 +1,6 @@
-// Machinery shared by the complex Level 1 routines: SSE traits for the two
-// complex precisions, the normalisation of two-vector strides, and the loops
-// that walk element pairs.
+// Machinery shared by the complex Level 1 routines: the baseline traits of
+// the two complex precisions, the normalisation of two-vector strides, and
+// the loops that walk element pairs.
 //
 // Every path of an elementwise routine (single elements, vector blocks,
 // strided loop) runs the same SSE operations on each element, so a result
@@ -8,8 +8,6 @@
 // assume no alignment they have not checked: a single-complex vector may
 // start at any float, and a double-complex one at any byte.
 #pragma once
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,95 +19,12 @@
 #include "common/defs.h"
 #include "common/scalar_class.h"
 #include "common/stride.h"
+#include "simd/sse3.h"
 
 namespace qm::l1c {
 
-template <class C> struct Vec;
-
-// Single complex: two elements per register, real parts in lanes 0 and 2;
-// a lone element sits in the low half with zeros above.
-template <> struct Vec<ccomplex> {
-  using R = float;
-  using V = __m128;
-  static constexpr idx lanes = 2;
-  static V zero() { return _mm_setzero_ps(); }
-  static V load1(const ccomplex *p) {
-    double d;
-    std::memcpy(&d, p, sizeof d);
-    return _mm_castpd_ps(_mm_set_sd(d));
-  }
-  static void store1(ccomplex *p, V v) {
-    const double d = _mm_cvtsd_f64(_mm_castps_pd(v));
-    std::memcpy(p, &d, sizeof d);
-  }
-  static V load(const ccomplex *p) { return _mm_loadu_ps(reinterpret_cast<const float *>(p)); }
-  static void store(ccomplex *p, V v) { _mm_storeu_ps(reinterpret_cast<float *>(p), v); }
-  // 16-byte aligned forms, which the compiler may fold into arithmetic.
-  static V load_aligned(const ccomplex *p) { return _mm_load_ps(reinterpret_cast<const float *>(p)); }
-  static void store_aligned(ccomplex *p, V v) { _mm_store_ps(reinterpret_cast<float *>(p), v); }
-  // Lane moves by pshufd: one instruction that also copies, where a
-  // shufps on the register itself needs a move first.
-  // Exchanges the two elements of a register.
-  static V reverse(V v) { return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), 0x4E)); }
-  // Exchanges real and imaginary part within each element.
-  static V swap_parts(V v) { return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), 0xB1)); }
-  static V splat(R re, R im) { return _mm_setr_ps(re, im, re, im); }
-  static V mul(V a, V b) { return _mm_mul_ps(a, b); }
-  static V add(V a, V b) { return _mm_add_ps(a, b); }
-  static V sub(V a, V b) { return _mm_sub_ps(a, b); }
-  static V max(V a, V b) { return _mm_max_ps(a, b); }
-  static V abs(V v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))); }
-  // Adds the partial sums of the two element positions into the low element.
-  static V fold(V v) { return _mm_add_ps(v, _mm_movehl_ps(v, v)); }
-  static R re(V v) { return _mm_cvtss_f32(v); }
-  static R im(V v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1)); }
-  // |re| + |im| of two elements, in the low lanes of the first and second
-  // element position (lanes 0 and 2), and of one element (lane 0, 2 zero).
-  static V magnitudes(const ccomplex *p0, const ccomplex *p1) {
-    const V a = abs(_mm_movelh_ps(load1(p0), load1(p1)));
-    return add(a, swap_parts(a));
-  }
-  static V magnitude(const ccomplex *p0) {
-    const V a = abs(load1(p0));
-    return add(a, swap_parts(a));
-  }
-  static R larger_position(V m) { return re(_mm_max_ps(m, _mm_movehl_ps(m, m))); }
-};
-
-// Double complex: one element per register.
-template <> struct Vec<zcomplex> {
-  using R = double;
-  using V = __m128d;
-  static constexpr idx lanes = 1;
-  static V zero() { return _mm_setzero_pd(); }
-  static V load1(const zcomplex *p) { return _mm_loadu_pd(reinterpret_cast<const double *>(p)); }
-  static void store1(zcomplex *p, V v) { _mm_storeu_pd(reinterpret_cast<double *>(p), v); }
-  static V load(const zcomplex *p) { return load1(p); }
-  static void store(zcomplex *p, V v) { store1(p, v); }
-  static V load_aligned(const zcomplex *p) { return _mm_load_pd(reinterpret_cast<const double *>(p)); }
-  static void store_aligned(zcomplex *p, V v) { _mm_store_pd(reinterpret_cast<double *>(p), v); }
-  static V reverse(V v) { return v; }
-  static V swap_parts(V v) { return _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(v), 0x4E)); }
-  static V splat(R re, R im) { return _mm_setr_pd(re, im); }
-  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
-  static V add(V a, V b) { return _mm_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm_sub_pd(a, b); }
-  static V max(V a, V b) { return _mm_max_pd(a, b); }
-  static V abs(V v) { return _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL))); }
-  static V fold(V v) { return v; }
-  static R re(V v) { return _mm_cvtsd_f64(v); }
-  static R im(V v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-  // |re| + |im| of the first element in lane 0 and of the second in lane 1.
-  static V magnitudes(const zcomplex *p0, const zcomplex *p1) {
-    const V a0 = abs(load1(p0)), a1 = abs(load1(p1));
-    return add(_mm_unpacklo_pd(a0, a1), _mm_unpackhi_pd(a0, a1));
-  }
-  static V magnitude(const zcomplex *p0) {
-    const V a = abs(load1(p0));
-    return _mm_move_sd(zero(), add(a, swap_parts(a)));
-  }
-  static R larger_position(V m) { return re(_mm_max_sd(m, _mm_unpackhi_pd(m, m))); }
-};
+// The complex traits of the baseline.
+template <class C> using Vec = simd::Simd<simd::Sse3, C>;
 
 template <class C> using real_of = typename Vec<C>::R;
 

@@ -2,7 +2,7 @@
 // Each path adds its terms in a fixed order, so a result is reproducible
 // bit for bit for the same path.
 #include "level1/elem.h"
-#include "level1/sse.h"
+#include "simd/sse3.h"
 #include <quelmor/level1_real.h>
 
 namespace qm::l1 {
@@ -36,7 +36,7 @@ template <class Acc, class T> Acc dot_pairs(idx n, const T *x, idx incX, const T
 // the high end, the lowest vector of a block into A; the one to three
 // vectors left at the low end into C, highest first.
 template <bool kOpposite, class T> T dot_unit(idx n, const T *x, const T *y) {
-  using S = sse::Simd<T>;
+  using S = simd::Simd<simd::Sse3, T>;
   using V = typename S::V;
   constexpr idx L = S::L;
   auto xat = [&](idx j, idx w) { return kOpposite ? x + (n - j - w) : x + j; };
@@ -78,7 +78,7 @@ template <class T> T dot(int N, const T *X, int incX, const T *Y, int incY) {
 // four from the high end, elements j, j+1 into P and j+2, j+3 into Q; two
 // left at the low end go into P.
 template <bool kOpposite> double dsdot_unit(idx n, const float *x, const float *y) {
-  using S = sse::Simd<double>;
+  using S = simd::Simd<simd::Sse3, double>;
   auto xat = [&](idx j, idx w) { return kOpposite ? x + (n - j - w) : x + j; };
   double s = 0;
   idx hi = n;
@@ -87,14 +87,14 @@ template <bool kOpposite> double dsdot_unit(idx n, const float *x, const float *
   while (hi >= 4) {
     hi -= 4;
     __m128 xv = _mm_loadu_ps(xat(hi, 4)), yv = _mm_loadu_ps(y + hi);
-    if constexpr (kOpposite) xv = sse::Simd<float>::reverse(xv);
+    if constexpr (kOpposite) xv = simd::Simd<simd::Sse3, float>::reverse(xv);
     P = P + _mm_cvtps_pd(xv) * _mm_cvtps_pd(yv);
     Q = Q + _mm_cvtps_pd(_mm_movehl_ps(xv, xv)) * _mm_cvtps_pd(_mm_movehl_ps(yv, yv));
   }
   if (hi == 2) {
-    __m128d xv = sse::widen2(xat(0, 2));
+    __m128d xv = simd::Simd<simd::Sse3, double>::widen2(xat(0, 2));
     if constexpr (kOpposite) xv = S::reverse(xv);
-    P = P + xv * sse::widen2(y);
+    P = P + xv * simd::Simd<simd::Sse3, double>::widen2(y);
   }
   P = P + Q;
   return s + S::hsum(P);

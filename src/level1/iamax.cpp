@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "level1/elem.h"
-#include "level1/sse.h"
+#include "simd/sse3.h"
 #include <quelmor/level1_real.h>
 
 namespace qm::l1 {
@@ -16,7 +16,7 @@ template <class T> T chunk_max(const T *x, idx len, idx inc) {
   T m = 0;
   idx i = 0;
   if (inc == 1) {
-    using S = sse::Simd<T>;
+    using S = simd::Simd<simd::Sse3, T>;
     constexpr idx L = S::L;
     auto m0 = S::zero(), m1 = m0, m2 = m0, m3 = m0;
     for (; i + 4 * L <= len; i += 4 * L) {

@@ -3,7 +3,7 @@
 
 #include "common/scaled_ssq.h"
 #include "level1/elem.h"
-#include "level1/sse.h"
+#include "simd/sse3.h"
 #include <quelmor/level1_real.h>
 
 namespace qm::l1 {
@@ -31,7 +31,7 @@ double ssq_unit(idx n, const float *x) {
     Q = Q + v1 * v1;
   }
   P = P + Q;
-  return s + sse::Simd<double>::hsum(P);
+  return s + simd::Simd<simd::Sse3, double>::hsum(P);
 }
 
 float snrm2(int N, const float *X, int incX) {
@@ -64,7 +64,7 @@ double dnrm2(int N, const double *X, int incX) {
       v0 = _mm_set_pd(ld(X + (i + 1) * inc), ld(X + i * inc));
       v1 = _mm_set_pd(ld(X + (i + 3) * inc), ld(X + (i + 2) * inc));
     }
-    v0 = sse::Simd<double>::abs(v0), v1 = sse::Simd<double>::abs(v1);
+    v0 = simd::Simd<simd::Sse3, double>::abs(v0), v1 = simd::Simd<simd::Sse3, double>::abs(v1);
     const __m128d lim = _mm_set1_pd(st.limit);
     if (_mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(v0, lim), _mm_cmpgt_pd(v1, lim)))) {
       st.add(v0[0]), st.add(v0[1]), st.add(v1[0]), st.add(v1[1]);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "level1/elem.h"
-#include "level1/sse.h"
+#include "simd/sse3.h"
 
 namespace qm::l1 {
 
@@ -35,7 +35,7 @@ void pair_elements(idx n, XP x, idx incX, T *y, idx incY, const Op &op) {
 // one remains. x is loaded aligned when its vectors are aligned too.
 template <bool kOpposite, bool kXAligned, class Op, class T, class XP>
 void pair_vectors(idx n, XP x, T *y, idx lo, idx hi, const Op &op) {
-  using S = sse::Simd<T>;
+  using S = simd::Simd<simd::Sse3, T>;
   constexpr idx L = S::L;
   auto vec = [&](idx j) {
     T *xp = const_cast<T *>(kOpposite ? x + (n - j - L) : x + j);
@@ -69,7 +69,7 @@ void pair_vectors(idx n, XP x, T *y, idx lo, idx hi, const Op &op) {
 // offset n-1-j, so x vectors are reversed.
 template <bool kOpposite, class Op, class T, class XP>
 void pair_unit(idx n, XP x, T *y, const Op &op) {
-  constexpr idx L = sse::Simd<T>::L;
+  constexpr idx L = simd::Simd<simd::Sse3, T>::L;
   auto xat = [&](idx j) { return kOpposite ? x + (n - 1 - j) : x + j; };
   idx lo = 0, hi = n;
   while (lo < hi && !aligned16(y + lo)) pair_step(op, xat(lo), y + lo), ++lo;
@@ -114,7 +114,7 @@ void one_apply(int N, T *X, int incX, const Op &op) {
   };
   constexpr idx kMin = sizeof(T) == 8 ? 4 : 8;
   if (inc == 1 && n >= kMin && elem_aligned<T>(X)) {
-    using S = sse::Simd<T>;
+    using S = simd::Simd<simd::Sse3, T>;
     constexpr idx L = S::L;
     auto vec = [&](idx j) {
       auto v = S::load(X + j);

@@ -10,7 +10,7 @@ template <class T> struct Rot {
   T c, s;
   static constexpr bool kReadsY = true, kWritesX = true;
   template <class U> void operator()(U &x, U &y) const {
-    const U cv = sse::bc<U>(c), sv = sse::bc<U>(s);
+    const U cv = simd::sse3::bc<U>(c), sv = simd::sse3::bc<U>(s);
     const U nx = cv * x + sv * y;
     const U ny = cv * y - sv * x;
     x = nx;
@@ -22,8 +22,8 @@ template <class T> struct Rotm {
   T h11, h21, h12, h22;
   static constexpr bool kReadsY = true, kWritesX = true;
   template <class U> void operator()(U &x, U &y) const {
-    const U nx = sse::bc<U>(h11) * x + sse::bc<U>(h12) * y;
-    const U ny = sse::bc<U>(h21) * x + sse::bc<U>(h22) * y;
+    const U nx = simd::sse3::bc<U>(h11) * x + simd::sse3::bc<U>(h12) * y;
+    const U ny = simd::sse3::bc<U>(h21) * x + simd::sse3::bc<U>(h22) * y;
     x = nx;
     y = ny;
   }

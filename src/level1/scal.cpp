@@ -7,11 +7,11 @@ namespace {
 
 template <class T> struct ScaleX {
   T alpha;
-  template <class U> void operator()(U &x) const { x = sse::bc<U>(alpha) * x; }
+  template <class U> void operator()(U &x) const { x = simd::sse3::bc<U>(alpha) * x; }
 };
 template <class T> struct FillX {
   T alpha;
-  template <class U> void operator()(U &x) const { x = sse::bc<U>(alpha); }
+  template <class U> void operator()(U &x) const { x = simd::sse3::bc<U>(alpha); }
 };
 
 template <class T> void set(int N, T alpha, T *X, int incX) { one_apply(N, X, incX, FillX<T>{alpha}); }

@@ -36,9 +36,10 @@ void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta
   }
 }
 
-// One dot product per row: y := dot (b0), y + dot (b1), y*beta + dot (bX).
+// Fewer than 32 rows: one dot product per row, y := dot (b0), y + dot (b1),
+// y*beta + dot (bX).
 template <Sc B>
-void row_dots(idx m, int n, const double *A, int lda, const double *X, double beta, double *Y) {
+void gemvMlt8(idx m, int n, const double *A, int lda, const double *X, double beta, double *Y) {
   for (idx i = 0; i < m; ++i) {
     const double d = TVX_ddot(n, A + i, lda, X, 1);
     Y[i] = with_dot<B>(Y[i], beta, d);
@@ -65,27 +66,33 @@ void gemvNle4(idx m, int n, const double *A, idx ld, const double *X, double *Y)
   }
 }
 
-void gemv_b1(int M, int N, const double *A, int lda, const double *X, double, double *Y) {
+// The whole kernel of each member. b1 takes any N >= 0; b0 and bX apply
+// their beta case with the first four columns and hand the rest to b1.
+template <Sc B>
+void gemv32x4(int M, int N, const double *A, int lda, const double *X, double beta, double *Y);
+
+template <>
+void gemv32x4<Sc::One>(int M, int N, const double *A, int lda, const double *X, double,
+                       double *Y) {
   const idx m = M, ld = lda;
   if (N < 4) {
     if (m > 0) gemvNle4(m, N, A, ld, X, Y);
     return;
   }
   if (m < 32) {
-    row_dots<Sc::One>(m, N, A, lda, X, 0.0, Y);
+    gemvMlt8<Sc::One>(m, N, A, lda, X, 0.0, Y);
     return;
   }
   const idx m16 = m - m % 16, groups = N / 4;
   for (idx g = 0; g < groups; ++g) {
     four_rotated<Sc::One>(m16, A + 4 * g * ld, ld, X + 4 * g, 0.0, Y);
-    if (m16 < m) row_dots<Sc::One>(m - m16, 4, A + 4 * g * ld + m16, lda, X + 4 * g, 0.0, Y + m16);
+    if (m16 < m) gemvMlt8<Sc::One>(m - m16, 4, A + 4 * g * ld + m16, lda, X + 4 * g, 0.0, Y + m16);
   }
   if (N % 4 != 0) gemvNle4(m, N % 4, A + 4 * groups * ld, ld, X + 4 * groups, Y);
 }
 
-// The b0 and bX members.
 template <Sc B>
-void gemv_first4(int M, int N, const double *A, int lda, const double *X, double beta, double *Y) {
+void gemv32x4(int M, int N, const double *A, int lda, const double *X, double beta, double *Y) {
   const idx m = M, ld = lda;
   if (N < 0) {
     qm::report_internal(kBadN<B>);
@@ -120,13 +127,13 @@ void gemv_first4(int M, int N, const double *A, int lda, const double *X, double
     return;
   }
   if (m < 32) {
-    row_dots<B>(m, N, A, lda, X, beta, Y);
+    gemvMlt8<B>(m, N, A, lda, X, beta, Y);
     return;
   }
   const idx m16 = m - m % 16;
   four_rotated<B>(m16, A, ld, X, beta, Y);
-  row_dots<B>(m - m16, 4, A + m16, lda, X, beta, Y + m16);
-  if (N > 4) gemv_b1(M, N - 4, A + 4 * ld, lda, X + 4, 1.0, Y);
+  gemvMlt8<B>(m - m16, 4, A + m16, lda, X, beta, Y + m16);
+  if (N > 4) gemv32x4<Sc::One>(M, N - 4, A + 4 * ld, lda, X + 4, 1.0, Y);
 }
 
 }  // namespace
@@ -134,6 +141,6 @@ void gemv_first4(int M, int N, const double *A, int lda, const double *X, double
 
 using qm::Sc;
 
-QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b0_y1, double, qm::l2::gemv_first4<Sc::Zero>)
-QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b1_y1, double, qm::l2::gemv_b1)
-QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_bX_y1, double, qm::l2::gemv_first4<Sc::Gen>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b0_y1, double, qm::l2::gemv32x4<Sc::Zero>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_b1_y1, double, qm::l2::gemv32x4<Sc::One>)
+QM_GEMV_ENTRY(TVX_dgemvN_a1_x1_bX_y1, double, qm::l2::gemv32x4<Sc::Gen>)

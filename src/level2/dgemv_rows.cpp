@@ -15,36 +15,37 @@
 // stores, pairs through unaligned loads unless the variant checked them.
 #include "level2/dgemv_rows.h"
 
-#include <emmintrin.h>
-
 #include "common/defs.h"
 #include "common/unaligned.h"
+#include "simd/sse3.h"
 
 namespace qm::l2 {
 namespace {
 
+using S = simd::Simd<simd::Baseline, double>;
+
 template <bool Aligned>
-__m128d load_pair(const double *p) {
-  if constexpr (Aligned) return _mm_load_pd(p);
-  else return _mm_loadu_pd(p);
+S::V load_pair(const double *p) {
+  if constexpr (Aligned) return S::load(p);
+  else return S::loadu(p);
 }
 
 template <bool XStrided, bool AAligned, int R>
 void row_block(idx cols, const double *A, idx ld, const double *X, idx ix, double *Y, idx iy,
                double alpha, double beta) {
-  __m128d acc[R];
-  for (int r = 0; r < R; ++r) acc[r] = _mm_setzero_pd();
+  S::V acc[R];
+  for (int r = 0; r < R; ++r) acc[r] = S::zero();
   const idx c2 = cols - cols % 2;
   for (idx j = 0; j < c2; j += 2) {
-    __m128d xv;
-    if constexpr (XStrided) xv = _mm_setr_pd(qm::ld(X + j * ix), qm::ld(X + (j + 1) * ix));
-    else xv = _mm_loadu_pd(X + j);
+    S::V xv;
+    if constexpr (XStrided) xv = S::set(qm::ld(X + j * ix), qm::ld(X + (j + 1) * ix));
+    else xv = S::loadu(X + j);
     for (int r = 0; r < R; ++r)
-      acc[r] = _mm_add_pd(acc[r], _mm_mul_pd(load_pair<AAligned>(A + r * ld + j), xv));
+      acc[r] = S::add(acc[r], S::mul(load_pair<AAligned>(A + r * ld + j), xv));
   }
   for (int r = 0; r < R; ++r) {
-    double even = _mm_cvtsd_f64(acc[r]);
-    const double odd = _mm_cvtsd_f64(_mm_unpackhi_pd(acc[r], acc[r]));
+    double even = S::low(acc[r]);
+    const double odd = S::high(acc[r]);
     if (c2 < cols) even = even + qm::ld(A + r * ld + c2) * qm::ld(X + c2 * ix);
     double *y = Y + r * iy;
     qm::st(y, (even + odd) * alpha + qm::ld(y) * beta);
@@ -72,15 +73,15 @@ template <bool YStrided, bool YAligned, bool AAligned, int P>
 void pair_sweep(idx cols, const double *const a[], const double s[], double *Y, idx iy) {
   idx j = 0;
   if constexpr (!YStrided) {
-    __m128d sv[2 * P];
-    for (int k = 0; k < 2 * P; ++k) sv[k] = _mm_set1_pd(s[k]);
+    S::V sv[2 * P];
+    for (int k = 0; k < 2 * P; ++k) sv[k] = S::splat(s[k]);
     auto step = [&](idx jj) {
-      __m128d y = load_pair<YAligned>(Y + jj);
+      S::V y = load_pair<YAligned>(Y + jj);
       for (int p = 0; p < P; ++p)
-        y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(load_pair<AAligned>(a[2 * p] + jj), sv[2 * p]), y),
-                       _mm_mul_pd(load_pair<AAligned>(a[2 * p + 1] + jj), sv[2 * p + 1]));
-      if constexpr (YAligned) _mm_store_pd(Y + jj, y);
-      else _mm_storeu_pd(Y + jj, y);
+        y = S::add(S::add(S::mul(load_pair<AAligned>(a[2 * p] + jj), sv[2 * p]), y),
+                   S::mul(load_pair<AAligned>(a[2 * p + 1] + jj), sv[2 * p + 1]));
+      if constexpr (YAligned) S::store(Y + jj, y);
+      else S::storeu(Y + jj, y);
     };
     for (; j + 4 <= cols; j += 4) {
       step(j);

@@ -6,22 +6,23 @@
 // at a time in increasing order; an odd last column goes through TVX_ddot.
 // Several pairs share one pass over x (their sums are independent, so the
 // results are those of one pair at a time) to hide the add latency.
-#include <emmintrin.h>
-
 #include "common/prefetch.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
+#include "simd/sse3.h"
 
 namespace qm::l2 {
 namespace {
 
+using S = simd::Simd<simd::Baseline, double>;
+
 // P pairs of columns (2P columns from A, ld apart) over N rows.
 template <Sc B, int P>
 void column_pairs(int N, const double *A, idx ld, const double *X, double beta, double *Y) {
-  __m128d acc[P];
+  S::V acc[P];
   const double *c[2 * P];
   for (int p = 0; p < P; ++p) {
-    acc[p] = _mm_setr_pd(start_value<B>(Y[2 * p], beta), start_value<B>(Y[2 * p + 1], beta));
+    acc[p] = S::set(start_value<B>(Y[2 * p], beta), start_value<B>(Y[2 * p + 1], beta));
     c[2 * p] = A + (2 * p) * ld;
     c[2 * p + 1] = c[2 * p] + ld;
   }
@@ -36,29 +37,29 @@ void column_pairs(int N, const double *A, idx ld, const double *X, double beta, 
         prefetch_nta(c[k] + i, 192);
       }
       for (idx r = i; r < i + 16; r += 2) {
-        const __m128d xv = _mm_loadu_pd(X + r);
+        const S::V xv = S::loadu(X + r);
         for (int p = 0; p < P; ++p) {
-          const __m128d u = _mm_mul_pd(_mm_loadu_pd(c[2 * p] + r), xv);
-          const __m128d w = _mm_mul_pd(_mm_loadu_pd(c[2 * p + 1] + r), xv);
-          acc[p] = _mm_add_pd(_mm_add_pd(acc[p], _mm_unpacklo_pd(u, w)), _mm_unpackhi_pd(u, w));
+          const S::V u = S::mul(S::loadu(c[2 * p] + r), xv);
+          const S::V w = S::mul(S::loadu(c[2 * p + 1] + r), xv);
+          acc[p] = S::add(S::add(acc[p], S::unpacklo(u, w)), S::unpackhi(u, w));
         }
       }
     }
   }
   for (; i + 2 <= n; i += 2) {
-    const __m128d xv = _mm_loadu_pd(X + i);
+    const S::V xv = S::loadu(X + i);
     for (int p = 0; p < P; ++p) {
-      const __m128d u = _mm_mul_pd(_mm_loadu_pd(c[2 * p] + i), xv);
-      const __m128d w = _mm_mul_pd(_mm_loadu_pd(c[2 * p + 1] + i), xv);
-      acc[p] = _mm_add_pd(_mm_add_pd(acc[p], _mm_unpacklo_pd(u, w)), _mm_unpackhi_pd(u, w));
+      const S::V u = S::mul(S::loadu(c[2 * p] + i), xv);
+      const S::V w = S::mul(S::loadu(c[2 * p + 1] + i), xv);
+      acc[p] = S::add(S::add(acc[p], S::unpacklo(u, w)), S::unpackhi(u, w));
     }
   }
   if (i < n) {
-    const __m128d xv = _mm_set1_pd(X[i]);
+    const S::V xv = S::splat(X[i]);
     for (int p = 0; p < P; ++p)
-      acc[p] = _mm_add_pd(acc[p], _mm_mul_pd(_mm_setr_pd(c[2 * p][i], c[2 * p + 1][i]), xv));
+      acc[p] = S::add(acc[p], S::mul(S::set(c[2 * p][i], c[2 * p + 1][i]), xv));
   }
-  for (int p = 0; p < P; ++p) _mm_storeu_pd(Y + 2 * p, acc[p]);
+  for (int p = 0; p < P; ++p) S::storeu(Y + 2 * p, acc[p]);
 }
 
 template <Sc B>

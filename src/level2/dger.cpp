@@ -2,8 +2,6 @@
 // update on the row-major view of A, A := A + alpha*u*v', cut into a grid of
 // tiles on the work queue when it is large. Every path updates each element
 // as a + (u_i*alpha)*v_j, so the split never changes a bit.
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -12,9 +10,12 @@
 #include "common/unaligned.h"
 #include "level2/checks.h"
 #include "level2/split.h"
+#include "simd/sse3.h"
 
 namespace qm::l2 {
 namespace {
+
+using S = simd::Simd<simd::Baseline, double>;
 
 constexpr idx kSplitElements = 65536;
 constexpr int kFastColumns = 8;
@@ -23,17 +24,17 @@ constexpr int kFastColumns = 8;
 template <bool Aligned, int R>
 void tile_rows(idx cols, const double *u, idx incU, const double *v, double *A, idx ld,
                double alpha) {
-  __m128d s[R];
+  S::V s[R];
   double *a[R];
   for (int r = 0; r < R; ++r) {
-    s[r] = _mm_set1_pd(qm::ld(u + r * incU) * alpha);
+    s[r] = S::splat(qm::ld(u + r * incU) * alpha);
     a[r] = A + r * ld;
   }
   for (idx j = 0; j < cols; j += 2) {
-    const __m128d vv = _mm_loadu_pd(v + j);
+    const S::V vv = S::loadu(v + j);
     for (int r = 0; r < R; ++r) {
-      if constexpr (Aligned) _mm_store_pd(a[r] + j, _mm_add_pd(_mm_load_pd(a[r] + j), _mm_mul_pd(s[r], vv)));
-      else _mm_storeu_pd(a[r] + j, _mm_add_pd(_mm_loadu_pd(a[r] + j), _mm_mul_pd(s[r], vv)));
+      if constexpr (Aligned) S::store(a[r] + j, S::add(S::load(a[r] + j), S::mul(s[r], vv)));
+      else S::storeu(a[r] + j, S::add(S::loadu(a[r] + j), S::mul(s[r], vv)));
     }
   }
 }

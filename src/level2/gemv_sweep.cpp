@@ -8,14 +8,14 @@
 #include "level2/gemv.h"
 
 #include "common/prefetch.h"
-#include "level1/sse.h"
+#include "simd/sse3.h"
 
 namespace qm::l2 {
 namespace {
 
 template <class T, int G>
 void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
-  using S = qm::sse::Simd<T>;
+  using S = simd::Simd<simd::Sse3, T>;
   using V = typename S::V;
   constexpr int L = S::L;
   const T *a[4 * G];
@@ -52,7 +52,7 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
 
 template <class T, Sc B>
 void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
-  using S = qm::sse::Simd<T>;
+  using S = simd::Simd<simd::Sse3, T>;
   using V = typename S::V;
   constexpr int L = S::L;
   const idx m = M, ld = lda;

@@ -8,34 +8,35 @@
 // last 16 + N%16 rows alternating lo/hi by pairs; y = lo + hi. Lanes are
 // columns: products of a 4x4 block are transposed so that each column's
 // sum still takes one row at a time.
-#include <xmmintrin.h>
-
 #include "common/prefetch.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
+#include "simd/sse3.h"
 
 namespace qm::l2 {
 namespace {
+
+using F = simd::Simd<simd::Baseline, float>;
 
 // Each column is a short stream (one block of rows); fetching ahead hides
 // the start of every stream.
 constexpr std::uintptr_t kPrefetchBytes = 512;
 
 // Products of rows q..q+3 of four columns, transposed: r[k] holds row q+k.
-inline void block_products(const float *const *a, idx q, __m128 xv, __m128 r[4]) {
-  __m128 p0 = _mm_mul_ps(_mm_loadu_ps(a[0] + q), xv);
-  __m128 p1 = _mm_mul_ps(_mm_loadu_ps(a[1] + q), xv);
-  __m128 p2 = _mm_mul_ps(_mm_loadu_ps(a[2] + q), xv);
-  __m128 p3 = _mm_mul_ps(_mm_loadu_ps(a[3] + q), xv);
-  _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+inline void block_products(const float *const *a, idx q, F::V xv, F::V r[4]) {
+  F::V p0 = F::mul(F::loadu(a[0] + q), xv);
+  F::V p1 = F::mul(F::loadu(a[1] + q), xv);
+  F::V p2 = F::mul(F::loadu(a[2] + q), xv);
+  F::V p3 = F::mul(F::loadu(a[3] + q), xv);
+  F::transpose4(p0, p1, p2, p3);
   r[0] = p0;
   r[1] = p1;
   r[2] = p2;
   r[3] = p3;
 }
 
-inline __m128 add4(__m128 s, const __m128 r[4]) {
-  return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(s, r[0]), r[1]), r[2]), r[3]);
+inline F::V add4(F::V s, const F::V r[4]) {
+  return F::add(F::add(F::add(F::add(s, r[0]), r[1]), r[2]), r[3]);
 }
 
 // G groups of four columns over N >= 10 rows. The groups' sums are
@@ -43,23 +44,23 @@ inline __m128 add4(__m128 s, const __m128 r[4]) {
 template <Sc B, int G>
 void column_groups(int N, const float *A, idx ld, const float *X, float beta, float *Y) {
   const float *a[G][4];
-  __m128 lo[G], hi[G];
+  F::V lo[G], hi[G];
   for (int g = 0; g < G; ++g) {
     for (int c = 0; c < 4; ++c) a[g][c] = A + (4 * g + c) * ld;
     const float *y = Y + 4 * g;
-    lo[g] = _mm_setzero_ps();
-    hi[g] = _mm_setr_ps(start_value<B>(y[0], beta), start_value<B>(y[1], beta),
-                        start_value<B>(y[2], beta), start_value<B>(y[3], beta));
+    lo[g] = F::zero();
+    hi[g] = F::set(start_value<B>(y[0], beta), start_value<B>(y[1], beta),
+                   start_value<B>(y[2], beta), start_value<B>(y[3], beta));
   }
   const idx n = N, n16 = n - n % 16;
   idx q = 0;
   if (n >= 32) {
     for (; q + 16 <= n16 - 16; q += 16) {
-      const __m128 x0 = _mm_loadu_ps(X + q), x4 = _mm_loadu_ps(X + q + 4);
-      const __m128 x8 = _mm_loadu_ps(X + q + 8), x12 = _mm_loadu_ps(X + q + 12);
+      const F::V x0 = F::loadu(X + q), x4 = F::loadu(X + q + 4);
+      const F::V x8 = F::loadu(X + q + 8), x12 = F::loadu(X + q + 12);
       for (int g = 0; g < G; ++g) {
         for (int c = 0; c < 4; ++c) prefetch_t0(a[g][c] + q, kPrefetchBytes);
-        __m128 r[4];
+        F::V r[4];
         block_products(a[g], q + 8, x8, r);
         hi[g] = add4(hi[g], r);
         block_products(a[g], q + 12, x12, r);
@@ -73,25 +74,25 @@ void column_groups(int N, const float *A, idx ld, const float *X, float beta, fl
   }
   // Pairs: first row to lo, second to hi.
   for (; q + 4 <= n; q += 4) {
-    const __m128 xv = _mm_loadu_ps(X + q);
+    const F::V xv = F::loadu(X + q);
     for (int g = 0; g < G; ++g) {
-      __m128 r[4];
+      F::V r[4];
       block_products(a[g], q, xv, r);
-      lo[g] = _mm_add_ps(lo[g], r[0]);
-      hi[g] = _mm_add_ps(hi[g], r[1]);
-      lo[g] = _mm_add_ps(lo[g], r[2]);
-      hi[g] = _mm_add_ps(hi[g], r[3]);
+      lo[g] = F::add(lo[g], r[0]);
+      hi[g] = F::add(hi[g], r[1]);
+      lo[g] = F::add(lo[g], r[2]);
+      hi[g] = F::add(hi[g], r[3]);
     }
   }
   for (int k = 0; q < n; ++q, ++k) {
-    const __m128 xq = _mm_set1_ps(X[q]);
+    const F::V xq = F::splat(X[q]);
     for (int g = 0; g < G; ++g) {
-      const __m128 p = _mm_mul_ps(_mm_setr_ps(a[g][0][q], a[g][1][q], a[g][2][q], a[g][3][q]), xq);
-      if (k % 2 == 0 && q + 1 < n) lo[g] = _mm_add_ps(lo[g], p);
-      else hi[g] = _mm_add_ps(hi[g], p);  // the second of a pair, or a last unpaired row
+      const F::V p = F::mul(F::set(a[g][0][q], a[g][1][q], a[g][2][q], a[g][3][q]), xq);
+      if (k % 2 == 0 && q + 1 < n) lo[g] = F::add(lo[g], p);
+      else hi[g] = F::add(hi[g], p);  // the second of a pair, or a last unpaired row
     }
   }
-  for (int g = 0; g < G; ++g) _mm_storeu_ps(Y + 4 * g, _mm_add_ps(lo[g], hi[g]));
+  for (int g = 0; g < G; ++g) F::storeu(Y + 4 * g, F::add(lo[g], hi[g]));
 }
 
 template <Sc B>

@@ -138,27 +138,43 @@ template void geadd<zcomplex>(int, int, const zcomplex *, const zcomplex *, int,
                               zcomplex *, int);
 
 // Every named variant.
-template <class T, Sc... AC>
-struct Moves {
-  static constexpr void (*fns[])(int, int, const T *, const T *, int, T *,
-                                 int) = {&gemove_as<T, AC>...};
-};
-template struct Moves<ccomplex, One, Real, Gen>;
-template struct Moves<zcomplex, One, Real, Gen>;
-
-template <class T, Sc AC, Sc... BC>
-struct AddRow {
-  static constexpr geadd_fn<T> fns[] = {&geadd_as<T, AC, BC>...};
-};
-template struct AddRow<float, One, One, Gen>;
-template struct AddRow<float, Gen, One, Gen>;
-template struct AddRow<double, One, One, Gen>;
-template struct AddRow<double, Gen, One, Gen>;
-template struct AddRow<ccomplex, One, Zero, One, Real, Gen>;
-template struct AddRow<ccomplex, Real, Zero, One, Real, Gen>;
-template struct AddRow<ccomplex, Gen, Zero, One, Real, Gen>;
-template struct AddRow<zcomplex, One, Zero, One, Real, Gen>;
-template struct AddRow<zcomplex, Real, Zero, One, Real, Gen>;
-template struct AddRow<zcomplex, Gen, Zero, One, Real, Gen>;
+template decltype(gemove_as<ccomplex, One>) gemove_as<ccomplex, One>;
+template decltype(gemove_as<ccomplex, Real>) gemove_as<ccomplex, Real>;
+template decltype(gemove_as<ccomplex, Gen>) gemove_as<ccomplex, Gen>;
+template decltype(gemove_as<zcomplex, One>) gemove_as<zcomplex, One>;
+template decltype(gemove_as<zcomplex, Real>) gemove_as<zcomplex, Real>;
+template decltype(gemove_as<zcomplex, Gen>) gemove_as<zcomplex, Gen>;
+template decltype(geadd_as<float, One, One>) geadd_as<float, One, One>;
+template decltype(geadd_as<float, One, Gen>) geadd_as<float, One, Gen>;
+template decltype(geadd_as<float, Gen, One>) geadd_as<float, Gen, One>;
+template decltype(geadd_as<float, Gen, Gen>) geadd_as<float, Gen, Gen>;
+template decltype(geadd_as<double, One, One>) geadd_as<double, One, One>;
+template decltype(geadd_as<double, One, Gen>) geadd_as<double, One, Gen>;
+template decltype(geadd_as<double, Gen, One>) geadd_as<double, Gen, One>;
+template decltype(geadd_as<double, Gen, Gen>) geadd_as<double, Gen, Gen>;
+template decltype(geadd_as<ccomplex, One, Zero>) geadd_as<ccomplex, One, Zero>;
+template decltype(geadd_as<ccomplex, One, One>) geadd_as<ccomplex, One, One>;
+template decltype(geadd_as<ccomplex, One, Real>) geadd_as<ccomplex, One, Real>;
+template decltype(geadd_as<ccomplex, One, Gen>) geadd_as<ccomplex, One, Gen>;
+template decltype(geadd_as<ccomplex, Real, Zero>) geadd_as<ccomplex, Real, Zero>;
+template decltype(geadd_as<ccomplex, Real, One>) geadd_as<ccomplex, Real, One>;
+template decltype(geadd_as<ccomplex, Real, Real>) geadd_as<ccomplex, Real, Real>;
+template decltype(geadd_as<ccomplex, Real, Gen>) geadd_as<ccomplex, Real, Gen>;
+template decltype(geadd_as<ccomplex, Gen, Zero>) geadd_as<ccomplex, Gen, Zero>;
+template decltype(geadd_as<ccomplex, Gen, One>) geadd_as<ccomplex, Gen, One>;
+template decltype(geadd_as<ccomplex, Gen, Real>) geadd_as<ccomplex, Gen, Real>;
+template decltype(geadd_as<ccomplex, Gen, Gen>) geadd_as<ccomplex, Gen, Gen>;
+template decltype(geadd_as<zcomplex, One, Zero>) geadd_as<zcomplex, One, Zero>;
+template decltype(geadd_as<zcomplex, One, One>) geadd_as<zcomplex, One, One>;
+template decltype(geadd_as<zcomplex, One, Real>) geadd_as<zcomplex, One, Real>;
+template decltype(geadd_as<zcomplex, One, Gen>) geadd_as<zcomplex, One, Gen>;
+template decltype(geadd_as<zcomplex, Real, Zero>) geadd_as<zcomplex, Real, Zero>;
+template decltype(geadd_as<zcomplex, Real, One>) geadd_as<zcomplex, Real, One>;
+template decltype(geadd_as<zcomplex, Real, Real>) geadd_as<zcomplex, Real, Real>;
+template decltype(geadd_as<zcomplex, Real, Gen>) geadd_as<zcomplex, Real, Gen>;
+template decltype(geadd_as<zcomplex, Gen, Zero>) geadd_as<zcomplex, Gen, Zero>;
+template decltype(geadd_as<zcomplex, Gen, One>) geadd_as<zcomplex, Gen, One>;
+template decltype(geadd_as<zcomplex, Gen, Real>) geadd_as<zcomplex, Gen, Real>;
+template decltype(geadd_as<zcomplex, Gen, Gen>) geadd_as<zcomplex, Gen, Gen>;
 
 }  // namespace qm::matrix

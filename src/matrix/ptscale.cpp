@@ -1,7 +1,5 @@
 #include "matrix/ptscale.h"
 
-#include <tuple>
-
 #include "frame/threads.h"
 #include "matrix/blocksize.h"
 #include "matrix/gescal.h"
@@ -138,16 +136,39 @@ void pthescal(int Uplo, int M, int N, real_t<T> beta, T *A, int lda) {
   hescal<T>(Uplo, M, N, beta, A, lda);
 }
 
-template <class T>
-struct Members {
-  static constexpr auto fns =
-      std::make_tuple(&ptgescal<T>, &ptgezero<T>, &pttrscal<T>, &ptgescal_nt<T>, &ptgezero_nt<T>,
-                      &pttrscal_nt<T>, &ptgescal0<T>, &ptgezero0<T>);
-};
-template struct Members<float>;
-template struct Members<double>;
-template struct Members<ccomplex>;
-template struct Members<zcomplex>;
+// Every named member, per precision.
+template decltype(ptgescal<float>) ptgescal<float>;
+template decltype(ptgezero<float>) ptgezero<float>;
+template decltype(pttrscal<float>) pttrscal<float>;
+template decltype(ptgescal_nt<float>) ptgescal_nt<float>;
+template decltype(ptgezero_nt<float>) ptgezero_nt<float>;
+template decltype(pttrscal_nt<float>) pttrscal_nt<float>;
+template decltype(ptgescal0<float>) ptgescal0<float>;
+template decltype(ptgezero0<float>) ptgezero0<float>;
+template decltype(ptgescal<double>) ptgescal<double>;
+template decltype(ptgezero<double>) ptgezero<double>;
+template decltype(pttrscal<double>) pttrscal<double>;
+template decltype(ptgescal_nt<double>) ptgescal_nt<double>;
+template decltype(ptgezero_nt<double>) ptgezero_nt<double>;
+template decltype(pttrscal_nt<double>) pttrscal_nt<double>;
+template decltype(ptgescal0<double>) ptgescal0<double>;
+template decltype(ptgezero0<double>) ptgezero0<double>;
+template decltype(ptgescal<ccomplex>) ptgescal<ccomplex>;
+template decltype(ptgezero<ccomplex>) ptgezero<ccomplex>;
+template decltype(pttrscal<ccomplex>) pttrscal<ccomplex>;
+template decltype(ptgescal_nt<ccomplex>) ptgescal_nt<ccomplex>;
+template decltype(ptgezero_nt<ccomplex>) ptgezero_nt<ccomplex>;
+template decltype(pttrscal_nt<ccomplex>) pttrscal_nt<ccomplex>;
+template decltype(ptgescal0<ccomplex>) ptgescal0<ccomplex>;
+template decltype(ptgezero0<ccomplex>) ptgezero0<ccomplex>;
+template decltype(ptgescal<zcomplex>) ptgescal<zcomplex>;
+template decltype(ptgezero<zcomplex>) ptgezero<zcomplex>;
+template decltype(pttrscal<zcomplex>) pttrscal<zcomplex>;
+template decltype(ptgescal_nt<zcomplex>) ptgescal_nt<zcomplex>;
+template decltype(ptgezero_nt<zcomplex>) ptgezero_nt<zcomplex>;
+template decltype(pttrscal_nt<zcomplex>) pttrscal_nt<zcomplex>;
+template decltype(ptgescal0<zcomplex>) ptgescal0<zcomplex>;
+template decltype(ptgezero0<zcomplex>) ptgezero0<zcomplex>;
 template void pthescal<ccomplex>(int, int, int, float, ccomplex *, int);
 template void pthescal<zcomplex>(int, int, int, double, zcomplex *, int);
 template TVX_thread_node_t *pthescal_nt<ccomplex>(unsigned, pthread_attr_t *, int, int, int,

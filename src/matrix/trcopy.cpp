@@ -32,20 +32,38 @@ void sycopy(int N, const T *A, int lda, T *W) {
 }
 
 // Every named member: the 16 flag combinations per precision.
-template <class T, Tri Src, Tri Dst>
-struct TrcopyQuad {
-  static constexpr void (*fns[])(int, const T *, int, T *) = {
-      &trcopy<Src, Dst, false, false, T>, &trcopy<Src, Dst, false, true, T>,
-      &trcopy<Src, Dst, true, false, T>, &trcopy<Src, Dst, true, true, T>};
-};
-template struct TrcopyQuad<ccomplex, L, L>;
-template struct TrcopyQuad<ccomplex, L, U>;
-template struct TrcopyQuad<ccomplex, U, L>;
-template struct TrcopyQuad<ccomplex, U, U>;
-template struct TrcopyQuad<zcomplex, L, L>;
-template struct TrcopyQuad<zcomplex, L, U>;
-template struct TrcopyQuad<zcomplex, U, L>;
-template struct TrcopyQuad<zcomplex, U, U>;
+template decltype(trcopy<L, L, false, false, ccomplex>) trcopy<L, L, false, false, ccomplex>;
+template decltype(trcopy<L, L, false, true, ccomplex>) trcopy<L, L, false, true, ccomplex>;
+template decltype(trcopy<L, L, true, false, ccomplex>) trcopy<L, L, true, false, ccomplex>;
+template decltype(trcopy<L, L, true, true, ccomplex>) trcopy<L, L, true, true, ccomplex>;
+template decltype(trcopy<L, U, false, false, ccomplex>) trcopy<L, U, false, false, ccomplex>;
+template decltype(trcopy<L, U, false, true, ccomplex>) trcopy<L, U, false, true, ccomplex>;
+template decltype(trcopy<L, U, true, false, ccomplex>) trcopy<L, U, true, false, ccomplex>;
+template decltype(trcopy<L, U, true, true, ccomplex>) trcopy<L, U, true, true, ccomplex>;
+template decltype(trcopy<U, L, false, false, ccomplex>) trcopy<U, L, false, false, ccomplex>;
+template decltype(trcopy<U, L, false, true, ccomplex>) trcopy<U, L, false, true, ccomplex>;
+template decltype(trcopy<U, L, true, false, ccomplex>) trcopy<U, L, true, false, ccomplex>;
+template decltype(trcopy<U, L, true, true, ccomplex>) trcopy<U, L, true, true, ccomplex>;
+template decltype(trcopy<U, U, false, false, ccomplex>) trcopy<U, U, false, false, ccomplex>;
+template decltype(trcopy<U, U, false, true, ccomplex>) trcopy<U, U, false, true, ccomplex>;
+template decltype(trcopy<U, U, true, false, ccomplex>) trcopy<U, U, true, false, ccomplex>;
+template decltype(trcopy<U, U, true, true, ccomplex>) trcopy<U, U, true, true, ccomplex>;
+template decltype(trcopy<L, L, false, false, zcomplex>) trcopy<L, L, false, false, zcomplex>;
+template decltype(trcopy<L, L, false, true, zcomplex>) trcopy<L, L, false, true, zcomplex>;
+template decltype(trcopy<L, L, true, false, zcomplex>) trcopy<L, L, true, false, zcomplex>;
+template decltype(trcopy<L, L, true, true, zcomplex>) trcopy<L, L, true, true, zcomplex>;
+template decltype(trcopy<L, U, false, false, zcomplex>) trcopy<L, U, false, false, zcomplex>;
+template decltype(trcopy<L, U, false, true, zcomplex>) trcopy<L, U, false, true, zcomplex>;
+template decltype(trcopy<L, U, true, false, zcomplex>) trcopy<L, U, true, false, zcomplex>;
+template decltype(trcopy<L, U, true, true, zcomplex>) trcopy<L, U, true, true, zcomplex>;
+template decltype(trcopy<U, L, false, false, zcomplex>) trcopy<U, L, false, false, zcomplex>;
+template decltype(trcopy<U, L, false, true, zcomplex>) trcopy<U, L, false, true, zcomplex>;
+template decltype(trcopy<U, L, true, false, zcomplex>) trcopy<U, L, true, false, zcomplex>;
+template decltype(trcopy<U, L, true, true, zcomplex>) trcopy<U, L, true, true, zcomplex>;
+template decltype(trcopy<U, U, false, false, zcomplex>) trcopy<U, U, false, false, zcomplex>;
+template decltype(trcopy<U, U, false, true, zcomplex>) trcopy<U, U, false, true, zcomplex>;
+template decltype(trcopy<U, U, true, false, zcomplex>) trcopy<U, U, true, false, zcomplex>;
+template decltype(trcopy<U, U, true, true, zcomplex>) trcopy<U, U, true, true, zcomplex>;
 
 template void sycopy<L, ccomplex>(int, const ccomplex *, int, ccomplex *);
 template void sycopy<U, ccomplex>(int, const ccomplex *, int, ccomplex *);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "mat.h"
 
 namespace {
@@ -46,22 +48,57 @@ struct Variant {
   Sc ac, bc;
   qm::matrix::geadd_fn<T> fn;
 };
+// The class a suffix names: _a1/_b1, _aXi0/_bXi0, _aX/_bX, _b0.
+Sc class_of(std::string_view suffix) {
+  if (suffix == "0") return Sc::Zero;
+  if (suffix == "1") return Sc::One;
+  return suffix == "Xi0" ? Sc::Real : Sc::Gen;
+}
+// The variants by their listed names, classes read from the names.
 template <class T>
 std::vector<Variant<T>> variants() {
-  using enum Sc;
-  using qm::matrix::geadd_as;
-  if constexpr (!cplx<T>)
-    return {{One, One, &geadd_as<T, One, One>},
-            {One, Gen, &geadd_as<T, One, Gen>},
-            {Gen, One, &geadd_as<T, Gen, One>},
-            {Gen, Gen, &geadd_as<T, Gen, Gen>}};
+  struct Named {
+    std::string_view name;
+    qm::matrix::geadd_fn<T> fn;
+  };
+  std::vector<Named> named;
+  if constexpr (std::is_same_v<T, float>)
+    named = {
+        {"TVX_sgeadd_a1_b1", &TVX_sgeadd_a1_b1}, {"TVX_sgeadd_a1_bX", &TVX_sgeadd_a1_bX},
+        {"TVX_sgeadd_aX_b1", &TVX_sgeadd_aX_b1}, {"TVX_sgeadd_aX_bX", &TVX_sgeadd_aX_bX},
+    };
+  else if constexpr (std::is_same_v<T, double>)
+    named = {
+        {"TVX_dgeadd_a1_b1", &TVX_dgeadd_a1_b1}, {"TVX_dgeadd_a1_bX", &TVX_dgeadd_a1_bX},
+        {"TVX_dgeadd_aX_b1", &TVX_dgeadd_aX_b1}, {"TVX_dgeadd_aX_bX", &TVX_dgeadd_aX_bX},
+    };
+  else if constexpr (std::is_same_v<T, ccomplex>)
+    named = {
+        {"TVX_cgeadd_a1_b0", &TVX_cgeadd_a1_b0}, {"TVX_cgeadd_a1_b1", &TVX_cgeadd_a1_b1},
+        {"TVX_cgeadd_a1_bXi0", &TVX_cgeadd_a1_bXi0}, {"TVX_cgeadd_a1_bX", &TVX_cgeadd_a1_bX},
+        {"TVX_cgeadd_aXi0_b0", &TVX_cgeadd_aXi0_b0}, {"TVX_cgeadd_aXi0_b1", &TVX_cgeadd_aXi0_b1},
+        {"TVX_cgeadd_aXi0_bXi0", &TVX_cgeadd_aXi0_bXi0},
+        {"TVX_cgeadd_aXi0_bX", &TVX_cgeadd_aXi0_bX},
+        {"TVX_cgeadd_aX_b0", &TVX_cgeadd_aX_b0}, {"TVX_cgeadd_aX_b1", &TVX_cgeadd_aX_b1},
+        {"TVX_cgeadd_aX_bXi0", &TVX_cgeadd_aX_bXi0}, {"TVX_cgeadd_aX_bX", &TVX_cgeadd_aX_bX},
+    };
   else
-    return {{One, Zero, &geadd_as<T, One, Zero>},   {One, One, &geadd_as<T, One, One>},
-            {One, Real, &geadd_as<T, One, Real>},   {One, Gen, &geadd_as<T, One, Gen>},
-            {Real, Zero, &geadd_as<T, Real, Zero>}, {Real, One, &geadd_as<T, Real, One>},
-            {Real, Real, &geadd_as<T, Real, Real>}, {Real, Gen, &geadd_as<T, Real, Gen>},
-            {Gen, Zero, &geadd_as<T, Gen, Zero>},   {Gen, One, &geadd_as<T, Gen, One>},
-            {Gen, Real, &geadd_as<T, Gen, Real>},   {Gen, Gen, &geadd_as<T, Gen, Gen>}};
+    named = {
+        {"TVX_zgeadd_a1_b0", &TVX_zgeadd_a1_b0}, {"TVX_zgeadd_a1_b1", &TVX_zgeadd_a1_b1},
+        {"TVX_zgeadd_a1_bXi0", &TVX_zgeadd_a1_bXi0}, {"TVX_zgeadd_a1_bX", &TVX_zgeadd_a1_bX},
+        {"TVX_zgeadd_aXi0_b0", &TVX_zgeadd_aXi0_b0}, {"TVX_zgeadd_aXi0_b1", &TVX_zgeadd_aXi0_b1},
+        {"TVX_zgeadd_aXi0_bXi0", &TVX_zgeadd_aXi0_bXi0},
+        {"TVX_zgeadd_aXi0_bX", &TVX_zgeadd_aXi0_bX},
+        {"TVX_zgeadd_aX_b0", &TVX_zgeadd_aX_b0}, {"TVX_zgeadd_aX_b1", &TVX_zgeadd_aX_b1},
+        {"TVX_zgeadd_aX_bXi0", &TVX_zgeadd_aX_bXi0}, {"TVX_zgeadd_aX_bX", &TVX_zgeadd_aX_bX},
+    };
+  std::vector<Variant<T>> v;
+  for (const Named &n : named) {
+    const std::string_view s = n.name.substr(n.name.find("_a") + 2);  // "1_bX", "Xi0_b0", ...
+    const std::size_t b = s.find("_b");
+    v.push_back({class_of(s.substr(0, b)), class_of(s.substr(b + 2)), n.fn});
+  }
+  return v;
 }
 
 // A scalar of class `s` whose parts the variant must not read are NaN.

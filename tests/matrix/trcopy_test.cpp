@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <quelmor/types.h>
 
+#include <string_view>
 #include <utility>
 
 #include "mat.h"
@@ -27,11 +28,43 @@ struct Member {
   Flags f;
   void (*fn)(int, const T *, int, T *);
 };
-template <class T, std::size_t... I>
-std::vector<Member<T>> members(std::index_sequence<I...>) {
-  constexpr auto tri = [](bool up) { return up ? Tri::U : Tri::L; };
-  return {Member<T>{Flags{bool(I & 8), bool(I & 4), bool(I & 2), bool(I & 1)},
-                    &qm::matrix::trcopy<tri(I & 8), tri(I & 4), bool(I & 2), bool(I & 1), T>}...};
+// The members by their listed names TVX_?trcopy{Src}2{Dst}[c]_{N|U}, the
+// flags read from the names.
+template <class T>
+std::vector<Member<T>> members() {
+  struct Named {
+    std::string_view name;
+    void (*fn)(int, const T *, int, T *);
+  };
+  std::vector<Named> named;
+  if constexpr (std::is_same_v<T, ccomplex>)
+    named = {
+        {"TVX_ctrcopyL2L_N", &TVX_ctrcopyL2L_N}, {"TVX_ctrcopyL2L_U", &TVX_ctrcopyL2L_U},
+        {"TVX_ctrcopyL2Lc_N", &TVX_ctrcopyL2Lc_N}, {"TVX_ctrcopyL2Lc_U", &TVX_ctrcopyL2Lc_U},
+        {"TVX_ctrcopyL2U_N", &TVX_ctrcopyL2U_N}, {"TVX_ctrcopyL2U_U", &TVX_ctrcopyL2U_U},
+        {"TVX_ctrcopyL2Uc_N", &TVX_ctrcopyL2Uc_N}, {"TVX_ctrcopyL2Uc_U", &TVX_ctrcopyL2Uc_U},
+        {"TVX_ctrcopyU2L_N", &TVX_ctrcopyU2L_N}, {"TVX_ctrcopyU2L_U", &TVX_ctrcopyU2L_U},
+        {"TVX_ctrcopyU2Lc_N", &TVX_ctrcopyU2Lc_N}, {"TVX_ctrcopyU2Lc_U", &TVX_ctrcopyU2Lc_U},
+        {"TVX_ctrcopyU2U_N", &TVX_ctrcopyU2U_N}, {"TVX_ctrcopyU2U_U", &TVX_ctrcopyU2U_U},
+        {"TVX_ctrcopyU2Uc_N", &TVX_ctrcopyU2Uc_N}, {"TVX_ctrcopyU2Uc_U", &TVX_ctrcopyU2Uc_U},
+    };
+  else
+    named = {
+        {"TVX_ztrcopyL2L_N", &TVX_ztrcopyL2L_N}, {"TVX_ztrcopyL2L_U", &TVX_ztrcopyL2L_U},
+        {"TVX_ztrcopyL2Lc_N", &TVX_ztrcopyL2Lc_N}, {"TVX_ztrcopyL2Lc_U", &TVX_ztrcopyL2Lc_U},
+        {"TVX_ztrcopyL2U_N", &TVX_ztrcopyL2U_N}, {"TVX_ztrcopyL2U_U", &TVX_ztrcopyL2U_U},
+        {"TVX_ztrcopyL2Uc_N", &TVX_ztrcopyL2Uc_N}, {"TVX_ztrcopyL2Uc_U", &TVX_ztrcopyL2Uc_U},
+        {"TVX_ztrcopyU2L_N", &TVX_ztrcopyU2L_N}, {"TVX_ztrcopyU2L_U", &TVX_ztrcopyU2L_U},
+        {"TVX_ztrcopyU2Lc_N", &TVX_ztrcopyU2Lc_N}, {"TVX_ztrcopyU2Lc_U", &TVX_ztrcopyU2Lc_U},
+        {"TVX_ztrcopyU2U_N", &TVX_ztrcopyU2U_N}, {"TVX_ztrcopyU2U_U", &TVX_ztrcopyU2U_U},
+        {"TVX_ztrcopyU2Uc_N", &TVX_ztrcopyU2Uc_N}, {"TVX_ztrcopyU2Uc_U", &TVX_ztrcopyU2Uc_U},
+    };
+  std::vector<Member<T>> v;
+  for (const Named &n : named) {
+    const std::string_view s = n.name.substr(std::string_view("TVX_ctrcopy").size());  // "L2Uc_N"
+    v.push_back({Flags{s[0] == 'U', s[2] == 'U', s[3] == 'c', s.back() == 'U'}, n.fn});
+  }
+  return v;
 }
 
 template <class T>
@@ -42,7 +75,7 @@ TYPED_TEST_SUITE(TriangleCopy, ComplexTypes);
 // member) hold NaN; W must not show any of it.
 TYPED_TEST(TriangleCopy, AllSixteenMembersPerPrecision) {
   using T = TypeParam;
-  for (const Member<T> &mb : members<T>(std::make_index_sequence<16>{}))
+  for (const Member<T> &mb : members<T>())
     for (int n : {0, 1, 2, 5}) {
       const Flags f = mb.f;
       Mat<T> a(n, n, n + 1, 21);
