@@ -5,6 +5,7 @@
 #include <quelmor/level3.h>
 
 #include "frame/threads.h"
+#include "kernels/contract.h"
 #include "level3/gemm/nocopy.h"
 #include "level3/gemm/tile.h"
 #include "matrix/ptscale.h"
@@ -71,8 +72,15 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
   }
   const TileWorker<T> worker = tile_worker<T>(TransA, TransB);
   const TileGrid grid = MT_tileSplit<T>(M, N, usable_threads(nthreads));
-  const idx cm = (static_cast<idx>(M) + grid.rows - 1) / grid.rows;
-  const idx cn = (static_cast<idx>(N) + grid.cols - 1) / grid.cols;
+  // Tile edges fall on register-block boundaries, so a row or column is a
+  // leftover of the kernels (and summed in their order) for every thread
+  // count alike: the bits do not depend on the grid.
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  auto edge = [](idx len, int parts, int block) {
+    const idx even = (len + parts - 1) / parts;
+    return (even + block - 1) / block * block;
+  };
+  const idx cm = edge(M, grid.rows, ks.mr), cn = edge(N, grid.cols, ks.nr);
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
 
