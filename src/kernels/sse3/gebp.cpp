@@ -5,6 +5,7 @@
 #include <quelmor/level1_real.h>
 
 #include "common/fixed_args.h"
+#include "common/unaligned.h"
 
 namespace qm::sse3 {
 namespace {
@@ -175,8 +176,8 @@ void one_row_group(const T *Ap, const T *Bp, T *C, int ldc, int m, int n, int k,
       for (int c = 0; c < nr; ++c)
         total[c] += Ap[kk] * Bp[static_cast<idx>(kk) * item + Panel<T>::dup * c];
     for (int c = 0; c < nr; ++c) {
-      T &cell = C[r + static_cast<idx>(c) * ldc];
-      cell = finish<T, Scale>(cell, beta, total[c]);
+      T *cell = C + r + static_cast<idx>(c) * ldc;
+      st(cell, finish<T, Scale>(ld(cell), beta, total[c]));
     }
   }
 }
@@ -184,7 +185,7 @@ void one_row_group(const T *Ap, const T *Bp, T *C, int ldc, int m, int n, int k,
 template <class T, bool Scale>
 void one_row_single(const T *Ap, const T *Bp, T *C, int ldc, int m, int n, int k, T beta) {
   const idx stride = Panel<T>::a_row_stride(k);
-  for (int r = 0; r < m; ++r, Ap += stride) C[r] = finish<T, Scale>(C[r], beta, dot(k, Ap, Bp));
+  for (int r = 0; r < m; ++r, Ap += stride) st(C + r, finish<T, Scale>(ld(C + r), beta, dot(k, Ap, Bp)));
 }
 
 #define QM_GEBP(T)                                                                     \

@@ -1,12 +1,15 @@
 #include "kernels/sse3/pack.h"
 
+#include "common/unaligned.h"
+
 namespace qm::sse3 {
 
 template <class T, bool Tran, bool Aligned>
 T *pack_a(int mb, int kb, const T *A, int lda, T *panel) {
   if (mb < 1 || kb < 1) return panel;
-  const idx ld = lda;
-  auto at = [&](idx i, idx k) { return Tran ? A[k + i * ld] : A[i + k * ld]; };
+  const idx lda_ = lda;
+  // Sources may hold elements at any 4-byte boundary.
+  auto at = [&](idx i, idx k) { return ld(Tran ? A + k + i * lda_ : A + i + k * lda_); };
   T *p = panel;
   const int full = mb / 4 * 4;
   for (idx t = 0; t < full; t += 4)
@@ -28,8 +31,8 @@ template <class T, bool Tran, bool Aligned>
 T *pack_b(int kb, int n, const T *B, int ldb, T *panel, T s) {
   if (n < 1 || kb < 1) return panel;
   constexpr int nr = Panel<T>::nr, dup = Panel<T>::dup;
-  const idx ld = ldb;
-  auto at = [&](idx k, idx j) { return Tran ? B[j + k * ld] : B[k + j * ld]; };
+  const idx ldb_ = ldb;
+  auto at = [&](idx k, idx j) { return ld(Tran ? B + j + k * ldb_ : B + k + j * ldb_); };
   T *p = panel;
   const int full = n / nr * nr;
   for (idx g = 0; g < full; g += nr)

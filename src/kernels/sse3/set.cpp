@@ -1,14 +1,13 @@
 #include "kernels/sse3/set.h"
 
-#include <cstdint>
-
+#include "common/align.h"
 #include "kernels/sse3/gebp.h"
 #include "kernels/sse3/pack.h"
 
 namespace qm::sse3 {
 namespace {
 
-bool on16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+bool on16(const void *p) { return aligned16(p); }
 
 template <class T>
 bool c_aligned(const T *C, int ldc) {

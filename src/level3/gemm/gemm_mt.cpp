@@ -4,7 +4,7 @@
 
 #include <quelmor/level3.h>
 
-#include "frame/threads.h"
+#include "common/thread_limits.h"
 #include "kernels/contract.h"
 #include "level3/gemm/nocopy.h"
 #include "level3/gemm/tile.h"

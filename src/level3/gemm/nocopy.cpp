@@ -4,11 +4,14 @@
 
 #include <quelmor/level2.h>
 
+#include "common/align.h"
+#include "common/unaligned.h"
+
 namespace qm::l3 {
 namespace {
 
 constexpr bool dbl(std::size_t size) { return size == sizeof(double); }
-bool on16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+bool on16(const void *p) { return aligned16(p); }
 
 // A split accumulation: `parts` partial sums by k mod parts over the first
 // K - K mod step values of k, then the leftover products into slot[0..2].
@@ -85,8 +88,9 @@ template <class T, bool TA, bool TB, bool Aligned>
 void nc(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
         int ldc) {
   const idx la = lda, lb = ldb, lc = ldc;
-  auto a = [&](idx i, idx k) { return TA ? A[k + i * la] : A[i + k * la]; };
-  auto b = [&](idx k, idx j) { return TB ? B[j + k * lb] : B[k + j * lb]; };
+  // Elements may sit at any 4-byte boundary.
+  auto a = [&](idx i, idx k) { return ld(TA ? A + k + i * la : A + i + k * la); };
+  auto b = [&](idx k, idx j) { return ld(TB ? B + j + k * lb : B + k + j * lb); };
   const Shape sh = shape<T, TA, TB>(M, N, K);
   const int kfull = sh.split.step ? K / sh.split.step * sh.split.step : K;
   T acc[32];
@@ -103,7 +107,10 @@ void nc(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, 
       for (int k = kfull; k < K; ++k) p[sh.split.slot[k - kfull]] += a(i, k) * b(k, j);
       acc[i] = combine(sh.split, p);
     }
-    for (int i = 0; i < sh.rows; ++i) C[i + j * lc] = alpha * acc[i] + beta * C[i + j * lc];
+    for (int i = 0; i < sh.rows; ++i) {
+      T *c = C + i + j * lc;
+      st(c, alpha * acc[i] + beta * ld(c));
+    }
   }
   if constexpr (TA && TB) {
     if (M % 2) gemv<T>(CblasNoTrans, N, K, alpha, B, ldb, A + (M - 1) * la, 1, beta, C + (M - 1), ldc);

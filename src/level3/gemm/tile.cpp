@@ -10,15 +10,9 @@ namespace qm::l3 {
 namespace {
 
 template <class T>
-struct Site;
-template <>
-struct Site<double> {
-  static constexpr const char *path = "BLAS/Tuned/Packed Level 3/dgemm_repack";
-};
-template <>
-struct Site<float> {
-  static constexpr const char *path = "BLAS/Tuned/Packed Level 3/sgemm_repack";
-};
+constexpr const char *kPath =
+    sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dgemm_repack"
+                                : "BLAS/Tuned/Packed Level 3/sgemm_repack";
 
 // Element (r, c) of op(X) for a matrix stored with leading dimension ld.
 template <bool Trans, class T>
@@ -37,9 +31,10 @@ void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int l
   const idx pad = static_cast<idx>(ks.align / sizeof(T));
   const idx a_elems = (ks.a_panel_elems(std::min(m, ks.mc), kb_max) + pad - 1) / pad * pad;
   const idx b_elems = ks.b_panel_elems(kb_max, nb_max);
-  platform::Aligned<T> buf = platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems));
+  platform::Aligned<T> buf =
+      platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems), ks.align);
   if (!buf) {
-    report_internal("buffer != NULL", __LINE__, Site<T>::path);
+    report_internal({kPath<T>, "buffer != NULL", __LINE__});
     return;
   }
   T *const Ap = buf.data, *const Bp = buf.data + a_elems;
