@@ -7,5 +7,6 @@
 #include "level1_real.h"
 #include "level1_complex.h"
 #include "level2.h"
+#include "level3.h"
 
 #endif

@@ -1,0 +1,111 @@
+// Real GEMM beside the peer: sgemm and dgemm, square 64 to 4096 and skinny
+// shapes (M or N = 16, K = 4096), on one thread and on all threads; plus the
+// machine's SSE2 multiply-add rate, the ceiling of the baseline kernels.
+// Ours runs through sgemmMT/dgemmMT with an explicit thread count, the peer
+// through cblas_?gemm after openblas_set_num_threads when it has one.
+#include <benchmark/benchmark.h>
+#include <emmintrin.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <quelmor/quelmor.h>
+
+#include "peer.h"
+
+namespace {
+
+template <class T>
+using GemmFn = void (*)(CBLAS_ORDER, CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, int, int, T, const T *,
+                        int, const T *, int, T, T *, int);
+template <class T>
+using GemmMtFn = void (*)(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, int, int, T, const T *, int,
+                          const T *, int, T, T *, int, int);
+using SetThreadsFn = void (*)(int);
+
+int all_threads() { return MORVA_NTHREADS(); }
+
+template <class T>
+std::vector<T> data(std::size_t n, T scale) {
+  std::vector<T> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = scale * T(static_cast<int>(i % 17) - 8);
+  return v;
+}
+
+struct Shape {
+  int m, n, k;
+};
+
+template <class T>
+void run(benchmark::State &st, GemmMtFn<T> ours, GemmFn<T> peer, Shape s, int threads) {
+  const auto a = data<T>(static_cast<std::size_t>(s.m) * s.k, T(0.01));
+  const auto b = data<T>(static_cast<std::size_t>(s.k) * s.n, T(0.01));
+  auto c = data<T>(static_cast<std::size_t>(s.m) * s.n, T(0.01));
+  if (peer) {
+    if (auto set = qmbench::peer_fn<SetThreadsFn>("openblas_set_num_threads")) set(threads);
+  }
+  for (auto _ : st) {
+    if (ours)
+      ours(CblasNoTrans, CblasNoTrans, s.m, s.n, s.k, T(1), a.data(), s.m, b.data(), s.k, T(0.5),
+           c.data(), s.m, threads);
+    else
+      peer(CblasColMajor, CblasNoTrans, CblasNoTrans, s.m, s.n, s.k, T(1), a.data(), s.m, b.data(),
+           s.k, T(0.5), c.data(), s.m);
+    benchmark::ClobberMemory();
+  }
+  st.counters["GFlops"] = benchmark::Counter(2.0 * s.m * s.n * s.k / 1e9,
+                                             benchmark::Counter::kIsIterationInvariantRate);
+}
+
+template <class T>
+void register_gemm(const char *name, GemmMtFn<T> ours) {
+  const auto peer = qmbench::peer_fn<GemmFn<T>>(name);
+  std::vector<Shape> shapes;
+  for (int n = 64; n <= 4096; n *= 2) shapes.push_back({n, n, n});
+  shapes.push_back({16, 4096, 4096});
+  shapes.push_back({4096, 16, 4096});
+  for (const Shape &s : shapes)
+    for (int threads : {1, all_threads()}) {
+      // Big squares on one thread take long; 2048 is enough to see the rate.
+      if (threads == 1 && s.m == 4096 && s.n == 4096) continue;
+      const std::string tail = std::string("/") + name + "/" + std::to_string(s.m) + "x" +
+                               std::to_string(s.n) + "x" + std::to_string(s.k) + "/threads:" +
+                               std::to_string(threads);
+      benchmark::RegisterBenchmark(("quelmor" + tail).c_str(), run<T>, ours, nullptr, s, threads)
+          ->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (peer)
+        benchmark::RegisterBenchmark(("peer" + tail).c_str(), run<T>, nullptr, peer, s, threads)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+}
+
+// Independent SSE2 multiplies and adds, eight chains deep enough to hide
+// the add latency: the most the 4x2 double kernel (one mulpd and one addpd
+// per two multiply-adds) can reach on one core.
+void sse2_ceiling(benchmark::State &st) {
+  __m128d a0 = _mm_set1_pd(0.0), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+  const __m128d x = _mm_set1_pd(1.0 + 1e-9), y = _mm_set1_pd(0.999999999);
+  constexpr int kInner = 1 << 12;
+  for (auto _ : st) {
+    for (int r = 0; r < kInner; ++r) {
+      __asm__("" : "+x"(a0), "+x"(a1), "+x"(a2), "+x"(a3));  // keeps the loop from folding
+      a0 = _mm_add_pd(a0, _mm_mul_pd(x, y)), a1 = _mm_add_pd(a1, _mm_mul_pd(x, y));
+      a2 = _mm_add_pd(a2, _mm_mul_pd(x, y)), a3 = _mm_add_pd(a3, _mm_mul_pd(x, y));
+      a4 = _mm_add_pd(a4, _mm_mul_pd(x, a0)), a5 = _mm_add_pd(a5, _mm_mul_pd(x, a1));
+      a6 = _mm_add_pd(a6, _mm_mul_pd(x, a2)), a7 = _mm_add_pd(a7, _mm_mul_pd(x, a3));
+    }
+  }
+  for (__m128d v : {a0, a1, a2, a3, a4, a5, a6, a7}) benchmark::DoNotOptimize(v);
+  // Each lane of each chain: one multiply and one add = 2 flops; 2 lanes; 8 chains.
+  st.counters["GFlops"] = benchmark::Counter(kInner * 8 * 4 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  benchmark::RegisterBenchmark("ceiling/sse2_mul_add/threads:1", sse2_ceiling)->UseRealTime();
+  register_gemm<double>("cblas_dgemm", dgemmMT);
+  register_gemm<float>("cblas_sgemm", sgemmMT);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The contract between the packed Level 3 drivers and a kernel set.
+//
+// A kernel set (one per precision and instruction set) is a record of
+// slots: its register block MR x NR, its block sizes, its packers and its
+// block-panel kernels. The drivers (tile grid, tile workers, blocking
+// loops, and the triangular routines that reuse them) read shapes and
+// layouts only from the record, never from constants of their own.
+//
+// Panels. The A block is op(A)(0..mb-1, 0..kb-1), mb <= MC, kb <= KC,
+// unscaled; the B panel is s*op(B)(0..kb-1, 0..n-1), n <= NC, the scalar s
+// folded in while packing (alpha in GEMM, -1 in the triangular solves). The
+// set owns the layout: a_panel_elems / b_panel_elems size the buffers,
+// b_group_elems(kb) is the length of one NR-column group, and the columns
+// past the last full group (the "single columns") start right after the
+// groups. Every panel starts on a boundary of `align` bytes and is written
+// front to back; pad elements are never read by a kernel.
+//
+// Kernels: (Apanel, Bpanel, C, ldc, m, n, k) plain, C += A*B, and
+// (..., beta) Scale, C = beta*C + A*B. The group kernel does exactly NR
+// columns (n ignored) and every row of the block; the single-column kernel
+// does n (1 .. NR-1 in GEMM, any count from other callers) columns with
+// their own column stride. A k of 0 leaves C as it was (plain) or beta*C.
+// beta = 0 never reads C: the Scale kernels then store A*B, so NaN or Inf
+// in C cannot survive. Each element's k products are summed into one
+// running sum in increasing k (except where a set's one-row kernels say
+// otherwise) and the sum is added to C once per call, so the rounding of a
+// result depends on the caller's k-blocking but never on the thread count.
+//
+// Edges. The `unaligned_c` kernels take any C, m and k. The `aligned_c`
+// kernels may assume C on an `align` boundary with ldc a multiple of the
+// vector length, k a multiple of k_unroll and m a multiple of MR (they
+// compute no leftover rows: a debug build checks it); callers pick them
+// only under c_aligned(C, ldc) with kb % k_unroll == 0 and mb % MR == 0.
+//
+// Packers: pack_a[tran][aligned](mb, kb, A, lda, panel) and
+// pack_b[tran][aligned](kb, n, B, ldb, panel, s), returning the end of what
+// they wrote. The aligned forms may assume what tile_aligned() checks
+// (shape multiples of the register block, source alignment); on such
+// input both forms write the same panel.
+//
+// Instruction sets. Each set's code lives in src/kernels/<isa>/ inside
+// namespace qm::<isa> and is compiled with that set's flags only. Inline
+// helpers and templates compiled in two such units would otherwise be one
+// linker symbol (the linker keeps either copy, so wider instructions could
+// reach a baseline path); distinct namespaces make them distinct symbols.
+// The baseline (sse3) fills every slot; a wider set is a full record of
+// its own, started as a copy of the baseline with the slots it improves
+// replaced (overlay()), and is chosen once by cpu_features() on first use.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "common/defs.h"
+
+namespace qm::kernels {
+
+template <class T>
+using Gebp = void (*)(const T *Apanel, const T *Bpanel, T *C, int ldc, int m, int n, int k);
+template <class T>
+using GebpScale = void (*)(const T *Apanel, const T *Bpanel, T *C, int ldc, int m, int n, int k,
+                           T beta);
+template <class T>
+using PackA = T *(*)(int mb, int kb, const T *A, int lda, T *panel);
+template <class T>
+using PackB = T *(*)(int kb, int n, const T *B, int ldb, T *panel, T s);
+
+// The four kernels a tile worker holds at a time.
+template <class T>
+struct GebpKernels {
+  Gebp<T> group = nullptr;
+  GebpScale<T> group_scale = nullptr;
+  Gebp<T> single = nullptr;
+  GebpScale<T> single_scale = nullptr;
+};
+
+template <class T>
+struct KernelSet {
+  const char *isa = nullptr;
+  int mr = 0, nr = 0;          // register block of the group kernel
+  int mc = 0, kc = 0, nc = 0;  // A block rows, depth of a block, B panel columns
+  int k_unroll = 0;            // aligned_c kernels need k a multiple of this
+  std::size_t align = 0;       // bytes a panel start needs
+
+  idx (*a_panel_elems)(int mb, int kb) = nullptr;
+  idx (*b_panel_elems)(int kb, int n) = nullptr;
+  idx (*b_group_elems)(int kb) = nullptr;
+
+  PackA<T> pack_a[2][2] = {};  // [transposed][aligned]
+  PackB<T> pack_b[2][2] = {};
+
+  GebpKernels<T> aligned_c, unaligned_c;
+  bool (*c_aligned)(const T *C, int ldc) = nullptr;
+  // May a tile of this case take the aligned packers (and have no single columns)?
+  bool (*tile_aligned)(bool transA, bool transB, int m, int n, const T *A, int lda, const T *B,
+                       int ldb) = nullptr;
+};
+
+// A copy of `base` with every slot that `wide` fills replaced. A wider set
+// that changes the register block or a panel layout must fill every slot
+// that depends on them (layout queries, packers, kernels, tile_aligned).
+template <class T>
+KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
+  KernelSet<T> s = base;
+  auto take = [](auto &dst, const auto &src) {
+    if (src) dst = src;
+  };
+  take(s.isa, wide.isa);
+  take(s.mr, wide.mr), take(s.nr, wide.nr);
+  take(s.mc, wide.mc), take(s.kc, wide.kc), take(s.nc, wide.nc);
+  take(s.k_unroll, wide.k_unroll), take(s.align, wide.align);
+  take(s.a_panel_elems, wide.a_panel_elems), take(s.b_panel_elems, wide.b_panel_elems);
+  take(s.b_group_elems, wide.b_group_elems);
+  for (int t = 0; t < 2; ++t)
+    for (int a = 0; a < 2; ++a) take(s.pack_a[t][a], wide.pack_a[t][a]), take(s.pack_b[t][a], wide.pack_b[t][a]);
+  for (auto [dst, src] : {std::pair{&s.aligned_c, &wide.aligned_c}, std::pair{&s.unaligned_c, &wide.unaligned_c}}) {
+    take(dst->group, src->group), take(dst->group_scale, src->group_scale);
+    take(dst->single, src->single), take(dst->single_scale, src->single_scale);
+  }
+  take(s.c_aligned, wide.c_aligned), take(s.tile_aligned, wide.tile_aligned);
+  return s;
+}
+
+// The set the drivers use, chosen on first use from cpu_features() (only
+// the baseline is registered today).
+template <class T>
+const KernelSet<T> &active_set();
+
+// Tests: run the drivers on `set` (null: back to the chosen one). Not for
+// use while a driver runs on another thread.
+template <class T>
+void select_set_for_testing(const KernelSet<T> *set);
+
+}  // namespace qm::kernels

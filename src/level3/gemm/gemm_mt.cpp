@@ -1,0 +1,142 @@
+#include "level3/gemm/gemm_mt.h"
+
+#include <algorithm>
+
+#include <quelmor/level3.h>
+
+#include "common/thread_limits.h"
+#include "kernels/contract.h"
+#include "level3/gemm/nocopy.h"
+#include "level3/gemm/tile.h"
+#include "matrix/ptscale.h"
+#include "platform/work_queue.h"
+
+namespace qm::l3 {
+namespace {
+
+template <class T>
+struct Split;
+template <>
+struct Split<double> {
+  static constexpr int first = 160, floor = 63;
+};
+template <>
+struct Split<float> {
+  static constexpr int first = 144, floor = 64;
+};
+
+template <class T>
+using NoCopy = void (*)(int, int, int, T, const T *, int, const T *, int, T, T *, int);
+
+template <class T>
+NoCopy<T> no_copy_for(int TransA, int TransB) {
+  static constexpr NoCopy<T> table[2][2] = {{noCopy<T, false, false>, noCopy<T, false, true>},
+                                            {noCopy<T, true, false>, noCopy<T, true, true>}};
+  return table[TransA != CblasNoTrans][TransB != CblasNoTrans];
+}
+
+}  // namespace
+
+template <class T>
+TileGrid MT_tileSplit(int M, int N, int nthreads) {
+  TileGrid g;
+  int pm = M, pn = N, pieces = 1, t = Split<T>::first;
+  while (pieces < nthreads) {
+    int &part = pn < pm ? pm : pn;
+    int &count = pn < pm ? g.rows : g.cols;
+    if (part > t) {
+      part /= 2, count *= 2, pieces *= 2;
+      continue;
+    }
+    t -= 32;
+    if (t < Split<T>::floor) break;
+  }
+  return g;
+}
+
+template <class T>
+void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, int lda, const T *B,
+             int ldb, T beta, T *C, int ldc, int nthreads) {
+  if (M == 0 || N == 0) return;
+  if (K == 0 || alpha == T(0)) {
+    if (beta == T(1)) return;
+    if (beta == T(0)) matrix::ptgezero<T>(M, N, C, ldc);
+    else matrix::ptgescal<T>(M, N, beta, C, ldc);
+    return;
+  }
+  // Whatever C held (NaN included) must not reach the result.
+  if (beta == T(0)) matrix::ptgezero<T>(M, N, C, ldc);
+  if (takes_no_copy<T>(TransA, TransB, M, N, K)) {
+    no_copy_for<T>(TransA, TransB)(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+    return;
+  }
+  const TileWorker<T> worker = tile_worker<T>(TransA, TransB);
+  const TileGrid grid = MT_tileSplit<T>(M, N, usable_threads(nthreads));
+  // Tile edges fall on register-block boundaries, so a row or column is a
+  // leftover of the kernels (and summed in their order) for every thread
+  // count alike: the bits do not depend on the grid.
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  auto edge = [](idx len, int parts, int block) {
+    const idx even = (len + parts - 1) / parts;
+    return (even + block - 1) / block * block;
+  };
+  const idx cm = edge(M, grid.rows, ks.mr), cn = edge(N, grid.cols, ks.nr);
+  const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
+  const idx la = lda, lb = ldb, lc = ldc;
+
+  struct Tile {
+    int m, n;
+    const T *a;
+    const T *b;
+    T *c;
+  };
+  auto tile = [&](int i, int j) {
+    const idx r0 = i * cm, c0 = j * cn;
+    const idx m = std::min(cm, M - r0), n = std::min(cn, N - c0);
+    return Tile{static_cast<int>(m), static_cast<int>(n), A + (ta ? r0 * la : r0),
+                B + (tb ? c0 : c0 * lb), C + r0 + c0 * lc};
+  };
+  // The caller takes the last tile visited that is not empty.
+  int last_i = -1, last_j = -1;
+  for (int j = 0; j < grid.cols; ++j)
+    for (int i = 0; i < grid.rows; ++i) {
+      const Tile t = tile(i, j);
+      if (t.m > 0 && t.n > 0) last_i = i, last_j = j;
+    }
+  platform::TaskGroup *group = platform::group_create();
+  for (int j = 0; j < grid.cols; ++j)
+    for (int i = 0; i < grid.rows; ++i) {
+      const Tile t = tile(i, j);
+      if (t.m <= 0 || t.n <= 0 || (i == last_i && j == last_j)) continue;
+      platform::group_async(group, [=] { worker(t.m, t.n, K, alpha, t.a, lda, t.b, ldb, beta, t.c, ldc); });
+    }
+  if (last_i >= 0) {
+    const Tile t = tile(last_i, last_j);
+    worker(t.m, t.n, K, alpha, t.a, lda, t.b, ldb, beta, t.c, ldc);
+  }
+  platform::group_wait(group);
+  platform::group_release(group);
+}
+
+template TileGrid MT_tileSplit<float>(int, int, int);
+template TileGrid MT_tileSplit<double>(int, int, int);
+template void gemm_mt<float>(int, int, int, int, int, float, const float *, int, const float *, int,
+                             float, float *, int, int);
+template void gemm_mt<double>(int, int, int, int, int, double, const double *, int, const double *,
+                              int, double, double *, int, int);
+
+}  // namespace qm::l3
+
+QM_API void dgemmMT(const enum CBLAS_TRANSPOSE TransA, const enum CBLAS_TRANSPOSE TransB,
+                    const int M, const int N, const int K, const double alpha, const double *A,
+                    const int lda, const double *B, const int ldb, const double beta, double *C,
+                    const int ldc, const int nthreads) {
+  qm::l3::gemm_mt<double>(TransA, TransB, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc, nthreads);
+}
+
+QM_API void sgemmMT(const enum CBLAS_TRANSPOSE TransA, const enum CBLAS_TRANSPOSE TransB,
+                    const int M, const int N, const int K, const float alpha, const float *A,
+                    const int lda, const float *B, const int ldb, const float beta, float *C,
+                    const int ldc, const int nthreads) {
+  qm::l3::gemm_mt<float>(TransA, TransB, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc, nthreads);
+}

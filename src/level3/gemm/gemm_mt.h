@@ -1,0 +1,25 @@
+// The parallel GEMM drivers behind sgemmMT and dgemmMT: trivial cases,
+// the no-copy path for small products, and otherwise a grid of tiles on
+// the work queue with the caller computing the last one.
+#pragma once
+
+#include "common/defs.h"
+
+namespace qm::l3 {
+
+// The tile grid: row and column counts (powers of two).
+struct TileGrid {
+  int rows = 1, cols = 1;
+};
+
+// MT_tileSplit: halve the larger part (a tie halves the columns) while it
+// exceeds the threshold and there are fewer pieces than threads; else lower
+// the threshold by 32 until it drops below the precision's floor.
+template <class T>
+TileGrid MT_tileSplit(int M, int N, int nthreads);
+
+template <class T>
+void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, int lda, const T *B,
+             int ldb, T beta, T *C, int ldc, int nthreads);
+
+}  // namespace qm::l3

@@ -1,0 +1,159 @@
+#include "level3/gemm/nocopy.h"
+
+#include <cstdint>
+
+#include <quelmor/level2.h>
+
+#include "common/align.h"
+#include "common/unaligned.h"
+
+namespace qm::l3 {
+namespace {
+
+constexpr bool dbl(std::size_t size) { return size == sizeof(double); }
+bool on16(const void *p) { return aligned16(p); }
+
+// A split accumulation: `parts` partial sums by k mod parts over the first
+// K - K mod step values of k, then the leftover products into slot[0..2].
+struct Split {
+  int parts, step;
+  int slot[3];
+};
+
+// What the register blocks of one case compute: columns [0, cols) and rows
+// [0, rows); in column j rows below plain_rows(j) are plain, the others split.
+struct Shape {
+  int cols, rows;
+  int plain_all, plain_edge, edge_col;  // plain_rows(j) = j < edge_col ? plain_all : plain_edge
+  Split split;
+  int plain_rows(int j) const { return j < edge_col ? plain_all : plain_edge; }
+};
+
+template <class T, bool TA, bool TB>
+Shape shape(int M, int N, int K) {
+  const int M2 = M / 2 * 2, N2 = N / 2 * 2, M4 = M / 4 * 4, N4 = N / 4 * 4;
+  if constexpr (dbl(sizeof(T))) {
+    if constexpr (!TA && !TB) {
+      // The odd last row: (E, O) over k step 4, the leftovers by K mod 4.
+      Split s{2, 4, {1, 0, 0}};
+      if (K % 4 >= 2) s.slot[0] = 0, s.slot[1] = 1, s.slot[2] = 1;
+      return {N2, M, M2, M2, N, s};
+    }
+    if constexpr (!TA && TB) return {N2, M, M, M, N, {}};
+    if constexpr (TA && !TB) return {N2, M, 0, 0, N, {2, 2, {1, 0, 0}}};
+    return {N, M2, M2, M2, N, {}};
+  } else {
+    if constexpr (!TA) return {N2, M, M4, M4, N, {4, 4, {3, 2, 1}}};
+    if constexpr (!TB) return {N2, M, 0, 0, N, {4, 4, {0, 1, 2}}};
+    return {N, M / 2 * 2, M / 2 * 2, M4, N4, {4, 4, {0, 1, 2}}};
+  }
+}
+
+template <class T>
+T combine(const Split &s, const T *p) {
+  return s.parts == 2 ? p[0] + p[1] : (p[0] + p[2]) + (p[1] + p[3]);
+}
+
+template <class T, bool TA, bool TB, bool Aligned>
+bool aligned_ok(int M, int N, int K, const T *A, int lda, const T *B, int ldb, const T *C, int ldc) {
+  auto ev = [](int v) { return v % 2 == 0; };
+  auto q4 = [](int v) { return v % 4 == 0; };
+  if constexpr (dbl(sizeof(T))) {
+    if constexpr (!TA && !TB) return ev(M) && ev(N) && q4(K) && ev(lda) && ev(ldc) && on16(A) && on16(C);
+    if constexpr (!TA && TB) return q4(M) && ev(N) && ev(lda) && ev(ldc) && on16(A) && on16(C);
+    if constexpr (TA && !TB)
+      return q4(M) && ev(N) && ev(K) && ev(lda) && ev(ldb) && ev(ldc) && on16(A) && on16(B) && on16(C);
+    return ev(M) && q4(N) && ev(ldb) && ev(ldc) && on16(B) && on16(C);
+  } else {
+    if constexpr (!TA && !TB) return q4(M) && ev(N) && q4(K) && q4(lda) && q4(ldc) && on16(A) && on16(C);
+    if constexpr (!TA && TB) return q4(M) && ev(N) && q4(lda) && q4(ldc) && on16(A) && on16(C);
+    if constexpr (TA && !TB) return ev(M) && ev(N) && q4(K) && q4(lda) && q4(ldb) && on16(A) && on16(B);
+    return q4(M) && q4(N) && q4(ldb) && q4(ldc) && on16(B) && on16(C);
+  }
+}
+
+template <class T>
+void gemv(int trans, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta,
+          T *Y, int incY) {
+  const auto t = static_cast<CBLAS_TRANSPOSE>(trans);
+  if constexpr (dbl(sizeof(T)))
+    cblas_dgemv(CblasColMajor, t, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+  else
+    cblas_sgemv(CblasColMajor, t, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+}
+
+}  // namespace
+
+template <class T, bool TA, bool TB, bool Aligned>
+void nc(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
+        int ldc) {
+  const idx la = lda, lb = ldb, lc = ldc;
+  // Elements may sit at any 4-byte boundary.
+  auto a = [&](idx i, idx k) { return ld(TA ? A + k + i * la : A + i + k * la); };
+  auto b = [&](idx k, idx j) { return ld(TB ? B + j + k * lb : B + k + j * lb); };
+  const Shape sh = shape<T, TA, TB>(M, N, K);
+  const int kfull = sh.split.step ? K / sh.split.step * sh.split.step : K;
+  T acc[32];
+  for (int j = 0; j < sh.cols; ++j) {
+    const int plain = sh.plain_rows(j);
+    for (int i = 0; i < plain; ++i) acc[i] = T(0);
+    for (idx k = 0; k < K; ++k) {
+      const T bk = b(k, j);
+      for (int i = 0; i < plain; ++i) acc[i] += a(i, k) * bk;
+    }
+    for (int i = plain; i < sh.rows; ++i) {
+      T p[4] = {T(0), T(0), T(0), T(0)};
+      for (int k = 0; k < kfull; ++k) p[k % sh.split.parts] += a(i, k) * b(k, j);
+      for (int k = kfull; k < K; ++k) p[sh.split.slot[k - kfull]] += a(i, k) * b(k, j);
+      acc[i] = combine(sh.split, p);
+    }
+    for (int i = 0; i < sh.rows; ++i) {
+      T *c = C + i + j * lc;
+      st(c, alpha * acc[i] + beta * ld(c));
+    }
+  }
+  if constexpr (TA && TB) {
+    if (M % 2) gemv<T>(CblasNoTrans, N, K, alpha, B, ldb, A + (M - 1) * la, 1, beta, C + (M - 1), ldc);
+  } else if (N % 2) {
+    const idx j = N - 1;
+    if constexpr (!TA && !TB) gemv<T>(CblasNoTrans, M, K, alpha, A, lda, B + j * lb, 1, beta, C + j * lc, 1);
+    if constexpr (!TA && TB) gemv<T>(CblasNoTrans, M, K, alpha, A, lda, B + j, ldb, beta, C + j * lc, 1);
+    if constexpr (TA && !TB) gemv<T>(CblasTrans, K, M, alpha, A, lda, B + j * lb, 1, beta, C + j * lc, 1);
+  }
+}
+
+template <class T, bool TA, bool TB>
+void noCopy(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
+            int ldc) {
+  if (aligned_ok<T, TA, TB, true>(M, N, K, A, lda, B, ldb, C, ldc))
+    nc<T, TA, TB, true>(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+  else
+    nc<T, TA, TB, false>(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+}
+
+template <class T>
+bool takes_no_copy(int TransA, int TransB, int M, int N, int K) {
+  if (M > 31 || N > 31 || K > 31) return false;
+  if constexpr (dbl(sizeof(T))) return true;
+  const bool na = TransA == CblasNoTrans, nb = TransB == CblasNoTrans;
+  if (na == nb) return M < 24 || M % 8 != 0;
+  return (M | N) <= 23;  // a bitwise OR, as the rule is written
+}
+
+#define QM_NC(T, TA, TB)                                                                         \
+  template void nc<T, TA, TB, true>(int, int, int, T, const T *, int, const T *, int, T, T *, int); \
+  template void nc<T, TA, TB, false>(int, int, int, T, const T *, int, const T *, int, T, T *, int); \
+  template void noCopy<T, TA, TB>(int, int, int, T, const T *, int, const T *, int, T, T *, int);
+QM_NC(float, false, false)
+QM_NC(float, false, true)
+QM_NC(float, true, false)
+QM_NC(float, true, true)
+QM_NC(double, false, false)
+QM_NC(double, false, true)
+QM_NC(double, true, false)
+QM_NC(double, true, true)
+#undef QM_NC
+template bool takes_no_copy<float>(int, int, int, int, int);
+template bool takes_no_copy<double>(int, int, int, int, int);
+
+}  // namespace qm::l3

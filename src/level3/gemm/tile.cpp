@@ -1,0 +1,113 @@
+#include "level3/gemm/tile.h"
+
+#include <algorithm>
+
+#include "frame/error.h"
+#include "kernels/contract.h"
+#include "platform/workspace.h"
+
+namespace qm::l3 {
+namespace {
+
+template <class T>
+constexpr const char *kPath =
+    sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dgemm_repack"
+                                : "BLAS/Tuned/Packed Level 3/sgemm_repack";
+
+// Element (r, c) of op(X) for a matrix stored with leading dimension ld.
+template <bool Trans, class T>
+const T *at(const T *X, idx ld, idx r, idx c) {
+  return Trans ? X + c + r * ld : X + r + c * ld;
+}
+
+}  // namespace
+
+template <class T, bool TransA, bool TransB, bool Aligned>
+void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
+            int ldc) {
+  if (m <= 0 || n <= 0 || K <= 0) return;
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  const int kb_max = std::min(K, ks.kc), nb_max = std::min(n, ks.nc);
+  const idx pad = static_cast<idx>(ks.align / sizeof(T));
+  const idx a_elems = (ks.a_panel_elems(std::min(m, ks.mc), kb_max) + pad - 1) / pad * pad;
+  const idx b_elems = ks.b_panel_elems(kb_max, nb_max);
+  platform::Aligned<T> buf =
+      platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems), ks.align);
+  if (!buf) {
+    report_internal({kPath<T>, "buffer != NULL", __LINE__});
+    return;
+  }
+  T *const Ap = buf.data, *const Bp = buf.data + a_elems;
+  const bool c_ok = ks.c_aligned(C, ldc);
+  const auto pack_a = ks.pack_a[TransA][Aligned];
+  const auto pack_b = ks.pack_b[TransB][Aligned];
+  const idx ldcx = ldc;
+
+  for (idx j0 = 0; j0 < n; j0 += ks.nc) {
+    const int nb = static_cast<int>(std::min<idx>(ks.nc, n - j0));
+    const int groups = nb / ks.nr, rest = nb % ks.nr;
+    for (idx k0 = 0; k0 < K; k0 += ks.kc) {
+      const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
+      const bool first = k0 == 0;
+      const idx gstride = ks.b_group_elems(kb);
+      pack_b(kb, nb, at<TransB>(B, ldb, k0, j0), ldb, Bp, alpha);
+      for (idx i0 = 0; i0 < m; i0 += ks.mc) {
+        const int mb = static_cast<int>(std::min<idx>(ks.mc, m - i0));
+        const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
+        const kernels::GebpKernels<T> &kset = aligned_c ? ks.aligned_c : ks.unaligned_c;
+        pack_a(mb, kb, at<TransA>(A, lda, i0, k0), lda, Ap);
+        T *Cb = C + i0 + j0 * ldcx;
+        for (int g = 0; g < groups; ++g) {
+          T *Cg = Cb + static_cast<idx>(g) * ks.nr * ldcx;
+          if (first) kset.group_scale(Ap, Bp + g * gstride, Cg, ldc, mb, ks.nr, kb, beta);
+          else kset.group(Ap, Bp + g * gstride, Cg, ldc, mb, ks.nr, kb);
+        }
+        if (rest) {
+          T *Cs = Cb + static_cast<idx>(groups) * ks.nr * ldcx;
+          const T *Bs = Bp + groups * gstride;
+          if (first) kset.single_scale(Ap, Bs, Cs, ldc, mb, rest, kb, beta);
+          else kset.single(Ap, Bs, Cs, ldc, mb, rest, kb);
+        }
+      }
+    }
+  }
+  platform::ws_free(buf.raw);
+}
+
+template <class T, bool TransA, bool TransB>
+void repack_dist(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
+                 T *C, int ldc) {
+  if (kernels::active_set<T>().tile_aligned(TransA, TransB, m, n, A, lda, B, ldb))
+    repack<T, TransA, TransB, true>(m, n, K, alpha, A, lda, B, ldb, beta, C, ldc);
+  else
+    repack<T, TransA, TransB, false>(m, n, K, alpha, A, lda, B, ldb, beta, C, ldc);
+}
+
+template <class T>
+TileWorker<T> tile_worker(int TransA, int TransB) {
+  static constexpr TileWorker<T> table[2][2] = {
+      {repack_dist<T, false, false>, repack_dist<T, false, true>},
+      {repack_dist<T, true, false>, repack_dist<T, true, true>}};
+  return table[TransA != CblasNoTrans][TransB != CblasNoTrans];
+}
+
+#define QM_TILE(T, TA, TB)                                                                    \
+  template void repack<T, TA, TB, true>(int, int, int, T, const T *, int, const T *, int, T,  \
+                                        T *, int);                                           \
+  template void repack<T, TA, TB, false>(int, int, int, T, const T *, int, const T *, int, T, \
+                                         T *, int);                                          \
+  template void repack_dist<T, TA, TB>(int, int, int, T, const T *, int, const T *, int, T, T *, \
+                                       int);
+QM_TILE(float, false, false)
+QM_TILE(float, false, true)
+QM_TILE(float, true, false)
+QM_TILE(float, true, true)
+QM_TILE(double, false, false)
+QM_TILE(double, false, true)
+QM_TILE(double, true, false)
+QM_TILE(double, true, true)
+#undef QM_TILE
+template TileWorker<float> tile_worker<float>(int, int);
+template TileWorker<double> tile_worker<double>(int, int);
+
+}  // namespace qm::l3
