@@ -1,0 +1,106 @@
+// The real general band product TVX_?gbmv, y := alpha*op(A)*x + beta*y, its
+// reference loops and the six fixed-scalar entry points per precision.
+// Plain loops, one element at a time, in the order below; no workspace.
+#include <algorithm>
+
+#include "level1/vector_by_type.h"
+#include "level2/kernels.h"
+#include "level2/storage.h"
+
+namespace qm::l2 {
+namespace {
+
+// The beta step on the M elements of y: zero stores 0 without reading.
+template <class T> void beta_step(idx m, T beta, T *Y, idx iy) {
+  if (beta == T(0)) {
+    for (idx i = 0; i < m; ++i) Y[i * iy] = T(0);
+  } else if (beta != T(1)) {
+    for (idx i = 0; i < m; ++i) Y[i * iy] = Y[i * iy] * beta;
+  }
+}
+
+// y[j] finished from a dot product s: s*alpha + (0, y or y*beta).
+template <class T> void finish(T s, T alpha, T beta, T *y) {
+  T b;
+  if (beta == T(0)) b = T(0);
+  else if (beta == T(1)) b = *y;
+  else b = *y * beta;
+  *y = s * alpha + b;
+}
+
+// Column sweep over the stored M x N band.
+template <class T>
+void ref_n(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X, idx ix, T beta,
+           T *Y, idx iy) {
+  beta_step(M, beta, Y, iy);
+  for (idx j = 0; j < N; ++j) {
+    const T t = X[j * ix] * alpha;
+    const idx lo = std::max<idx>(0, j - KU), hi = std::min(M - 1, j + KL);
+    const T *a = A + band_at(ld, KU, 0, j);
+    for (idx i = lo; i <= hi; ++i) Y[i * iy] = a[i] * t + Y[i * iy];
+  }
+}
+
+// Dot products over the stored N x M band, one per element of y.
+template <class T>
+void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X, idx ix, T beta,
+           T *Y, idx iy) {
+  for (idx j = 0; j < M; ++j) {
+    const idx lo = std::max<idx>(0, j - KU), hi = std::min(N - 1, j + KL);
+    const T *a = A + band_at(ld, KU, 0, j);
+    T s = T(0);
+    for (idx i = lo; i <= hi; ++i) s = s + a[i] * X[i * ix];
+    finish(s, alpha, beta, Y + j * iy);
+  }
+}
+
+template <class T>
+void gbmv(int TA, int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X, int incX,
+          T beta, T *Y, int incY) {
+  if (M == 0 || N == 0) return;
+  if (alpha == T(0)) {
+    if (beta != T(1)) vec::scal(M, beta, Y, incY);
+    return;
+  }
+  if (TA == CblasNoTrans || TA == CblasConjNoTrans)
+    ref_n<T>(M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
+  else
+    ref_t<T>(M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
+}
+
+// The fixed-scalar entries: alpha 1, unit strides, beta fixed or the caller's.
+enum class Fix { zero, one, caller };
+template <class T, int TA, Fix F>
+void entry(int M, int N, int KL, int KU, T, const T *A, int lda, const T *X, int, T beta, T *Y,
+           int) {
+  const T b = F == Fix::zero ? T(0) : F == Fix::one ? T(1) : beta;
+  gbmv<T>(TA, M, N, KL, KU, T(1), A, lda, X, 1, b, Y, 1);
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+using qm::l2::Fix;
+
+void TVX_sgbmv(int TA, int M, int N, int KL, int KU, float alpha, const float *A, int lda,
+               const float *X, int incX, float beta, float *Y, int incY) {
+  qm::l2::gbmv(TA, M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
+}
+void TVX_dgbmv(int TA, int M, int N, int KL, int KU, double alpha, const double *A, int lda,
+               const double *X, int incX, double beta, double *Y, int incY) {
+  qm::l2::gbmv(TA, M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
+}
+
+#define QM_GBMV_ENTRY(p, E, c, TA, b, F)                                                   \
+  QM_GBMV_ENTRY_DECL(TVX_##p##gbmv##c##_a1_x1_##b##_y1, E) {                               \
+    qm::l2::entry<E, TA, F>(M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);          \
+  }
+#define QM_GBMV_ENTRIES(p, E)                             \
+  QM_GBMV_ENTRY(p, E, N, CblasNoTrans, b0, Fix::zero)     \
+  QM_GBMV_ENTRY(p, E, N, CblasNoTrans, b1, Fix::one)      \
+  QM_GBMV_ENTRY(p, E, N, CblasNoTrans, bX, Fix::caller)   \
+  QM_GBMV_ENTRY(p, E, T, CblasTrans, b0, Fix::zero)       \
+  QM_GBMV_ENTRY(p, E, T, CblasTrans, b1, Fix::one)        \
+  QM_GBMV_ENTRY(p, E, T, CblasTrans, bX, Fix::caller)
+QM_GBMV_ENTRIES(s, float)
+QM_GBMV_ENTRIES(d, double)
