@@ -49,10 +49,9 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
 // y (cols) := alpha*A'*x + beta*y, x of length rows.
 void rowMajorTranspose(int rows, int cols, const double *A, int lda, const double *X, int incX,
                        double *Y, int incY, double alpha, double beta) {
-  const int ay = incY < 0 ? -incY : incY;
-  if (beta != 1.0) TVX_dscal(cols, beta, Y, ay);
-  X = first_element(X, rows, incX);
   Y = first_element(Y, cols, incY);
+  if (beta != 1.0) TVX_dscal(cols, beta, Y, incY);
+  X = first_element(X, rows, incX);
   if (static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs) {
     row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
     return;
@@ -78,14 +77,15 @@ QM_API void cblas_dgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
   if (leny == 0) return;
-  // Every element is touched once, so the lowest address may go first.
-  const int ay = incY < 0 ? -incY : incY;
+  // The internal vector routines take y from its first element; a stride
+  // of INT_MIN (which has no int magnitude) is one of theirs too.
+  double *y0 = first_element(Y, leny, incY);
   if (lenx == 0 || alpha == 0.0) {
-    if (beta != 0.0) TVX_dscal(leny, beta, Y, ay);
-    else TVX_dset(leny, 0.0, Y, ay);
+    if (beta != 0.0) TVX_dscal(leny, beta, y0, incY);
+    else TVX_dset(leny, 0.0, y0, incY);
     return;
   }
-  if (beta == 0.0) TVX_dset(leny, 0.0, Y, ay);
+  if (beta == 0.0) TVX_dset(leny, 0.0, y0, incY);
   if ((Order == CblasRowMajor) == plain)
     rowMajorNoTranspose(leny, lenx, A, lda, X, incX, Y, incY, alpha, beta);
   else
