@@ -140,7 +140,7 @@ void walk(idx n, idx K, const T *A, idx ld, const T *xs, T *ys, T beta) {
 
 template <class T>
 void sbmv(int Uplo, int N, int K, T alpha, const T *A, int lda, const T *X, int incX, T beta,
-          T *Y, int incY, FrameSite site) {
+          T *Y, int incY, const FrameSites &site) {
   symmetric_frame(N, alpha, X, incX, beta, Y, incY, site, [&](const T *xs, T *ys, T b) {
     if (Uplo == CblasUpper) walk<T, true>(N, K, A, lda, xs, ys, b);
     else walk<T, false>(N, K, A, lda, xs, ys, b);
@@ -153,10 +153,10 @@ void sbmv(int Uplo, int N, int K, T alpha, const T *A, int lda, const T *X, int 
 void TVX_ssbmv(int Uplo, int N, int K, float alpha, const float *A, int lda, const float *X,
                int incX, float beta, float *Y, int incY) {
   qm::l2::sbmv(Uplo, N, K, alpha, A, lda, X, incX, beta, Y, incY,
-               {"BLAS/Tuned/Level 2/Single/Intel/TVX_sbmv", 139, 148});
+               qm::l2::frame_sites("BLAS/Tuned/Level 2/Single/Intel/TVX_sbmv", 139, 148));
 }
 void TVX_dsbmv(int Uplo, int N, int K, double alpha, const double *A, int lda, const double *X,
                int incX, double beta, double *Y, int incY) {
   qm::l2::sbmv(Uplo, N, K, alpha, A, lda, X, incX, beta, Y, incY,
-               {"BLAS/Tuned/Level 2/Double/Intel/TVX_sbmv", 139, 148});
+               qm::l2::frame_sites("BLAS/Tuned/Level 2/Double/Intel/TVX_sbmv", 139, 148));
 }

@@ -125,7 +125,7 @@ void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
 
 template <class T, bool Packed>
 void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
-          int incY, FrameSite site) {
+          int incY, const FrameSites &site) {
   const bool upper = Uplo == CblasUpper;
   const Operand<const T> op{A, Packed ? (upper ? 1 : idx{N}) : idx{lda}};
   symmetric_frame(N, alpha, X, incX, beta, Y, incY, site, [&](const T *xs, T *ys, T b) {
@@ -141,12 +141,12 @@ void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T
   void TVX_##p##symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX,       \
                      T beta, T *Y, int incY) {                                                  \
     qm::l2::symv<T, false>(Uplo, N, alpha, A, lda, X, incX, beta, Y, incY,                      \
-                           {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_symv", 136, 145});           \
+                           qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_symv", 136, 145));           \
   }                                                                                             \
   void TVX_##p##spmv(int Uplo, int N, T alpha, const T *Ap, const T *X, int incX, T beta, T *Y, \
                      int incY) {                                                                \
     qm::l2::symv<T, true>(Uplo, N, alpha, Ap, 0, X, incX, beta, Y, incY,                        \
-                          {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spmv", 131, 140});            \
+                          qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spmv", 131, 140));            \
   }
 QM_SYMV_DRIVERS(s, float, "Single")
 QM_SYMV_DRIVERS(d, double, "Double")

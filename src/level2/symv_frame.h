@@ -4,20 +4,24 @@
 // diagonal blocks, and y := alpha'*buffer + beta*y at the end.
 #pragma once
 
+#include "common/failure_site.h"
 #include "frame/error.h"
 #include "level1/vector_by_type.h"
 #include "platform/workspace.h"
 
 namespace qm::l2 {
 
-struct FrameSite {
-  const char *path;
-  int line_x, line_y;
+// Where a failed x or y buffer is reported.
+struct FrameSites {
+  FailureSite x, y;
 };
+constexpr FrameSites frame_sites(const char *path, int line_x, int line_y) {
+  return {{path, "vx", line_x}, {path, "vy", line_y}};
+}
 
 // walk(xs, ys, beta') computes ys := A*xs + beta'*ys with unit strides.
 template <class T, class Walk>
-void symmetric_frame(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY, FrameSite site,
+void symmetric_frame(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY, const FrameSites &site,
                      const Walk &walk) {
   if (N <= 0) return;
   if (alpha == T(0)) {
@@ -31,7 +35,7 @@ void symmetric_frame(int N, T alpha, const T *X, int incX, T beta, T *Y, int inc
   if (incX != 1 || (incY == 1 && alpha != T(1))) {
     xb = platform::ws_aligned<T>(n);
     if (!xb) {
-      report_internal("vx", site.line_x, site.path);
+      report_internal(site.x);
       return;
     }
     vec::cpsc(N, alpha, X, incX, xb.data, 1);
@@ -43,7 +47,7 @@ void symmetric_frame(int N, T alpha, const T *X, int incX, T beta, T *Y, int inc
   if (incY != 1 || alpha1 != T(1)) {
     yb = platform::ws_aligned<T>(n);
     if (!yb) {
-      report_internal("vy", site.line_y, site.path);
+      report_internal(site.y);
       platform::ws_free(xb.raw);
       return;
     }

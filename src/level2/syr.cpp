@@ -6,6 +6,7 @@
 // kernels (GER1 for full storage, GPR1 for packed).
 #include <algorithm>
 
+#include "common/failure_site.h"
 #include "frame/error.h"
 #include "level1/vector_by_type.h"
 #include "level2/drivers.h"
@@ -127,9 +128,8 @@ void syr2_walk(idx n, const T *XS, const T *YS, Operand<T> A) {
   }
 }
 
-struct Site {
-  const char *path;
-  int line_x, line_y;
+struct Sites {
+  FailureSite x, y;
 };
 
 template <class T, bool Packed>
@@ -138,14 +138,14 @@ Operand<T> whole(bool upper, int N, T *A, int lda) {
 }
 
 template <class T, bool Packed>
-void syr(int Uplo, int N, T alpha, const T *X, int incX, T *A, int lda, Site site) {
+void syr(int Uplo, int N, T alpha, const T *X, int incX, T *A, int lda, const Sites &site) {
   if (N <= 0 || alpha == T(0)) return;
   platform::Aligned<T> xb;
   const T *XS = X;
   if (incX != 1 || alpha != T(1)) {
     xb = platform::ws_aligned<T>(static_cast<std::size_t>(N));
     if (!xb) {
-      report_internal("vx", site.line_x, site.path);
+      report_internal(site.x);
       return;
     }
     vec::cpsc(N, alpha, X, incX, xb.data, 1);
@@ -159,7 +159,7 @@ void syr(int Uplo, int N, T alpha, const T *X, int incX, T *A, int lda, Site sit
 
 template <class T, bool Packed>
 void syr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY, T *A, int lda,
-          Site site) {
+          const Sites &site) {
   if (N <= 0 || alpha == T(0)) return;
   const auto n = static_cast<std::size_t>(N);
   platform::Aligned<T> xb, yb;
@@ -167,7 +167,7 @@ void syr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY, 
   if (incX != 1) {
     xb = platform::ws_aligned<T>(n);
     if (!xb) {
-      report_internal("vx", site.line_x, site.path);
+      report_internal(site.x);
       return;
     }
     vec::cpsc(N, alpha, X, incX, xb.data, 1);
@@ -177,7 +177,7 @@ void syr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY, 
   if (stage_y) {
     yb = platform::ws_aligned<T>(n);
     if (!yb) {
-      report_internal("vy", site.line_y, site.path);
+      report_internal(site.y);
       platform::ws_free(xb.raw);
       return;
     }
@@ -195,24 +195,31 @@ void syr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY, 
 }  // namespace
 }  // namespace qm::l2
 
+namespace {
+constexpr qm::l2::Sites sites(const char *path, int line_x, int line_y) {
+  return {{path, "vx", line_x}, {path, "vy", line_y}};
+}
+}  // namespace
+
+// The rank-1 updates take no y buffer.
 #define QM_SYR_DRIVERS(p, T, Prec)                                                              \
   void TVX_##p##syr(int Uplo, int N, T alpha, const T *X, int incX, T *A, int lda) {            \
     qm::l2::syr<T, false>(Uplo, N, alpha, X, incX, A, lda,                                      \
-                          {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_syr", 119, 0});               \
+                          sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_syr", 119, 0));          \
   }                                                                                             \
   void TVX_##p##spr(int Uplo, int N, T alpha, const T *X, int incX, T *Ap) {                    \
     qm::l2::syr<T, true>(Uplo, N, alpha, X, incX, Ap, 0,                                        \
-                         {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spr", 119, 0});                \
+                         sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spr", 119, 0));           \
   }                                                                                             \
   void TVX_##p##syr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY,      \
                      T *A, int lda) {                                                           \
     qm::l2::syr2<T, false>(Uplo, N, alpha, X, incX, Y, incY, A, lda,                            \
-                           {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_syr2", 118, 127});           \
+                           sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_syr2", 118, 127));      \
   }                                                                                             \
   void TVX_##p##spr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY,      \
                      T *Ap) {                                                                   \
     qm::l2::syr2<T, true>(Uplo, N, alpha, X, incX, Y, incY, Ap, 0,                              \
-                          {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spr2", 117, 126});            \
+                          sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spr2", 117, 126));       \
   }
 QM_SYR_DRIVERS(s, float, "Single")
 QM_SYR_DRIVERS(d, double, "Double")

@@ -12,16 +12,16 @@ using namespace qm::l2::tri;
   void TVX_##p##tr##op(int Uplo, int Trans, int Diag, int N, const T *A, int lda, T *X,         \
                        int incX) {                                                             \
     drive<T, Store::full, W>(Uplo, Trans, Diag, N, {A, lda, 0}, X, incX,                       \
-                             {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tr" #op, lf});            \
+                             {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tr" #op, "vx", lf});            \
   }                                                                                            \
   void TVX_##p##tb##op(int Uplo, int Trans, int Diag, int N, int K, const T *A, int lda, T *X, \
                        int incX) {                                                             \
     drive<T, Store::band, W>(Uplo, Trans, Diag, N, {A, lda, K}, X, incX,                       \
-                             {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tb" #op, lb});            \
+                             {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tb" #op, "vx", lb});            \
   }                                                                                            \
   void TVX_##p##tp##op(int Uplo, int Trans, int Diag, int N, const T *Ap, T *X, int incX) {    \
     drive<T, Store::packed, W>(Uplo, Trans, Diag, N, {Ap, Uplo == CblasUpper ? 1 : qm::idx{N}, 0}, \
-                               X, incX, {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tp" #op, lp}); \
+                               X, incX, {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tp" #op, "vx", lp}); \
   }
 QM_TRI_DRIVERS(s, float, "Single", mv, Work::product, 106, 107, 105)
 QM_TRI_DRIVERS(d, double, "Double", mv, Work::product, 106, 107, 105)

@@ -94,12 +94,6 @@ template <> struct Blocks<double> {
   static constexpr const char *prec = "Double";
 };
 
-// Where a driver reports a failed allocation.
-struct Site {
-  const char *path;
-  int line;
-};
-
 // Elements of T in 32 bytes, and n rounded up to a multiple of them.
 template <class T> constexpr idx kPer32 = 32 / sizeof(T);
 template <class T> constexpr idx round32(idx n) { return (n + kPer32<T> - 1) / kPer32<T> * kPer32<T>; }
@@ -108,7 +102,7 @@ template <class T> constexpr idx round32(idx n) { return (n + kPer32<T> - 1) / k
 // A full-storage solve also takes, before it touches x, the buffers its
 // GEMV updates stage in, so a failure never leaves x half solved.
 template <class T, Store S, Work W>
-void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX, Site site) {
+void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX, const FailureSite &site) {
   if (N <= 0) return;
   const idx n = N;
   const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf;
@@ -118,7 +112,7 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
   if (gx + gy + xn > 0) {
     buf = platform::ws_aligned<T>(static_cast<std::size_t>(gx + gy + xn));
     if (!buf) {
-      report_internal("vx", site.line, site.path);
+      report_internal(site);
       return;
     }
   }
