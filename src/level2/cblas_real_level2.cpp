@@ -15,46 +15,37 @@ template <class T> struct Drv;
   template <> struct Drv<T> {                                         \
     static constexpr auto gbmv = TVX_##p##gbmv, symv = TVX_##p##symv; \
     static constexpr auto sbmv = TVX_##p##sbmv, spmv = TVX_##p##spmv; \
-    static constexpr auto syr = TVX_##p##syr, syr2 = TVX_##p##syr2;   \
-    static constexpr auto spr = TVX_##p##spr, spr2 = TVX_##p##spr2;   \
-    static constexpr auto trmv = TVX_##p##trmv, trsv = TVX_##p##trsv; \
-    static constexpr auto tbmv = TVX_##p##tbmv, tbsv = TVX_##p##tbsv; \
-    static constexpr auto tpmv = TVX_##p##tpmv, tpsv = TVX_##p##tpsv; \
+    static constexpr auto syr = TVX_##p##syr, spr = TVX_##p##spr;     \
   };
 QM_DRV(s, float)
 QM_DRV(d, double)
 #undef QM_DRV
 
-constexpr bool row_major(int order) { return order == CblasRowMajor; }
+bool row(int order) { return order == CblasRowMajor; }
 // Uplo and TransA as the column-major driver sees them.
-constexpr int uplo_of(int order, int uplo) { return row_major(order) ? flip_uplo(uplo) : uplo; }
-constexpr int trans_of(int order, int trans) { return row_major(order) ? flip_trans(trans) : trans; }
+int uplo_of(int order, int uplo) { return row(order) ? flip_uplo(uplo) : uplo; }
+int trans_of(int order, int trans) { return row(order) ? flip_trans(trans, Elem::real) : trans; }
 
 Args sym_args(int order, int uplo, int n, int k, int lda, int incx, int incy) {
-  Args a;
-  a.order = order, a.uplo = uplo, a.n = n, a.k = k, a.lda = lda, a.incx = incx, a.incy = incy;
-  return a;
+  return {.order = order, .uplo = uplo, .n = n, .k = k, .lda = lda, .incx = incx, .incy = incy};
 }
 Args tri_args(int order, int uplo, int trans, int diag, int n, int k, int lda, int incx) {
-  Args a = sym_args(order, uplo, n, k, lda, incx, 0);
-  a.trans = trans, a.diag = diag;
-  return a;
+  return {.order = order, .uplo = uplo, .trans_a = trans, .diag = diag, .n = n, .k = k, .lda = lda,
+          .incx = incx};
 }
 
 template <class T>
 void gbmv(const char *name, int order, int trans, int M, int N, int KL, int KU, T alpha,
           const T *A, int lda, const T *X, int incX, T beta, T *Y, int incY) {
-  Args a;
-  a.order = order, a.trans = trans, a.m = M, a.n = N, a.kl = KL, a.ku = KU, a.lda = lda;
-  a.incx = incX, a.incy = incY;
-  a.k = static_cast<int>(idx{KL} + KU + 1);  // printed by the lda message
+  const Args a{.order = order, .trans_a = trans, .m = M, .n = N, .kl = KL, .ku = KU, .lda = lda,
+               .incx = incX, .incy = incY};
   if (!passes_printed(kGbmv, a, name)) return;
   const bool plain = trans == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
-  const T *x = first_element(X, lenx, incX);
-  T *y = first_element(Y, leny, incY);
-  if (row_major(order))
-    Drv<T>::gbmv(flip_trans(trans), leny, lenx, KU, KL, alpha, A, lda, x, incX, beta, y, incY);
+  const T *x = qm::first_element(X, lenx, incX);
+  T *y = qm::first_element(Y, leny, incY);
+  if (row(order))
+    Drv<T>::gbmv(flip_trans(trans, Elem::real), leny, lenx, KU, KL, alpha, A, lda, x, incX, beta, y, incY);
   else
     Drv<T>::gbmv(trans, leny, lenx, KL, KU, alpha, A, lda, x, incX, beta, y, incY);
 }
@@ -63,37 +54,37 @@ template <class T>
 void symv(const char *name, int order, int uplo, int N, T alpha, const T *A, int lda, const T *X,
           int incX, T beta, T *Y, int incY) {
   if (!passes_printed(kSymv, sym_args(order, uplo, N, 0, lda, incX, incY), name)) return;
-  Drv<T>::symv(uplo_of(order, uplo), N, alpha, A, lda, first_element(X, N, incX), incX, beta,
-               first_element(Y, N, incY), incY);
+  Drv<T>::symv(uplo_of(order, uplo), N, alpha, A, lda, qm::first_element(X, N, incX), incX, beta,
+               qm::first_element(Y, N, incY), incY);
 }
 
 template <class T>
 void sbmv(const char *name, int order, int uplo, int N, int K, T alpha, const T *A, int lda,
           const T *X, int incX, T beta, T *Y, int incY) {
   if (!passes_printed(kSbmv, sym_args(order, uplo, N, K, lda, incX, incY), name)) return;
-  Drv<T>::sbmv(uplo_of(order, uplo), N, K, alpha, A, lda, first_element(X, N, incX), incX, beta,
-               first_element(Y, N, incY), incY);
+  Drv<T>::sbmv(uplo_of(order, uplo), N, K, alpha, A, lda, qm::first_element(X, N, incX), incX, beta,
+               qm::first_element(Y, N, incY), incY);
 }
 
 template <class T>
 void spmv(const char *name, int order, int uplo, int N, T alpha, const T *Ap, const T *X,
           int incX, T beta, T *Y, int incY) {
   if (!passes_printed(kSpmv, sym_args(order, uplo, N, 0, 0, incX, incY), name)) return;
-  Drv<T>::spmv(uplo_of(order, uplo), N, alpha, Ap, first_element(X, N, incX), incX, beta,
-               first_element(Y, N, incY), incY);
+  Drv<T>::spmv(uplo_of(order, uplo), N, alpha, Ap, qm::first_element(X, N, incX), incX, beta,
+               qm::first_element(Y, N, incY), incY);
 }
 
 template <class T>
 void syr(const char *name, int order, int uplo, int N, T alpha, const T *X, int incX, T *A,
          int lda) {
   if (!passes_printed(kSyr, sym_args(order, uplo, N, 0, lda, incX, 0), name)) return;
-  Drv<T>::syr(uplo_of(order, uplo), N, alpha, first_element(X, N, incX), incX, A, lda);
+  Drv<T>::syr(uplo_of(order, uplo), N, alpha, qm::first_element(X, N, incX), incX, A, lda);
 }
 
 template <class T>
 void spr(const char *name, int order, int uplo, int N, T alpha, const T *X, int incX, T *Ap) {
   if (!passes_printed(kSpr, sym_args(order, uplo, N, 0, 0, incX, 0), name)) return;
-  Drv<T>::spr(uplo_of(order, uplo), N, alpha, first_element(X, N, incX), incX, Ap);
+  Drv<T>::spr(uplo_of(order, uplo), N, alpha, qm::first_element(X, N, incX), incX, Ap);
 }
 
 // SYR2 and SPR2: the row-major view exchanges x and y.
@@ -101,8 +92,8 @@ template <class T, class Run>
 void rank2(const Rule *rules, std::size_t count, const char *name, int order, int uplo, int N,
            int lda, const T *X, int incX, const T *Y, int incY, const Run &run) {
   if (!passes_printed({rules, count}, sym_args(order, uplo, N, 0, lda, incX, incY), name)) return;
-  const T *x = first_element(X, N, incX), *y = first_element(Y, N, incY);
-  if (row_major(order)) run(flip_uplo(uplo), y, incY, x, incX);
+  const T *x = qm::first_element(X, N, incX), *y = qm::first_element(Y, N, incY);
+  if (row(order)) run(flip_uplo(uplo), y, incY, x, incX);
   else run(uplo, x, incX, y, incY);
 }
 
@@ -112,7 +103,7 @@ void triangular(const Rule *rules, std::size_t count, const char *name, int orde
                 int trans, int diag, int N, int K, int lda, T *X, int incX, const Run &run) {
   if (!passes_printed({rules, count}, tri_args(order, uplo, trans, diag, N, K, lda, incX), name))
     return;
-  run(uplo_of(order, uplo), trans_of(order, trans), first_element(X, N, incX));
+  run(uplo_of(order, uplo), trans_of(order, trans), qm::first_element(X, N, incX));
 }
 
 }  // namespace

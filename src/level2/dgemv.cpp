@@ -79,7 +79,7 @@ QM_API void cblas_dgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
   if (leny == 0) return;
   // The internal vector routines take y from its first element; a stride
   // of INT_MIN (which has no int magnitude) is one of theirs too.
-  double *y0 = first_element(Y, leny, incY);
+  double *y0 = qm::first_element(Y, leny, incY);
   if (lenx == 0 || alpha == 0.0) {
     if (beta != 0.0) TVX_dscal(leny, beta, y0, incY);
     else TVX_dset(leny, 0.0, y0, incY);
