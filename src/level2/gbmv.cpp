@@ -5,28 +5,11 @@
 
 #include "level1/vector_by_type.h"
 #include "level2/kernels.h"
+#include "level2/reference.h"
 #include "level2/storage.h"
 
 namespace qm::l2 {
 namespace {
-
-// The beta step on the M elements of y: zero stores 0 without reading.
-template <class T> void beta_step(idx m, T beta, T *Y, idx iy) {
-  if (beta == T(0)) {
-    for (idx i = 0; i < m; ++i) Y[i * iy] = T(0);
-  } else if (beta != T(1)) {
-    for (idx i = 0; i < m; ++i) Y[i * iy] = Y[i * iy] * beta;
-  }
-}
-
-// y[j] finished from a dot product s: s*alpha + (0, y or y*beta).
-template <class T> void finish(T s, T alpha, T beta, T *y) {
-  T b;
-  if (beta == T(0)) b = T(0);
-  else if (beta == T(1)) b = *y;
-  else b = *y * beta;
-  *y = s * alpha + b;
-}
 
 // Column sweep over the stored M x N band.
 template <class T>
@@ -50,7 +33,7 @@ void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X
     const T *a = A + band_at(ld, KU, 0, j);
     T s = T(0);
     for (idx i = lo; i <= hi; ++i) s = s + a[i] * X[i * ix];
-    finish(s, alpha, beta, Y + j * iy);
+    finish_dot(s, alpha, beta, Y + j * iy);
   }
 }
 

@@ -4,18 +4,11 @@
 // (TVX_?gpr1U/L_a1_x1_yX). Plain loops in the order below; no workspace.
 #include "level1/vector_by_type.h"
 #include "level2/kernels.h"
+#include "level2/reference.h"
 #include "level2/storage.h"
 
 namespace qm::l2 {
 namespace {
-
-template <class T> void beta_step(idx m, T beta, T *Y, idx iy) {
-  if (beta == T(0)) {
-    for (idx i = 0; i < m; ++i) Y[i * iy] = T(0);
-  } else if (beta != T(1)) {
-    for (idx i = 0; i < m; ++i) Y[i * iy] = Y[i * iy] * beta;
-  }
-}
 
 // y := alpha*block*x + beta*y, the block M x N.
 template <class T, bool Upper>
@@ -36,12 +29,7 @@ void ref_t(idx M, idx N, T alpha, const T *A, idx ld, const T *X, idx ix, T beta
     const T *col = A + packed_at(Upper, ld, 0, j);
     T s = T(0);
     for (idx i = 0; i < N; ++i) s = s + col[i] * X[i * ix];
-    T *y = Y + j * iy;
-    T b;
-    if (beta == T(0)) b = T(0);
-    else if (beta == T(1)) b = *y;
-    else b = *y * beta;
-    *y = s * alpha + b;
+    finish_dot(s, alpha, beta, Y + j * iy);
   }
 }
 
@@ -117,19 +105,12 @@ void TVX_dgpmv(int Uplo, int TA, int M, int N, double alpha, const double *A, in
 QM_GPMV_ALL(s, float)
 QM_GPMV_ALL(d, double)
 
-void TVX_sgpr1U_a1_x1_yX(int M, int N, float alpha, const float *X, int incX, const float *Y,
-                         int incY, float *A, int lda) {
-  qm::l2::gpr1<float, CblasUpper>(M, N, alpha, X, incX, Y, incY, A, lda);
-}
-void TVX_sgpr1L_a1_x1_yX(int M, int N, float alpha, const float *X, int incX, const float *Y,
-                         int incY, float *A, int lda) {
-  qm::l2::gpr1<float, CblasLower>(M, N, alpha, X, incX, Y, incY, A, lda);
-}
-void TVX_dgpr1U_a1_x1_yX(int M, int N, double alpha, const double *X, int incX, const double *Y,
-                         int incY, double *A, int lda) {
-  qm::l2::gpr1<double, CblasUpper>(M, N, alpha, X, incX, Y, incY, A, lda);
-}
-void TVX_dgpr1L_a1_x1_yX(int M, int N, double alpha, const double *X, int incX, const double *Y,
-                         int incY, double *A, int lda) {
-  qm::l2::gpr1<double, CblasLower>(M, N, alpha, X, incX, Y, incY, A, lda);
-}
+#define QM_GPR1(p, E, c, U)                                                                 \
+  void TVX_##p##gpr1##c##_a1_x1_yX(int M, int N, E alpha, const E *X, int incX, const E *Y,   \
+                                   int incY, E *A, int lda) {                                 \
+    qm::l2::gpr1<E, U>(M, N, alpha, X, incX, Y, incY, A, lda);                                \
+  }
+QM_GPR1(s, float, U, CblasUpper)
+QM_GPR1(s, float, L, CblasLower)
+QM_GPR1(d, double, U, CblasUpper)
+QM_GPR1(d, double, L, CblasLower)

@@ -70,7 +70,10 @@ void TVX_dgpr1L_a1_x1_yX(int M, int N, double alpha, const double *X, int incX, 
 namespace qm::l2 {
 
 // Index of the member for a beta: 0 b0, 1 b1, 2 bX (a NaN takes bX).
-template <class T> int beta_index(T beta) { return beta == T(1) ? 1 : beta == T(0) ? 0 : 2; }
+template <class T> int beta_index(T beta) {
+  const Sc c = classify(beta);
+  return c == Sc::Zero ? 0 : c == Sc::One ? 1 : 2;
+}
 
 // Kernel families by precision, each indexed by beta_index.
 template <class T> struct Kernels;
