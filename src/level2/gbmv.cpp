@@ -20,20 +20,46 @@ void ref_n(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X
     const T t = X[j * ix] * alpha;
     const idx lo = std::max<idx>(0, j - KU), hi = std::min(M - 1, j + KL);
     const T *a = A + band_at(ld, KU, 0, j);
-    for (idx i = lo; i <= hi; ++i) Y[i * iy] = a[i] * t + Y[i * iy];
+    // Elements of y are independent: a unit stride lets the compiler take
+    // several at once, each still a[i]*t + y[i].
+    if (iy == 1)
+      for (idx i = lo; i <= hi; ++i) Y[i] = a[i] * t + Y[i];
+    else
+      for (idx i = lo; i <= hi; ++i) Y[i * iy] = a[i] * t + Y[i * iy];
   }
 }
 
-// Dot products over the stored N x M band, one per element of y.
+// Dot products over the stored N x M band, one per element of y, each
+// summed in increasing row order. Four elements whose rows the band reaches
+// in full run side by side: four independent sums, the same order in each.
 template <class T>
 void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X, idx ix, T beta,
            T *Y, idx iy) {
-  for (idx j = 0; j < M; ++j) {
+  const idx L = KL + KU + 1;
+  for (idx j = 0; j < M;) {
+    if (j >= KU && j + 3 < M && j + 3 + KL <= N - 1) {
+      const T *a = A + j * ld;
+      const T *x = X + (j - KU) * ix;
+      T s0 = T(0), s1 = T(0), s2 = T(0), s3 = T(0);
+      for (idx r = 0; r < L; ++r) {
+        s0 = s0 + a[r] * x[r * ix];
+        s1 = s1 + a[ld + r] * x[(r + 1) * ix];
+        s2 = s2 + a[2 * ld + r] * x[(r + 2) * ix];
+        s3 = s3 + a[3 * ld + r] * x[(r + 3) * ix];
+      }
+      finish_dot(s0, alpha, beta, Y + j * iy);
+      finish_dot(s1, alpha, beta, Y + (j + 1) * iy);
+      finish_dot(s2, alpha, beta, Y + (j + 2) * iy);
+      finish_dot(s3, alpha, beta, Y + (j + 3) * iy);
+      j += 4;
+      continue;
+    }
     const idx lo = std::max<idx>(0, j - KU), hi = std::min(N - 1, j + KL);
     const T *a = A + band_at(ld, KU, 0, j);
     T s = T(0);
     for (idx i = lo; i <= hi; ++i) s = s + a[i] * X[i * ix];
     finish_dot(s, alpha, beta, Y + j * iy);
+    ++j;
   }
 }
 

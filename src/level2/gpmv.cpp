@@ -18,7 +18,10 @@ void ref_n(idx M, idx N, T alpha, const T *A, idx ld, const T *X, idx ix, T beta
   for (idx j = 0; j < N; ++j) {
     const T t = X[j * ix] * alpha;
     const T *col = A + packed_at(Upper, ld, 0, j);
-    for (idx i = 0; i < M; ++i) Y[i * iy] = col[i] * t + Y[i * iy];
+    if (iy == 1)  // independent elements: the compiler may take several at once
+      for (idx i = 0; i < M; ++i) Y[i] = col[i] * t + Y[i];
+    else
+      for (idx i = 0; i < M; ++i) Y[i * iy] = col[i] * t + Y[i * iy];
   }
 }
 
@@ -65,7 +68,10 @@ void refgpr(int Uplo, int M, int N, T alpha, const T *X, int incX, const T *Y, i
   for (idx j = 0; j < N; ++j) {
     const T t = Y[j * iy] * alpha;
     T *col = A + packed_at(upper, lda, 0, j);
-    for (idx i = 0; i < M; ++i) col[i] = X[i * ix] * t + col[i];
+    if (ix == 1)
+      for (idx i = 0; i < M; ++i) col[i] = X[i] * t + col[i];
+    else
+      for (idx i = 0; i < M; ++i) col[i] = X[i * ix] * t + col[i];
   }
 }
 
