@@ -97,6 +97,44 @@ template <class T> void sweep() {
         }
   }
 }
+// The loops' order of operations, as a scalar model: the column sweep
+// y[i] := a(i,j)*(x[j]*alpha) + y[i] after the beta step, and per element of
+// y a dot product in increasing row order finished as s*alpha + beta*y.
+template <class T> void follows_model() {
+  const int shapes[][4] = {{40, 40, 2, 3}, {33, 50, 0, 7}, {50, 33, 9, 0}, {64, 64, 5, 5}, {7, 9, 20, 20}};
+  for (auto &sh : shapes)
+    for (int trans : {CblasNoTrans, CblasTrans})
+      for (double beta : {0.0, 1.0, 0.5}) {
+        const int m = sh[0], n = sh[1], kl = sh[2], ku = sh[3], lda = kl + ku + 1;
+        const auto a = qmtest::random_vector<T>(std::size_t(lda) * n, 51);
+        const bool plain = trans == CblasNoTrans;
+        const int leny = plain ? m : n, lenx = plain ? n : m;
+        const auto x = qmtest::random_vector<T>(lenx, 52);
+        auto y = qmtest::random_vector<T>(leny, 53), want = y;
+        const T alpha = T(1.25), b = T(beta);
+        auto A = [&](int i, int j) { return a[std::size_t(ku + i - j) + std::size_t(j) * lda]; };
+        if (plain) {
+          for (auto &v : want) v = b == T(0) ? T(0) : b == T(1) ? v : v * b;
+          for (int j = 0; j < n; ++j) {
+            const T t = x[j] * alpha;
+            for (int i = std::max(0, j - ku); i <= std::min(m - 1, j + kl); ++i) want[i] = A(i, j) * t + want[i];
+          }
+        } else {
+          for (int j = 0; j < n; ++j) {
+            T s = 0;
+            for (int i = std::max(0, j - ku); i <= std::min(m - 1, j + kl); ++i) s = s + A(i, j) * x[i];
+            want[j] = s * alpha + (b == T(0) ? T(0) : b == T(1) ? want[j] : want[j] * b);
+          }
+        }
+        call<T>({CblasColMajor, trans, m, n, kl, ku, 1, 1, 1.25, beta}, a.data(), lda, x.data(), y.data());
+        for (int i = 0; i < leny; ++i) ASSERT_TRUE(qmtest::same_bits(y[i], want[i])) << m << "x" << n << " i=" << i;
+      }
+}
+TEST(Gbmv, FollowsTheScalarModel) {
+  follows_model<float>();
+  follows_model<double>();
+}
+
 TEST(Gbmv, SingleAgainstOracle) { sweep<float>(); }
 TEST(Gbmv, DoubleAgainstOracle) { sweep<double>(); }
 
