@@ -15,9 +15,6 @@ template <class C, class F> void each_pair(int N, const C *X, int incX, C *Y, in
   for (idx k = 0; k < N; ++k) Y[k * iy] = f(X[k * ix], Y[k * iy]);
 }
 
-template <class C> void scal(int N, const C *a, C *X, int incX);
-template <> void scal<ccomplex>(int N, const ccomplex *a, ccomplex *X, int incX) { TVX_cscal(N, a, X, incX); }
-template <> void scal<zcomplex>(int N, const zcomplex *a, zcomplex *X, int incX) { TVX_zscal(N, a, X, incX); }
 
 }  // namespace
 
@@ -59,7 +56,7 @@ template <class C>
 void axpbyConj(int N, const C *alpha, const C *X, int incX, const C *beta, C *Y, int incY) {
   using enum ConjVariant;
   const C a = read(alpha), b = read(beta);
-  if (is_zero(a)) return scal(N, &b, Y, incY);
+  if (is_zero(a)) return vscal(N, &b, Y, incY);
   if (is_zero(b)) return matrix::moveConj(N, &a, X, incX, Y, incY);
   if (is_one(b)) return axpyConj(N, &a, X, incX, Y, incY);
   const bool breal = is_real(b);

@@ -23,17 +23,6 @@ template <class C> struct Blocks {
                                              "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_gemv");
 };
 
-template <class C> void scal(int n, const C *a, C *x, int inc);
-template <> void scal(int n, const ccomplex *a, ccomplex *x, int inc) { TVX_cscal(n, a, x, inc); }
-template <> void scal(int n, const zcomplex *a, zcomplex *x, int inc) { TVX_zscal(n, a, x, inc); }
-template <class C> void axpby(int n, const C *a, const C *x, int ix, const C *b, C *y, int iy);
-template <> void axpby(int n, const ccomplex *a, const ccomplex *x, int ix, const ccomplex *b, ccomplex *y, int iy) {
-  TVX_caxpby(n, a, x, ix, b, y, iy);
-}
-template <> void axpby(int n, const zcomplex *a, const zcomplex *x, int ix, const zcomplex *b, zcomplex *y, int iy) {
-  TVX_zaxpby(n, a, x, ix, b, y, iy);
-}
-
 template <class C, Fam F> GemvKernel<C> kernel_for(Beta b) {
   switch (b) {
     case Beta::zero: return gemv_kernel<C, F, Beta::zero>;
@@ -74,7 +63,7 @@ void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
     const int rows = static_cast<int>(std::min(mb, m - i0));
     C *yblock = Y + i0 * incY;
     kernel(rows, N, &unit, A + i0, lda, xs, 1, &beta_k, yb ? yb.data : yblock, 1);
-    if (yb) axpby(rows, &alpha1, yb.data, 1, &beta, yblock, incY);
+    if (yb) vaxpby(rows, &alpha1, yb.data, 1, &beta, yblock, incY);
   }
   platform::ws_free(xb.raw);
   platform::ws_free(yb.raw);
@@ -132,7 +121,7 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
   }
   platform::ws_free(xb.raw);
   if (yb) {
-    axpby(M, &alpha1, yb.data, 1, &beta, Y, incY);
+    vaxpby(M, &alpha1, yb.data, 1, &beta, Y, incY);
     platform::ws_free(yb.raw);
   }
 }
@@ -145,7 +134,7 @@ void gemv(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X,
   const C a = read(alpha), b = read(beta);
   if (M <= 0 || N <= 0) return;
   if (is_zero(a)) {
-    if (!is_one(b)) scal(M, &b, Y, incY);
+    if (!is_one(b)) vscal(M, &b, Y, incY);
     return;
   }
   if (TA == CblasNoTrans || TA == CblasConjNoTrans)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/defs.h"
+#include "level1/vector.h"
 #include "matrix/elem.h"
 
 namespace qm::l2c {
@@ -66,5 +67,25 @@ template <class C, class V> constexpr V per(V c, V z) {
   if constexpr (sizeof(C) == sizeof(ccomplex)) return c;
   else return z;
 }
+
+// The internal complex vector routines of C's precision.
+inline void vscal(int n, const ccomplex *a, ccomplex *x, int ix) { TVX_cscal(n, a, x, ix); }
+inline void vscal(int n, const zcomplex *a, zcomplex *x, int ix) { TVX_zscal(n, a, x, ix); }
+inline void vaxpy(int n, const ccomplex *a, const ccomplex *x, int ix, ccomplex *y, int iy) {
+  TVX_caxpy(n, a, x, ix, y, iy);
+}
+inline void vaxpy(int n, const zcomplex *a, const zcomplex *x, int ix, zcomplex *y, int iy) {
+  TVX_zaxpy(n, a, x, ix, y, iy);
+}
+inline void vaxpby(int n, const ccomplex *a, const ccomplex *x, int ix, const ccomplex *b, ccomplex *y,
+                   int iy) {
+  TVX_caxpby(n, a, x, ix, b, y, iy);
+}
+inline void vaxpby(int n, const zcomplex *a, const zcomplex *x, int ix, const zcomplex *b, zcomplex *y,
+                   int iy) {
+  TVX_zaxpby(n, a, x, ix, b, y, iy);
+}
+inline void vcopy(int n, const ccomplex *x, int ix, ccomplex *y, int iy) { TVX_ccopy(n, x, ix, y, iy); }
+inline void vcopy(int n, const zcomplex *x, int ix, zcomplex *y, int iy) { TVX_zcopy(n, x, ix, y, iy); }
 
 }  // namespace qm::l2c
