@@ -42,7 +42,7 @@ void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
   C alpha1 = alpha;
   if (incX != 1 || (!is_one(alpha) && incY == 1 && M >= N)) {
     xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!xb) return report_internal("vx", 72, D::path);
+    if (!xb) return report_internal({D::path, "vx", 72});
     matrix::cpsc(N, &alpha, X, incX, xb.data, 1);
     xs = xb.data;
     alpha1 = one<C>();
@@ -55,7 +55,7 @@ void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
     yb = platform::ws_aligned<C>(static_cast<std::size_t>(mb));
     if (!yb) {
       platform::ws_free(xb.raw);
-      return report_internal("vy", 87, D::path);
+      return report_internal({D::path, "vy", 87});
     }
   }
   const C unit = one<C>();
@@ -80,7 +80,7 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
   C alpha1 = alpha;
   if (incX != 1 || (!is_one(alpha) && incY == 1 && (M >> 2) >= N)) {
     xb = platform::ws_aligned<C>(static_cast<std::size_t>(nb + 32 / elt));
-    if (!xb) return report_internal("vx", 233, D::path);
+    if (!xb) return report_internal({D::path, "vx", 233});
     xstage = xb.data;
     const auto a = reinterpret_cast<std::uintptr_t>(A);
     if (TA == CblasTrans && lda % D::shift_lda_multiple == 0 && a % elt == 0 && a % 32 != 0) {
@@ -97,7 +97,7 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
     yb = platform::ws_aligned<C>(static_cast<std::size_t>(M));
     if (!yb) {
       platform::ws_free(xb.raw);
-      return report_internal("vy", 258, D::path);
+      return report_internal({D::path, "vy", 258});
     }
   }
   const bool conj = TA != CblasTrans;

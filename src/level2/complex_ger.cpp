@@ -56,7 +56,7 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
   if (incX == 1 && is_one(a)) {
   } else if (incX == 1 && M / 16 > N) {
     buf = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!buf) return report_internal("vx", S::line_y, S::path);
+    if (!buf) return report_internal({S::path, "vx", S::line_y});
     if constexpr (Conj) matrix::moveConj(N, &a, Y, incY, buf.data, 1);
     else matrix::cpsc(N, &a, Y, incY, buf.data, 1);
     ys = buf.data;
@@ -64,7 +64,7 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
     kernel = ger1<C, false>;
   } else {
     buf = platform::ws_aligned<C>(static_cast<std::size_t>(std::min(m, S::RB)));
-    if (!buf) return report_internal("vx", S::line_x, S::path);
+    if (!buf) return report_internal({S::path, "vx", S::line_x});
     stage_x = true;
   }
   idx r0 = 0;

@@ -141,7 +141,7 @@ void hbmv(int Uplo, int N, int K, const C *alpha, const C *A, int lda, const C *
   C a1 = a;
   if (incX != 1 || (incY == 1 && !is_one(a))) {
     xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!xb) return report_internal("vx", 139, S::path);
+    if (!xb) return report_internal({S::path, "vx", 139});
     matrix::cpsc(N, &a, X, incX, xb.data, 1);
     x = xb.data;
     a1 = one<C>();
@@ -152,7 +152,7 @@ void hbmv(int Uplo, int N, int K, const C *alpha, const C *A, int lda, const C *
     yb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
     if (!yb) {
       platform::ws_free(xb.raw);
-      return report_internal("vy", 148, S::path);
+      return report_internal({S::path, "vy", 148});
     }
     y = yb.data;
     b1 = zero<C>();

@@ -164,7 +164,7 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
   C a1 = a;
   if (incX != 1 || (incY == 1 && !is_one(a))) {
     xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!xb) return report_internal("vx", line_x, path);
+    if (!xb) return report_internal({path, "vx", line_x});
     matrix::cpsc(N, &a, X, incX, xb.data, 1);
     x = xb.data;
     a1 = one<C>();
@@ -175,7 +175,7 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
     yb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
     if (!yb) {
       platform::ws_free(xb.raw);
-      return report_internal("vy", line_y, path);
+      return report_internal({path, "vy", line_y});
     }
     y = yb.data;
     b1 = zero<C>();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/defs.h"
+#include "common/scalar_class.h"
 #include "level1/vector.h"
 #include "matrix/elem.h"
 
@@ -29,10 +30,8 @@ template <class C> inline C conj(C a) { return {a.real, -a.imag}; }
 template <class C> inline C one() { return {1, 0}; }
 template <class C> inline C zero() { return {0, 0}; }
 
-// Scalar classes by ordinary comparison: -0.0 counts as 0, a NaN part never
-// matches.
-template <class C> inline bool is_zero(const C &a) { return a.real == 0 && a.imag == 0; }
-template <class C> inline bool is_one(const C &a) { return a.real == 1 && a.imag == 0; }
+// Scalar classes by ordinary comparison (common/scalar_class.h): -0.0
+// counts as 0, a NaN part never matches.
 template <class C> inline bool is_real(const C &a) { return a.imag == 0; }
 
 // Reads a scalar passed by pointer into a local, at entry.
