@@ -92,11 +92,15 @@ template <class C> struct Stored {
     at(i, j) = o;
     a.set(static_cast<std::size_t>(o), narrow<C>(v));
   }
-  std::set<std::size_t> offsets() const {
-    std::set<std::size_t> s;
+  // Nothing changed but stored elements, and the guards hold.
+  bool only_stored_changed() const {
+    std::vector<char> mask(a.size(), 0);
     for (long o : off)
-      if (o >= 0) s.insert(static_cast<std::size_t>(o));
-    return s;
+      if (o >= 0) mask[static_cast<std::size_t>(o)] = 1;
+    if (!a.guards_intact()) return false;
+    for (std::size_t i : a.changed())
+      if (!mask[i]) return false;
+    return true;
   }
 };
 
@@ -194,7 +198,7 @@ void expect_product(const Vec<C> &y, const Mat &op, const std::vector<lcplx> &x,
 // exactly +0.
 template <class C>
 void expect_update(const Stored<C> &s, const Mat &want, const Mat &mag, long terms, bool herm_diag) {
-  EXPECT_TRUE(s.a.only_changed(s.offsets()));
+  EXPECT_TRUE(s.only_stored_changed());
   for (long j = 0; j < s.cols; ++j)
     for (long i = 0; i < s.rows; ++i) {
       const long o = s.at(i, j);
