@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include "common/prefetch.h"
 #include "level1/complex_simd.h"
 #include "level2/complex_conj.h"
 #include "level2/complex_gemv.h"
@@ -56,8 +57,15 @@ void n_columns(idx m, const C *A, idx lda, const C *X, const C &beta, C *Y) {
     for (int k = 1; k < K; ++k) y = T::add(mx[k](load(a[k] + i)), y);
     store(Y + i, y);
   };
+  // Every step reads 16 bytes of each column; it also fetches one line of
+  // the group of columns after next (the columns in turn), so that a
+  // group's short runs of rows are in cache when its sweep starts.
+  const std::uintptr_t next = static_cast<std::uintptr_t>(2 * K * lda) * sizeof(C);
   idx i = 0;
-  for (; i + L <= m; i += L) row(i, T::load, T::store);
+  for (idx t = 0; i + L <= m; i += L, ++t) {
+    if constexpr (K == 4) prefetch_t0(a[t % 4] + (i - L * (t % 4)), next);
+    row(i, T::load, T::store);
+  }
   for (; i < m; ++i) row(i, T::load1, T::store1);
 }
 
@@ -142,7 +150,13 @@ void t_columns(idx n, const C *A, idx lda, const C *X, const C &beta, C *Y) {
   start_values<C, B, Regs, (L > 1)>(acc, Y, beta);
   const C *a[K];
   for (int k = 0; k < K; ++k) a[k] = A + k * lda;
+  // One line of a later group of columns per 64/4 bytes of each column
+  // read (the columns in turn), as in the N kernels.
+  constexpr idx step = 16 / sizeof(C);
+  const std::uintptr_t next = static_cast<std::uintptr_t>(2 * K * lda) * sizeof(C);
   for (idx i = 0; i < n; ++i) {
+    if constexpr (K == 4)
+      if (i % step == 0) prefetch_t0(a[(i / step) % 4] + i, next);
     const DotRow<C, Conj> op(X[i]);
     for (int r = 0; r < Regs; ++r) {
       const auto v = L > 1 ? Gather<C>::load(a[r * L] + i, a[r * L + L - 1] + i) : T::load1(a[r] + i);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/prefetch.h"
 #include "frame/error.h"
+#include "level1/complex_simd.h"
 #include "level1/vector.h"
 #include "level2/complex_ger.h"
 #include "matrix/cvector.h"
@@ -25,12 +27,26 @@ template <class C, bool Conj> struct Site {
 
 }  // namespace
 
+// Column j gains t*x with t = conj(y[j]) or y[j], in the order of
+// operations of the Level 1 axpy (A := t*x + A, the product formed as
+// there). One line of the fourth column ahead is fetched, for writing, per 16 bytes of the
+// column, as the columns' short runs of rows start far apart.
 template <class C, bool Conj>
 void ger1(int M, int N, const C *, const C *X, int, const C *Y, int incY, C *A, int lda) {
-  const idx ld = lda, iy = incY;
+  using T = l1c::Vec<C>;
+  constexpr idx L = T::lanes;
+  const idx m = M, ld = lda, iy = incY;
+  const std::uintptr_t next = static_cast<std::uintptr_t>(4 * ld) * sizeof(C);
   for (idx j = 0; j < N; ++j) {
-    const C t = Conj ? conj(Y[j * iy]) : Y[j * iy];
-    vaxpy(M, &t, X, 1, A + j * ld, 1);
+    const C yj = Y[j * iy];
+    const l1c::Mul<C> t(Conj ? conj(yj) : yj);
+    C *a = A + j * ld;
+    idx i = 0;
+    for (idx s = 0; i + L <= m; i += L, ++s) {
+      if (s % 4 == 0) __builtin_prefetch(ahead_of(a + i, next), 1, 3);
+      T::store(a + i, T::add(t(T::load(X + i)), T::load(a + i)));
+    }
+    for (; i < m; ++i) T::store1(a + i, T::add(t(T::load1(X + i)), T::load1(a + i)));
   }
 }
 

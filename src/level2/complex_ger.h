@@ -3,7 +3,8 @@
 //
 // A is M x N column-major, x has M elements and y N. The kernels take alpha
 // as one and incX as one, honour incY, and add conj(y[j])*x (ger1c) or
-// y[j]*x (ger1u) to column j by one axpy per column.
+// y[j]*x (ger1u) to column j, column by column, as one axpy per column
+// would.
 #pragma once
 
 #include "level2/complex_ops.h"
