@@ -16,14 +16,16 @@
 namespace qm::l2c {
 namespace {
 
-constexpr int row_major_trans(int t) {
-  return t == CblasNoTrans ? CblasTrans : t == CblasTrans ? CblasNoTrans : CblasConjNoTrans;
-}
+using checks::Args;
+using checks::passes_printed;
+
+constexpr int row_major_trans(int t) { return checks::flip_trans(t, checks::Elem::complex); }
 
 template <class C>
 void gemv_front(const char *routine, int Order, int TransA, int M, int N, const void *alpha,
                 const void *A, int lda, const void *X, int incX, const void *beta, void *Y, int incY) {
-  if (!l2::passes_printed(rules::kGemv, l2::gemv_args(Order, TransA, M, N, lda, incX, incY), routine)) return;
+  const Args args{.order = Order, .trans_a = TransA, .m = M, .n = N, .lda = lda, .incx = incX, .incy = incY};
+  if (!passes_printed(rules::kGemv, args, routine)) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
   const C *x = first_element(static_cast<const C *>(X), lenx, incX);
@@ -37,8 +39,9 @@ template <class C>
 void gbmv_front(const char *routine, int Order, int TransA, int M, int N, int KL, int KU,
                 const void *alpha, const void *A, int lda, const void *X, int incX, const void *beta,
                 void *Y, int incY) {
-  if (!l2::passes_printed(rules::kGbmv, rules::band_args(Order, TransA, M, N, KL, KU, lda, incX, incY), routine))
-    return;
+  const Args args{.order = Order, .trans_a = TransA, .m = M, .n = N, .kl = KL, .ku = KU, .lda = lda,
+                  .incx = incX, .incy = incY};
+  if (!passes_printed(rules::kGbmv, args, routine)) return;
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
   const C *x = first_element(static_cast<const C *>(X), lenx, incX);
@@ -52,7 +55,8 @@ void gbmv_front(const char *routine, int Order, int TransA, int M, int N, int KL
 template <class C, bool Conj>
 void ger_front(const char *routine, int Order, int M, int N, const void *alpha, const void *X,
                int incX, const void *Y, int incY, void *A, int lda) {
-  if (!l2::passes_printed(rules::kGer, l2::ger_args(Order, M, N, incX, incY, lda), routine)) return;
+  const Args args{.order = Order, .m = M, .n = N, .lda = lda, .incx = incX, .incy = incY};
+  if (!passes_printed(rules::kGer, args, routine)) return;
   const C *x = first_element(static_cast<const C *>(X), M, incX);
   const C *y = first_element(static_cast<const C *>(Y), N, incY);
   const C *a = static_cast<const C *>(alpha);

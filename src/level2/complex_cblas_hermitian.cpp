@@ -17,7 +17,10 @@
 namespace qm::l2c {
 namespace {
 
-constexpr int other_triangle(int u) { return u == CblasUpper ? CblasLower : CblasUpper; }
+using checks::Args;
+using checks::passes_printed;
+
+constexpr int other_triangle(int u) { return checks::flip_uplo(u); }
 
 enum class Mv { hemv, hbmv, hpmv };
 
@@ -114,43 +117,43 @@ inline constexpr char kBoth[] = "vx != ((void *)0) && vy != ((void *)0)";
 template <class C>
 void hemv_api(const char *routine, int Order, int Uplo, int N, const void *alpha, const void *A,
               int lda, const void *X, int incX, const void *beta, void *Y, int incY) {
-  if (!l2::passes_printed(rules::kHemv, rules::herm_args(Order, Uplo, N, 0, lda, incX, incY), routine)) return;
+  if (!passes_printed(rules::kHemv, Args{.order = Order, .uplo = Uplo, .n = N, .lda = lda, .incx = incX, .incy = incY}, routine)) return;
   mv_front<C, Mv::hemv>(Order, Uplo, N, 0, alpha, A, lda, X, incX, beta, Y, incY, QM_SITE(C, "hemv", "vx", 88, 89));
 }
 template <class C>
 void hbmv_api(const char *routine, int Order, int Uplo, int N, int K, const void *alpha, const void *A,
               int lda, const void *X, int incX, const void *beta, void *Y, int incY) {
-  if (!l2::passes_printed(rules::kHbmv, rules::herm_args(Order, Uplo, N, K, lda, incX, incY), routine)) return;
+  if (!passes_printed(rules::kHbmv, Args{.order = Order, .uplo = Uplo, .n = N, .k = K, .lda = lda, .incx = incX, .incy = incY}, routine)) return;
   mv_front<C, Mv::hbmv>(Order, Uplo, N, K, alpha, A, lda, X, incX, beta, Y, incY, QM_SITE(C, "hbmv", "vx", 90, 91));
 }
 template <class C>
 void hpmv_api(const char *routine, int Order, int Uplo, int N, const void *alpha, const void *Ap,
               const void *X, int incX, const void *beta, void *Y, int incY) {
-  if (!l2::passes_printed(rules::kHpmv, rules::herm_args(Order, Uplo, N, 0, 0, incX, incY), routine)) return;
+  if (!passes_printed(rules::kHpmv, Args{.order = Order, .uplo = Uplo, .n = N, .incx = incX, .incy = incY}, routine)) return;
   mv_front<C, Mv::hpmv>(Order, Uplo, N, 0, alpha, Ap, 0, X, incX, beta, Y, incY, QM_SITE(C, "hpmv", "vx", 86, 87));
 }
 template <class C>
 void her_api(const char *routine, int Order, int Uplo, int N, real_t<C> alpha, const void *X, int incX,
              void *A, int lda) {
-  if (!l2::passes_printed(rules::kHer, rules::herm_args(Order, Uplo, N, 0, lda, incX, 1), routine)) return;
+  if (!passes_printed(rules::kHer, Args{.order = Order, .uplo = Uplo, .n = N, .lda = lda, .incx = incX}, routine)) return;
   her_front<C, false>(Order, Uplo, N, alpha, X, incX, A, lda, QM_SITE(C, "her", "vx", 76, 77));
 }
 template <class C>
 void hpr_api(const char *routine, int Order, int Uplo, int N, real_t<C> alpha, const void *X, int incX,
              void *Ap) {
-  if (!l2::passes_printed(rules::kHpr, rules::herm_args(Order, Uplo, N, 0, 0, incX, 1), routine)) return;
+  if (!passes_printed(rules::kHpr, Args{.order = Order, .uplo = Uplo, .n = N, .incx = incX}, routine)) return;
   her_front<C, true>(Order, Uplo, N, alpha, X, incX, Ap, 1, QM_SITE(C, "hpr", "vx", 73, 74));
 }
 template <class C>
 void her2_api(const char *routine, int Order, int Uplo, int N, const void *alpha, const void *X, int incX,
               const void *Y, int incY, void *A, int lda) {
-  if (!l2::passes_printed(rules::kHer2, rules::herm_args(Order, Uplo, N, 0, lda, incX, incY), routine)) return;
+  if (!passes_printed(rules::kHer2, Args{.order = Order, .uplo = Uplo, .n = N, .lda = lda, .incx = incX, .incy = incY}, routine)) return;
   her2_front<C, false>(Order, Uplo, N, alpha, X, incX, Y, incY, A, lda, QM_SITE(C, "her2", kBoth, 81, 82));
 }
 template <class C>
 void hpr2_api(const char *routine, int Order, int Uplo, int N, const void *alpha, const void *X, int incX,
               const void *Y, int incY, void *Ap) {
-  if (!l2::passes_printed(rules::kHpr2, rules::herm_args(Order, Uplo, N, 0, 0, incX, incY), routine)) return;
+  if (!passes_printed(rules::kHpr2, Args{.order = Order, .uplo = Uplo, .n = N, .incx = incX, .incy = incY}, routine)) return;
   her2_front<C, true>(Order, Uplo, N, alpha, X, incX, Y, incY, Ap, 1, QM_SITE(C, "hpr2", kBoth, 78, 79));
 }
 #undef QM_SITE

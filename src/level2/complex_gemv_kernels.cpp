@@ -10,6 +10,7 @@
 
 #include "common/prefetch.h"
 #include "level1/complex_simd.h"
+#include "simd/sse3.h"
 #include "level2/complex_conj.h"
 #include "level2/complex_gemv.h"
 #include "level1/vector.h"
@@ -18,7 +19,7 @@ namespace qm::l2c {
 namespace {
 
 using l1c::Mul;
-template <class C> using Vc = l1c::Vec<C>;
+template <class C> using Vc = simd::Simd<simd::Sse3, C>;
 
 // Loads of L columns' elements at one row into one register (single complex
 // holds two columns per register) and their zero-padded single form.

@@ -7,6 +7,7 @@
 #include "common/prefetch.h"
 #include "frame/error.h"
 #include "level1/complex_simd.h"
+#include "simd/sse3.h"
 #include "level1/vector.h"
 #include "level2/complex_ger.h"
 #include "matrix/cvector.h"
@@ -33,7 +34,7 @@ template <class C, bool Conj> struct Site {
 // column, as the columns' short runs of rows start far apart.
 template <class C, bool Conj>
 void ger1(int M, int N, const C *, const C *X, int, const C *Y, int incY, C *A, int lda) {
-  using T = l1c::Vec<C>;
+  using T = simd::Simd<simd::Sse3, C>;
   constexpr idx L = T::lanes;
   const idx m = M, ld = lda, iy = incY;
   const std::uintptr_t next = static_cast<std::uintptr_t>(4 * ld) * sizeof(C);
