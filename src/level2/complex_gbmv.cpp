@@ -39,11 +39,7 @@ template <class C>
 void gbmv(int TA, int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
           int incX, const C *beta, C *Y, int incY) {
   const C a = read(alpha), b = read(beta);
-  if (M <= 0 || N <= 0) return;
-  if (is_zero(a)) {
-    if (!is_one(b)) vscal(M, &b, Y, incY);
-    return;
-  }
+  if (trivial_product(M, N, a, b, Y, incY)) return;
   refgbmv(TA, M, N, KL, KU, &a, A, lda, X, incX, &b, Y, incY);
 }
 

@@ -132,11 +132,7 @@ template <class C>
 void gemv(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
           const C *beta, C *Y, int incY) {
   const C a = read(alpha), b = read(beta);
-  if (M <= 0 || N <= 0) return;
-  if (is_zero(a)) {
-    if (!is_one(b)) vscal(M, &b, Y, incY);
-    return;
-  }
+  if (trivial_product(M, N, a, b, Y, incY)) return;
   if (TA == CblasNoTrans || TA == CblasConjNoTrans)
     no_trans(TA == CblasConjNoTrans, M, N, a, A, lda, X, incX, b, Y, incY);
   else

@@ -4,13 +4,10 @@
 // does not reach get beta through a separate scaling.
 #include <algorithm>
 
-#include "frame/error.h"
-#include "level1/vector.h"
 #include "level2/complex_gbmv.h"
 #include "level2/complex_hbmv.h"
 #include "level2/complex_mv_loops.h"
-#include "matrix/cvector.h"
-#include "platform/workspace.h"
+#include "level2/complex_staging.h"
 
 namespace qm::l2c {
 namespace {
@@ -129,41 +126,12 @@ void hbmv_block(int N, int K, const C *A, int lda, const C *X, const C *beta, C 
 template <class C>
 void hbmv(int Uplo, int N, int K, const C *alpha, const C *A, int lda, const C *X, int incX,
           const C *beta, C *Y, int incY) {
-  using S = Site<C>;
   const C a = read(alpha), b = read(beta);
-  if (N <= 0) return;
-  if (is_zero(a)) {
-    if (!is_one(b)) vscal(N, &b, Y, incY);
-    return;
-  }
-  platform::Aligned<C> xb, yb;
-  const C *x = X;
-  C a1 = a;
-  if (incX != 1 || (incY == 1 && !is_one(a))) {
-    xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!xb) return report_internal({S::path, "vx", 139});
-    matrix::cpsc(N, &a, X, incX, xb.data, 1);
-    x = xb.data;
-    a1 = one<C>();
-  }
-  C *y = Y;
-  C b1 = b;
-  if (incY != 1) {
-    yb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!yb) {
-      platform::ws_free(xb.raw);
-      return report_internal({S::path, "vy", 148});
-    }
-    y = yb.data;
-    b1 = zero<C>();
-  }
-  if (Uplo == CblasUpper) triangle<C, false>(N, K, A, lda, x, b1, y);
-  else triangle<C, true>(N, K, A, lda, x, b1, y);
-  platform::ws_free(xb.raw);
-  if (yb) {
-    vaxpby(N, &a1, yb.data, 1, &b, Y, incY);
-    platform::ws_free(yb.raw);
-  }
+  if (trivial_product(N, N, a, b, Y, incY)) return;
+  staged_hermitian(N, a, X, incX, b, Y, incY, Site<C>::path, 139, 148, [&](const C *x, C b1, C *y) {
+    if (Uplo == CblasUpper) triangle<C, false>(N, K, A, lda, x, b1, y);
+    else triangle<C, true>(N, K, A, lda, x, b1, y);
+  });
 }
 
 #define QM_INST(Ty)                                                                                   \

@@ -8,15 +8,12 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "frame/error.h"
-#include "level1/vector.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
 #include "level2/complex_hemv.h"
 #include "level2/complex_mv_loops.h"
+#include "level2/complex_staging.h"
 #include "level2/complex_storage.h"
-#include "matrix/cvector.h"
-#include "platform/workspace.h"
 
 namespace qm::l2c {
 namespace {
@@ -152,41 +149,13 @@ template <class C, bool Packed>
 void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int incX, const C *beta,
           C *Y, int incY) {
   const C a = read(alpha), b = read(beta);
-  if (N <= 0) return;
-  if (is_zero(a)) {
-    if (!is_one(b)) vscal(N, &b, Y, incY);
-    return;
-  }
+  if (trivial_product(N, N, a, b, Y, incY)) return;
   const char *path = Packed ? Site<C>::hpmv : Site<C>::hemv;
-  const int line_x = Packed ? 131 : 136, line_y = Packed ? 140 : 145;
-  platform::Aligned<C> xb, yb;
-  const C *x = X;
-  C a1 = a;
-  if (incX != 1 || (incY == 1 && !is_one(a))) {
-    xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!xb) return report_internal({path, "vx", line_x});
-    matrix::cpsc(N, &a, X, incX, xb.data, 1);
-    x = xb.data;
-    a1 = one<C>();
-  }
-  C *y = Y;
-  C b1 = b;
-  if (incY != 1) {
-    yb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!yb) {
-      platform::ws_free(xb.raw);
-      return report_internal({path, "vy", line_y});
-    }
-    y = yb.data;
-    b1 = zero<C>();
-  }
-  if (Uplo == CblasUpper) triangle<C, Packed, false>(N, A, lda, x, b1, y);
-  else triangle<C, Packed, true>(N, A, lda, x, b1, y);
-  platform::ws_free(xb.raw);
-  if (yb) {
-    vaxpby(N, &a1, yb.data, 1, &b, Y, incY);
-    platform::ws_free(yb.raw);
-  }
+  staged_hermitian(N, a, X, incX, b, Y, incY, path, Packed ? 131 : 136, Packed ? 140 : 145,
+                   [&](const C *x, C b1, C *y) {
+                     if (Uplo == CblasUpper) triangle<C, Packed, false>(N, A, lda, x, b1, y);
+                     else triangle<C, Packed, true>(N, A, lda, x, b1, y);
+                   });
 }
 
 template <class C>

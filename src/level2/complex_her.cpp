@@ -26,15 +26,13 @@ template <class C, bool Packed, bool Lower> constexpr Ger1Kernel<C> rank1() {
   else return ger1<C, true>;
 }
 
-// Column j += x*conj(y) over rows i0 .. i1-1 of a block, x from x0.
+// col[i] += x[i]*t over the rows of a piece of a column.
 template <class C> void add_column(C *col, const C *x, idx rows, C t) {
   for (idx i = 0; i < rows; ++i) col[i] = cadd(col[i], cmul(x[i], t));
 }
 
 template <class C> struct Site {
   static constexpr idx NB = per<C, idx>(1360, 336);
-  static constexpr const char *dir = per<C>("BLAS/Tuned/Level 2/Single Complex/Intel/",
-                                            "BLAS/Tuned/Level 2/Double Complex/Intel/");
 };
 template <class C> struct Paths {
   static constexpr const char *her = per<C>("BLAS/Tuned/Level 2/Single Complex/Intel/TVX_her",

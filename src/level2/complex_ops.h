@@ -87,4 +87,13 @@ inline void vaxpby(int n, const zcomplex *a, const zcomplex *x, int ix, const zc
 inline void vcopy(int n, const ccomplex *x, int ix, ccomplex *y, int iy) { TVX_ccopy(n, x, ix, y, iy); }
 inline void vcopy(int n, const zcomplex *x, int ix, zcomplex *y, int iy) { TVX_zcopy(n, x, ix, y, iy); }
 
+// The quick returns of every product: nothing for an empty problem, y :=
+// beta*y (neither A nor x read) for alpha zero. True when the call is done.
+template <class C> bool trivial_product(int M, int N, const C &alpha, const C &beta, C *Y, int incY) {
+  if (M <= 0 || N <= 0) return true;
+  if (!is_zero(alpha)) return false;
+  if (!is_one(beta)) vscal(M, &beta, Y, incY);
+  return true;
+}
+
 }  // namespace qm::l2c
