@@ -198,3 +198,49 @@ TYPED_TEST(Poison, FixedEntriesOfBandAndPacked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Increments of INT_MIN on one-element vectors: no int overflow on the way
+// (UBSan checks), and the result of unit strides.
+TYPED_TEST(Poison, IntMinIncrements) {
+  using C = TypeParam;
+  const int im = std::numeric_limits<int>::min();
+  const C alpha{0.5, -2}, beta{1.5, 0.25};
+  std::vector<C> a = {C{2, 0.5}}, x = {C{-1, 3}}, y0 = {C{0.25, 1}};
+  for (int order : {CblasColMajor, CblasRowMajor}) {
+    const auto o = CBLAS_ORDER(order);
+    auto run = [&](int incx, int incy) {
+      std::vector<C> out;
+      auto y = y0;
+      Api<C>::gemv(o, CblasConjTrans, 1, 1, &alpha, a.data(), 1, x.data(), incx, &beta, y.data(), incy);
+      out.push_back(y[0]);
+      y = y0;
+      Api<C>::gbmv(o, CblasNoTrans, 1, 1, 0, 0, &alpha, a.data(), 1, x.data(), incx, &beta, y.data(), incy);
+      out.push_back(y[0]);
+      y = y0;
+      Api<C>::hemv(o, CblasUpper, 1, &alpha, a.data(), 1, x.data(), incx, &beta, y.data(), incy);
+      out.push_back(y[0]);
+      y = y0;
+      Api<C>::hbmv(o, CblasLower, 1, 0, &alpha, a.data(), 1, x.data(), incx, &beta, y.data(), incy);
+      out.push_back(y[0]);
+      y = y0;
+      Api<C>::hpmv(o, CblasLower, 1, &alpha, a.data(), x.data(), incx, &beta, y.data(), incy);
+      out.push_back(y[0]);
+      auto m = a;
+      Api<C>::gerc(o, 1, 1, &alpha, x.data(), incx, y0.data(), incy, m.data(), 1);
+      out.push_back(m[0]);
+      m = a;
+      Api<C>::her2(o, CblasLower, 1, &alpha, x.data(), incx, y0.data(), incy, m.data(), 1);
+      out.push_back(m[0]);
+      m = a;
+      Api<C>::hpr(o, CblasUpper, 1, 2, x.data(), incx, m.data());
+      out.push_back(m[0]);
+      return out;
+    };
+    const auto unit = run(1, 1), wide_inc = run(im, im);
+    for (std::size_t k = 0; k < unit.size(); ++k) EXPECT_TRUE(same(unit[k], wide_inc[k])) << "order " << order << " " << k;
+  }
+}
+
+}  // namespace
