@@ -18,8 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include <quelmor/fortran.h>
-#include <quelmor/quelmor.h>
+#include "fortran/entry.h"
 
 namespace qmtest::f77 {
 
@@ -51,30 +50,11 @@ inline std::string xerbla_line(const std::string &padded_name, int position) {
   return line;
 }
 
-template <class F>
-struct Signature;
-template <class R, class... P>
-struct Signature<R (*)(P...)> {
-  using result = R;
-  using params = std::tuple<P...>;
-};
-template <class T>
-struct DropOrder {
-  using type = T;
-  static constexpr bool has_order = false;
-};
-template <class... P>
-struct DropOrder<std::tuple<CBLAS_ORDER, P...>> {
-  using type = std::tuple<P...>;
-  static constexpr bool has_order = true;
-};
-
 inline constexpr std::size_t kBufferBytes = 4096;
 
 template <auto Fortran, auto Cblas>
 class Pair {
-  using D = DropOrder<typename Signature<decltype(Cblas)>::params>;
-  using P = typename D::type;
+  using P = qm::f77::Params<Cblas>;  // the CBLAS arguments but the order
   static constexpr std::size_t n = std::tuple_size_v<P>;
   template <std::size_t I>
   using T = std::tuple_element_t<I, P>;
@@ -210,7 +190,7 @@ class Pair {
   template <std::size_t... I>
   auto call_cblas(std::index_sequence<I...>) {
     auto run = [&] {
-      if constexpr (D::has_order) return Cblas(CblasColMajor, cblas_arg<I>()...);
+      if constexpr (qm::f77::kHasOrder<Cblas>) return Cblas(CblasColMajor, cblas_arg<I>()...);
       else return Cblas(cblas_arg<I>()...);
     };
     using R = decltype(run());
