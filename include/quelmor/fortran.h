@@ -33,7 +33,7 @@ extern "C" {
 /* Prints "** On entry to %6s, parameter number %2i had an illegal value" on
  * standard output and returns. The name is read up to a NUL, and no further
  * than srname_len characters when that is 1 to 64 (Fortran callers pass it
- * hidden), else than 64. */
+ * hidden), else than 64: a C caller passes 0 with a NUL-terminated name. */
 int xerbla_(const char *srname, const int *info, int srname_len);
 /* XERBLA with the first min(*srname_len, 32) characters of srname_array,
  * padded with blanks to 32. */

@@ -98,10 +98,10 @@ TEST(FortranEntries, ComputeWhatTheirCblasRoutineComputes) {
 }
 
 // Illegal letters: a blank, a digit, a NUL, bytes that differ from a legal
-// letter only in bit 0x20 or 0x80, and every legal letter of the other
-// kinds (L for a transpose, N for a triangle ...).
+// letter only in bit 0x20 or 0x80, and every letter of the other kinds in
+// both cases (L for a transpose, N for a triangle ...).
 std::string illegal_letters(const std::string &legal) {
-  std::string candidates = std::string(" 0\0@`nN\xce\xee", 9) + "NTCULR";
+  std::string candidates = std::string(" 0\0@`\xce\xee", 7) + "NTCULRntculr";
   std::string out;
   for (char c : candidates) {
     const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
