@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "fortran/letters.h"
+#include "common/option_letters.h"
 #include "fortran/names.h"
 #include <quelmor/fortran.h>
 #include <quelmor/quelmor.h>
@@ -92,14 +92,17 @@ using result_t = typename FortranResult<typename CblasSignature<decltype(F)>::re
 // C and Z routines read C as the conjugate transpose.
 constexpr bool complex_routine(const char *name) { return name[0] == 'C' || name[0] == 'Z'; }
 
+// The kind of option a CBLAS enumeration stands for.
 template <class T>
-constexpr Option option_of() {
-  if constexpr (std::is_same_v<T, CBLAS_TRANSPOSE>) return Option::trans;
-  else if constexpr (std::is_same_v<T, CBLAS_UPLO>) return Option::uplo;
-  else if constexpr (std::is_same_v<T, CBLAS_DIAG>) return Option::diag;
+constexpr checks::OptionKind option_kind(bool complex) {
+  using checks::OptionKind;
+  if constexpr (std::is_same_v<T, CBLAS_TRANSPOSE>)
+    return complex ? OptionKind::trans_complex : OptionKind::trans_real;
+  else if constexpr (std::is_same_v<T, CBLAS_UPLO>) return OptionKind::uplo;
+  else if constexpr (std::is_same_v<T, CBLAS_DIAG>) return OptionKind::diag;
   else {
     static_assert(std::is_same_v<T, CBLAS_SIDE>, "not an option");
-    return Option::side;
+    return OptionKind::side;
   }
 }
 
@@ -115,6 +118,15 @@ constexpr std::size_t leading_options(std::index_sequence<I...>) {
 }
 
 // ---- The call ----------------------------------------------------------------
+
+// The leading options of a call, decoded in position order up to the first
+// illegal one.
+template <class P, bool Complex, class Args, std::size_t... I>
+checks::Options<sizeof...(I)> decode(const Args &args, std::index_sequence<I...>) {
+  const checks::OptionArg options[] = {
+      {option_kind<std::tuple_element_t<I, P>>(Complex), std::get<I>(args)}...};
+  return checks::decode_options(options);
+}
 
 template <class T, class A>
 T pass(A a, int code) {
@@ -152,20 +164,12 @@ result_t<F> forward(const char *routine, A... a) {
   const std::tuple<A...> args{a...};
   int code[n] = {};
   if constexpr (k > 0) {
-    constexpr auto kinds = []<std::size_t... I>(std::index_sequence<I...>) {
-      return std::array<Option, k>{option_of<std::tuple_element_t<I, P>>()...};
-    }(std::make_index_sequence<k>{});
-    const auto letters = [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return std::array<const char *, k>{std::get<I>(args)...};
-    }(std::make_index_sequence<k>{});
-    // The first illegal letter ends the call: later options are not read.
-    for (std::size_t i = 0; i < k; ++i) {
-      code[i] = decode_letter(kinds[i], Complex, *letters[i]);
-      if (code[i] == 0) {
-        report(routine, static_cast<int>(i + 1));
-        return 0;
-      }
+    const auto options = decode<P, Complex>(args, std::make_index_sequence<k>{});
+    if (options.bad_position != 0) {
+      report(routine, options.bad_position);
+      return 0;
     }
+    for (std::size_t i = 0; i < k; ++i) code[i] = options.value[i];
   }
   if constexpr (EmptyAt > 0)
     if (*std::get<EmptyAt - 1>(args) == 0) return 0;

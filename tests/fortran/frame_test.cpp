@@ -1,4 +1,4 @@
-// XERBLA, xerbla_array__, lsame_ and DCABS1, and the option-letter table.
+// XERBLA, xerbla_array__, lsame_ and DCABS1.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "fortran/harness.h"
-#include "fortran/letters.h"
 #include "support/recorder.h"
 
 extern "C" double DCABS1(const void *z);
@@ -119,22 +118,6 @@ TEST(Dcabs1, SumsTheMagnitudesOfBothParts) {
   alignas(16) unsigned char raw[24];
   std::memcpy(raw + 4, z1, 16);
   EXPECT_EQ(dcabs1_(raw + 4), 7.0);
-}
-
-// The letter table against the interface's rule, for every byte.
-TEST(OptionLetters, EveryByteOfEveryKind) {
-  using qm::f77::decode_letter;
-  using qm::f77::Option;
-  using qmtest::f77::expected_code;
-  for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    for (bool complex : {false, true}) {
-      EXPECT_EQ(decode_letter(Option::trans, complex, c), expected_code<CBLAS_TRANSPOSE>(c, complex)) << b;
-      EXPECT_EQ(decode_letter(Option::uplo, complex, c), expected_code<CBLAS_UPLO>(c, complex)) << b;
-      EXPECT_EQ(decode_letter(Option::diag, complex, c), expected_code<CBLAS_DIAG>(c, complex)) << b;
-      EXPECT_EQ(decode_letter(Option::side, complex, c), expected_code<CBLAS_SIDE>(c, complex)) << b;
-    }
-  }
 }
 
 }  // namespace
