@@ -114,6 +114,8 @@ std::string first_difference(const std::vector<T> &got, const std::vector<T> &wa
   return got.size() == want.size() ? "none" : "sizes differ";
 }
 
+using Precisions = ::testing::Types<float, double>;
+
 inline constexpr Variant kVariants[] = {Variant::a1_b0, Variant::a1_b1, Variant::a1_bX,
                                         Variant::aX_b0, Variant::aX_bX};
 inline const char *variant_name(Variant v) {

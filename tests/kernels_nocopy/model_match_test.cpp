@@ -9,7 +9,6 @@ namespace {
 
 template <class T>
 class ModelMatch : public ::testing::Test {};
-using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(ModelMatch, Precisions);
 
 TYPED_TEST(ModelMatch, FullBlocks) {

@@ -11,7 +11,6 @@ namespace {
 
 template <class T>
 class Probes : public ::testing::Test {};
-using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(Probes, Precisions);
 
 // A problem whose every real is `v` in A, `w` in B and `x` in C.
