@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <x86intrin.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "peer.h"
 
 namespace {
-
-[[maybe_unused]] const bool kPeerSingleThread = (setenv("OPENBLAS_NUM_THREADS", "1", 0), true);
 
 namespace qs = qm::sse3;
 
@@ -72,13 +69,23 @@ void bm_ours(benchmark::State &st, int cs) {
 using CGemm = void (*)(int, int, int, int, int, int, const void *, const void *, int, const void *,
                        int, const void *, void *, int);
 
+using Threads = void (*)(int);
+using ThreadCount = int (*)();
+
+// One block is one thread's work; the peer is shared with benchmarks that
+// want its threads, so its count is set for this case alone.
 template <class T>
 void bm_peer(benchmark::State &st, CGemm fn, int cs) {
+  const auto set = qmbench::peer_fn<Threads>("openblas_set_num_threads");
+  const auto get = qmbench::peer_fn<ThreadCount>("openblas_get_num_threads");
+  const int threads = get ? get() : 1;
+  if (set) set(1);
   Block<T> m;
   constexpr int nb = Block<T>::nb, ld = Block<T>::ld;
   const T one[2] = {1, 0};
   const int ta = cs & 2 ? 112 : 111, tb = cs & 1 ? 112 : 111;
   timed<T>(st, [&] { fn(102, ta, tb, nb, nb, nb, one, m.a.data(), ld, m.b.data(), ld, one, m.c.data(), ld); });
+  if (set) set(threads);
 }
 
 const bool kRegistered = [] {
