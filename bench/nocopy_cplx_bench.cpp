@@ -84,7 +84,9 @@ void bm_peer(benchmark::State &st, CGemm fn, int cs) {
   constexpr int nb = Block<T>::nb, ld = Block<T>::ld;
   const T one[2] = {1, 0};
   const int ta = cs & 2 ? 112 : 111, tb = cs & 1 ? 112 : 111;
-  timed<T>(st, [&] { fn(102, ta, tb, nb, nb, nb, one, m.a.data(), ld, m.b.data(), ld, one, m.c.data(), ld); });
+  timed<T>(st, [&] {
+    fn(102, ta, tb, nb, nb, nb, one, m.a.data(), ld, m.b.data(), ld, one, m.c.data(), ld);
+  });
   if (set) set(threads);
 }
 

@@ -146,7 +146,10 @@ TYPED_TEST(Probes, IgnoredScalarsAndC) {
     const Problem<T> p({cs, nb, nb, nb, 47, 40 + cs.index(), 44}, seed++);
     Problem<T> dirty = p;
     for (int j = 0; j < nb; ++j)
-      for (int i = 0; i < nb; ++i) dirty.c[2 * (i + std::size_t(j) * p.s.ldc)] = i % 2 ? nan : -p.c[i];
+      for (int i = 0; i < nb; ++i) {
+        const std::size_t e = 2 * (i + std::size_t(j) * p.s.ldc);
+        dirty.c[e] = i % 2 ? nan : -p.c[e];
+      }
     for (int slot : {0, 3}) {
       EXPECT_TRUE(same_bits(run(set.full[slot], dirty, {0, nb, nb, nb, T(2), nan}),
                             run(set.full[slot], p, {0, nb, nb, nb, T(2), T(1)})))

@@ -12,8 +12,8 @@ namespace {
 class Sparse {
  public:
   explicit Sparse(std::size_t reals) : bytes_(reals * sizeof(float)) {
-    void *p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void *p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     base_ = p == MAP_FAILED ? nullptr : static_cast<float *>(p);
   }
   ~Sparse() {
@@ -37,7 +37,8 @@ TEST(WideOffsets, LeadingDimensionsBeyond32Bits) {
     std::mt19937 gen(5);
     auto fill = [&](float *x, int rows, int cols) {
       for (std::size_t j = 0; j < std::size_t(cols); ++j)
-        for (std::size_t i = 0; i < 2 * std::size_t(rows); ++i) x[i + 2 * j * ld] = draw<float>(gen);
+        for (std::size_t i = 0; i < 2 * std::size_t(rows); ++i)
+          x[i + 2 * j * ld] = draw<float>(gen);
     };
     fill(a.data(), ra, ca);
     fill(b.data(), rb, cb);
@@ -49,7 +50,8 @@ TEST(WideOffsets, LeadingDimensionsBeyond32Bits) {
     model(cs.ta, cs.tb, Variant::aX_bX, m, n, k, 2.f, a.data() + 1, ld, b.data() + 1, ld, 0.5f,
           c2.data() + 1, ld);
     for (std::size_t j = 0; j < n; ++j)
-      EXPECT_EQ(0, std::memcmp(c1.data() + 2 * j * ld, c2.data() + 2 * j * ld, 2 * m * sizeof(float)))
+      EXPECT_EQ(0, std::memcmp(c1.data() + 2 * j * ld, c2.data() + 2 * j * ld,
+                               2 * m * sizeof(float)))
           << case_name(cs) << " column " << j;
   }
 }

@@ -61,9 +61,10 @@ constexpr NoCopySet<T> no_copy_set() {
 
 // Indexed by 2·TA + TB: NN, NT, TN, TT.
 template <class T>
-inline constexpr std::array<NoCopySet<T>, 4> kNoCopy = []<std::size_t... I>(std::index_sequence<I...>) {
-  return std::array<NoCopySet<T>, 4>{no_copy_set<T, (I & 2) != 0, (I & 1) != 0>()...};
-}(std::make_index_sequence<4>{});
+inline constexpr std::array<NoCopySet<T>, 4> kNoCopy =
+    []<std::size_t... I>(std::index_sequence<I...>) {
+      return std::array<NoCopySet<T>, 4>{no_copy_set<T, (I & 2) != 0, (I & 1) != 0>()...};
+    }(std::make_index_sequence<4>{});
 
 template <bool TA, bool TB>
 using NoCopyC = NoCopyCase<float, TA, TB>;

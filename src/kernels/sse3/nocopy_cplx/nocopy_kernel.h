@@ -229,7 +229,8 @@ QM_NC_INLINE void kernel(int M, int N, int K, T alpha, const T *A, int lda, cons
       for (idx i = 0; i < m4; i += 4)
         block<T, S, by_alpha, 4, 1, KF, U>(A + i * g.a_row, b, c + 2 * i, g, K, mult, alpha);
     }
-    if (mr > 0) corner<T, TA, TB, KF>(mr, 1, K, alpha, beta, A + m4 * g.a_row, lda, b, ldb, c + 2 * m4, ldc);
+    if (mr > 0)
+      corner<T, TA, TB, KF>(mr, 1, K, alpha, beta, A + m4 * g.a_row, lda, b, ldb, c + 2 * m4, ldc);
   }
   if (n2 > 0 && mr > 0) {
     const T *a = A + m4 * g.a_row;
