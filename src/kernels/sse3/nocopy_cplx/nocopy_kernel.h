@@ -15,8 +15,6 @@
 // often lie past the operands.
 #pragma once
 
-#include <xmmintrin.h>
-
 #include <cassert>
 #include <cstdint>
 #include <type_traits>
@@ -24,6 +22,7 @@
 
 #include "common/defs.h"
 #include "common/fixed_args.h"
+#include "common/prefetch.h"
 #include "kernels/sse3/nocopy_cplx/nocopy.h"
 
 namespace qm::sse3::nocopy {
@@ -62,19 +61,14 @@ QM_NC_INLINE Geo geo(int lda, int ldb, int ldc) {
   return {TA ? la : 2, TA ? 2 : la, TB ? 2 : lb, TB ? lb : 2, 2 * idx{ldc}};
 }
 
-template <int Lines>
-QM_NC_INLINE void prefetch_nta(std::uintptr_t p) {
-  for (int l = 0; l < Lines; ++l)
-    _mm_prefetch(reinterpret_cast<const char *>(p + 64 * std::uintptr_t(l)), _MM_HINT_NTA);
-}
-
 // Stream of A for column step t over the rows that start at `as`, ms rows
 // of them: lda·(ms + t) reals on when A is as stored, ms + lda·t when it is
 // transposed.
 template <class T, bool TA, int Lines>
 QM_NC_INLINE void prefetch_a(const T *as, idx ms, idx t, int lda) {
   const idx off = TA ? ms + idx{lda} * t : idx{lda} * (ms + t);
-  prefetch_nta<Lines>(reinterpret_cast<std::uintptr_t>(as) + std::uintptr_t(off) * sizeof(T));
+  const std::uintptr_t ahead = std::uintptr_t(off) * sizeof(T);  // wraps when lda < 0
+  for (int l = 0; l < Lines; ++l) prefetch_nta(as, ahead + 64 * std::uintptr_t(l));
 }
 
 template <int N, class F>
@@ -215,8 +209,8 @@ QM_NC_INLINE void kernel(int M, int N, int K, T alpha, const T *A, int lda, cons
     T *c = C + 2 * p * g.c_col;
     for (idx i = 0; i < m4; i += 4) {
       if constexpr (S == Start::first) {
-        prefetch_nta<1>(reinterpret_cast<std::uintptr_t>(c + 2 * i));
-        prefetch_nta<1>(reinterpret_cast<std::uintptr_t>(c + 2 * i + g.c_col));
+        prefetch_nta(c + 2 * i, 0);
+        prefetch_nta(c + 2 * i + g.c_col, 0);
       }
       block<T, S, by_alpha, 4, 2, KF, U>(A + i * g.a_row, b, c + 2 * i, g, K, mult, alpha);
     }
