@@ -85,9 +85,10 @@ struct Case {
   std::size_t b_count() const { return l.N > 0 && l.K > 0 ? std::size_t((l.N - 1) * l.pb + l.K) : 0; }
   std::size_t c_count() const { return std::size_t(l.cs * (l.ldc * (l.N > 0 ? l.N : 0) + 3)); }
 
-  // kern: the kernel under test; model(A, B, C): the oracle on a copy of C.
-  template <class Model>
-  void check(Kernel<T> *kern, Model model, const char *what) const {
+  using Model = std::function<void(const Layout &, const T *, const T *, T, T *)>;
+
+  // kern: the kernel under test; model: the oracle, run on a copy of C.
+  void check(Kernel<T> *kern, const Model &model, const char *what) const {
     const std::size_t align = exact_end ? sizeof(T) : 16;
     PageEnd<T> A(a_count(), align, a_shift), B(b_count(), align, b_shift);
     T *a = A.data(), *b = B.data();
