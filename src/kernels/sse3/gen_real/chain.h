@@ -10,6 +10,7 @@
 
 #include "common/fixed_args.h"
 #include "kernels/sse3/gen_real/mmkern.h"
+#include "kernels/sse3/gen_real/rows.h"
 
 namespace qm::sse3 {
 
@@ -60,10 +61,69 @@ struct Chain {
       for (int r = 0; r < R; ++r) s[r][q] = s[r][q] + a[r * pa(x) + k] * b[q * pb(x) + k];
   }
 
+  // A 4 x Q block with the sums of a column's four rows in 4/L vectors.
+  template <int Q>
+  [[gnu::always_inline]] static inline void block4(const Args &x, const T *a, const T *b, T *c) {
+    using S = Rows<T>;
+    using V = typename S::V;
+    constexpr int L = S::L, G = 4 / L;
+    const idx sa = pa(x), sb = pb(x);
+    V s[G][Q];
+    for (int q = 0; q < Q; ++q)
+      for (int g = 0; g < G; ++g) {
+        const T *ag = a + g * L * sa;
+        if constexpr (P.start == Start::First) {
+          V t[L];
+          S::transpose(ag, sa, t);
+          s[g][q] = S::add(S::mul(t[0], S::splat(b + q * sb)), S::mul(t[1], S::splat(b + q * sb + 1)));
+        } else if constexpr (P.start == Start::Zero) {
+          s[g][q] = S::zero();
+        } else {
+          const V cv = S::template load<P.cs>(c + P.cs * (g * L + q * x.ldc));
+          s[g][q] = P.start == Start::C ? cv : S::mul(S::splat(x.beta), cv);
+        }
+      }
+    // L values of k at a time from a transpose, then single ones.
+    const auto chunk = [&](idx k) __attribute__((always_inline)) {
+      for (int g = 0; g < G; ++g) {
+        V t[L];
+        S::transpose(a + g * L * sa + k, sa, t);
+        for (int u = 0; u < L; ++u)
+          for (int q = 0; q < Q; ++q) s[g][q] = S::add(s[g][q], S::mul(t[u], S::splat(b + q * sb + k + u)));
+      }
+    };
+    const auto single = [&](idx k) __attribute__((always_inline)) {
+      for (int g = 0; g < G; ++g) {
+        const V t = S::gather(a + g * L * sa + k, sa);
+        for (int q = 0; q < Q; ++q) s[g][q] = S::add(s[g][q], S::mul(t, S::splat(b + q * sb + k)));
+      }
+    };
+    constexpr idx k0 = P.start == Start::First ? 2 : 0;
+    if constexpr (P.k > 0) {
+      constexpr idx chunks = (P.k - k0) / L, singles = (P.k - k0) % L;
+      [&]<idx... i>(std::integer_sequence<idx, i...>) __attribute__((always_inline)) {
+        (chunk(k0 + L * i), ...);
+      }(std::make_integer_sequence<idx, chunks>{});
+      [&]<idx... i>(std::integer_sequence<idx, i...>) __attribute__((always_inline)) {
+        (single(k0 + L * chunks + i), ...);
+      }(std::make_integer_sequence<idx, singles>{});
+    } else {
+      idx k = k0;
+      for (; k + L <= x.K; k += L) chunk(k);
+      for (; k < x.K; ++k) single(k);
+    }
+    for (int q = 0; q < Q; ++q)
+      for (int g = 0; g < G; ++g) S::template store<P.cs>(c + P.cs * (g * L + q * x.ldc), s[g][q]);
+  }
+
   // One R x Q register block: every sum started, then the products added k
   // by k, the whole K written out when it is built in.
   template <int R, int Q>
   [[gnu::always_inline]] static inline void block(const Args &x, const T *a, const T *b, T *c) {
+    if constexpr (R == 4) {
+      block4<Q>(x, a, b, c);
+      return;
+    }
     T s[R][Q];
     for (int q = 0; q < Q; ++q)
       for (int r = 0; r < R; ++r)
