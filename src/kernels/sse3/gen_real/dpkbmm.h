@@ -6,28 +6,22 @@
 // through any member.
 #pragma once
 
-#include <array>
-
 #include "kernels/sse3/gen_real/plans.h"
 
 namespace qm::sse3 {
 
-// The fixed-K kernel of K.
+// Entry K - 8 of dpk::mmfunc is TVX_dJIK0x0x<K>TN<K>x<K>x0_a1_bX.
+using dpk = KClean<double, 8, 60, 1>;
+
 template <int K>
 inline constexpr auto &dfixedK = chain<double, kFixedK<K>>;
 
 void dpKBmm(int M, int N, int K, double alpha, const double *A, int lda, const double *B, int ldb,
             double beta, double *C, int ldc);
 
-namespace dpk {
-inline constexpr int kLo = 8, kHi = 60;
-// Entry K - kLo holds dfixedK<K>.
-extern const std::array<TVX_mmkern_t<double> *, kHi - kLo + 1> mmfunc;
-}  // namespace dpk
-
 }  // namespace qm::sse3
 
-inline constexpr auto &TVX_dJIK0x0x0TN0x0x0_a1_bX = qm::sse3::chain<double, qm::sse3::kGenericK>;
+inline constexpr auto &TVX_dJIK0x0x0TN0x0x0_a1_bX = qm::sse3::chain<double, qm::sse3::kGenericK<>>;
 inline constexpr auto &TVX_dpKBmm = qm::sse3::dpKBmm;
 // The beta entries do not specialise: C is read and scaled through all three.
 inline constexpr auto &TVX_dpKBmm_b0 = qm::sse3::dpKBmm;
