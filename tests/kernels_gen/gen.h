@@ -81,8 +81,11 @@ struct Case {
   std::function<void(T *A, T *B, T *C)> edit{};
   bool nan_positions_only = false;
 
-  std::size_t a_count() const { return l.M > 0 && l.K > 0 ? std::size_t((l.M - 1) * l.pa + l.K) : 0; }
-  std::size_t b_count() const { return l.N > 0 && l.K > 0 ? std::size_t((l.N - 1) * l.pb + l.K) : 0; }
+  // Split blocks: the second (real) plane this far after the first.
+  idx offA = 0, offB = 0;
+
+  std::size_t a_count() const { return l.M > 0 && l.K > 0 ? std::size_t(offA + (l.M - 1) * l.pa + l.K) : 0; }
+  std::size_t b_count() const { return l.N > 0 && l.K > 0 ? std::size_t(offB + (l.N - 1) * l.pb + l.K) : 0; }
   std::size_t c_count() const { return std::size_t(l.cs * (l.ldc * (l.N > 0 ? l.N : 0) + 3)); }
 
   using Model = std::function<void(const Layout &, const T *, const T *, T, T *)>;

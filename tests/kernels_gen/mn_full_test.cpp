@@ -176,3 +176,18 @@ TEST(StartRules, FirstStartOrderProbe) {
 
 }  // namespace
 }  // namespace qmtest::gen
+
+#ifndef NDEBUG
+namespace qmtest::gen {
+namespace {
+// A debug build stops a kernel that writes its whole built-in block when it
+// is handed another shape.
+TEST(FixedArgsDeathTest, WholeBlockKernelsCheckTheirShape) {
+  std::vector<double> A(60 * 60), B(60 * 60), C(60 * 60);
+  EXPECT_DEATH(TVX_dpNBmm_b0(59, 3, 60, 1.0, A.data(), 60, B.data(), 60, 0.0, C.data(), 60), "another shape");
+  EXPECT_DEATH(TVX_dJIK60x60x60TN60x60x0_a1_bX(60, 60, 8, 1.0, A.data(), 8, B.data(), 8, 1.0, C.data(), 60),
+               "another shape");
+}
+}  // namespace
+}  // namespace qmtest::gen
+#endif

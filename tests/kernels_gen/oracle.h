@@ -25,4 +25,15 @@ void chain_oracle(Start start, const Layout &l, const T *A, const T *B, T beta, 
 // The four-lane order with the pair-path tail and the C term last.
 void lane4_oracle(Finish finish, const Layout &l, const float *A, const float *B, float beta, float *C);
 
+// The four-call complex product on split blocks (imaginary plane first, the
+// real plane offA / offB reals on; panels pa / pb apart) into the
+// interleaved C (ldc in complex elements). Calls 1 and 2 start as `first`
+// says: Beta (from -beta*Re C and beta*Im C), or the b0 kernels' Zero or
+// First (C not read).
+struct Split {
+  idx M, N, K, pa, pb, offA, offB, ldc;
+};
+template <class T>
+void split_oracle(Start first, const Split &s, const T *A, const T *B, T beta, T *C);
+
 }  // namespace qmtest::gen
