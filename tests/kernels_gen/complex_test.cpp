@@ -146,22 +146,22 @@ TEST(ComplexKernels, OnePartOfC) {
     Case<float> r;
     r.l = {M, 80, 80, 80, 80, M + 1, 2};
     r.beta = -1.0f;
-    r.check(&ks::mclean_bX<float, 80>, chain_of<float>(Start::Beta), "c M cleanup bX");
-    r.check(&ks::mclean_b0<float, 80>, chain_of<float>(Start::Zero), "c M cleanup b0");
+    r.check(&ks::mclean<float, 80, Start::Beta>, chain_of<float>(Start::Beta), "c M cleanup bX");
+    r.check(&ks::mclean<float, 80, Start::Zero>, chain_of<float>(Start::Zero), "c M cleanup b0");
     r.check(ks::cpk::mmfunc[63], chain_of<float>(Start::Beta), "c K 80");
   }
   for (int N : {1, 2, 51}) {
     Case<double> r;
     r.l = {52, N, 52, 52, 52, 53, 2};
-    r.check(&ks::nclean_b0<double, 52>, chain_of<double>(Start::First), "z N cleanup b0");
-    r.check(&ks::nclean_b1<double, 52>, chain_of<double>(Start::C), "z N cleanup b1");
+    r.check(&ks::nclean<double, 52, Start::First>, chain_of<double>(Start::First), "z N cleanup b0");
+    r.check(&ks::nclean<double, 52, Start::C>, chain_of<double>(Start::C), "z N cleanup b1");
   }
 }
 
 // The single-complex b0 kernels start at +0: all products -0 store +0.
 TEST(ComplexKernels, SingleB0StartsAtPlusZero) {
   std::vector<float> A(80 * 80, -0.0f), B(80 * 80, 1.0f), C(2 * 80 * 80, std::nanf(""));
-  ks::nclean_b0<float, 80>(80, 3, 80, 1.0f, A.data(), 80, B.data(), 80, 0.0f, C.data(), 80);
+  ks::nclean<float, 80, Start::Zero>(80, 3, 80, 1.0f, A.data(), 80, B.data(), 80, 0.0f, C.data(), 80);
   EXPECT_TRUE(C[0] == 0 && !std::signbit(C[0]));
   EXPECT_TRUE(std::isnan(C[1]));  // the other part
 }

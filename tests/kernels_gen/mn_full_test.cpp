@@ -22,59 +22,46 @@ struct Variant {
 // The kernels always write their built-in extent; in a release build the
 // built-in arguments they are passed are not read (a debug build stops).
 #ifdef NDEBUG
-constexpr int kGarbage = 13;
+constexpr int kGarbage = 0;  // N = 0 once divided a prefetch step
 #else
 constexpr int kGarbage = -1;
 #endif
 
-// N cleanup: NB rows and NB deep built in, N from the shape table.
+// N cleanup (rows false): NB rows and NB deep built in, N from the shape
+// table. M cleanup: NB columns and NB deep built in, M from the table.
 template <class T>
-void n_cleanup(int nb, std::initializer_list<Variant<T>> variants) {
+void cleanup(int nb, bool rows, std::initializer_list<Variant<T>> variants) {
   for (const Variant<T> &v : variants)
-    for (int N : n_sizes(nb)) {
+    for (int s : rows ? m_sizes(nb) : n_sizes(nb)) {
       Case<T> r;
-      r.l = {nb, N, nb, nb, nb, nb + 5};
+      r.l = {rows ? s : nb, rows ? nb : s, nb, nb, nb, (rows ? s : nb) + 5};
       r.beta = v.beta;
       r.exact_end = true;
-      r.seed = std::uint64_t(N + 7);
-      r.passed = {.M = kGarbage, .K = kGarbage, .lda = kGarbage, .ldb = kGarbage, .alpha = T(2)};
-      r.check(v.kern, chain_of<T>(v.start), v.name);
-    }
-}
-
-// M cleanup: NB columns and NB deep built in, M from the shape table.
-template <class T>
-void m_cleanup(int nb, std::initializer_list<Variant<T>> variants) {
-  for (const Variant<T> &v : variants)
-    for (int M : m_sizes(nb)) {
-      Case<T> r;
-      r.l = {M, nb, nb, nb, nb, M + 2};
-      r.beta = v.beta;
-      r.exact_end = true;
-      r.seed = std::uint64_t(M + 11);
-      r.passed = {.K = kGarbage, .alpha = T(-1)};
+      r.seed = std::uint64_t(s + 7);
+      r.passed = {.M = rows ? -1 : kGarbage, .N = rows ? kGarbage : -1, .K = kGarbage, .lda = kGarbage,
+                  .ldb = kGarbage, .alpha = T(2)};
       r.check(v.kern, chain_of<T>(v.start), v.name);
     }
 }
 
 TEST(NCleanup, Single) {
-  n_cleanup<float>(72, {{&TVX_spNBmm_b0, Start::First, 0.0f, "spNBmm_b0"},
+  cleanup<float>(72, false, {{&TVX_spNBmm_b0, Start::First, 0.0f, "spNBmm_b0"},
                         {&TVX_spNBmm_b1, Start::C, 1.0f, "spNBmm_b1"},
                         {&TVX_spNBmm_bX, Start::Beta, -1.0f, "spNBmm_bX"},
                         {&TVX_spNBmm_bX, Start::Beta, 0.5f, "spNBmm_bX 0.5"}});
 }
 TEST(NCleanup, Double) {
-  n_cleanup<double>(60, {{&TVX_dpNBmm_b0, Start::First, 0.0, "dpNBmm_b0"},
+  cleanup<double>(60, false, {{&TVX_dpNBmm_b0, Start::First, 0.0, "dpNBmm_b0"},
                          {&TVX_dpNBmm_b1, Start::C, 1.0, "dpNBmm_b1"},
                          {&TVX_dpNBmm_bX, Start::Beta, -1.0, "dpNBmm_bX"},
                          {&TVX_dpNBmm_bX, Start::Beta, 3.0, "dpNBmm_bX 3"}});
 }
 TEST(MCleanup, Single) {
-  m_cleanup<float>(72, {{&TVX_spMBmm_b0, Start::First, 0.0f, "spMBmm_b0"},
+  cleanup<float>(72, true, {{&TVX_spMBmm_b0, Start::First, 0.0f, "spMBmm_b0"},
                         {&TVX_spMBmm_bX, Start::Beta, -1.0f, "spMBmm_bX"}});
 }
 TEST(MCleanup, Double) {
-  m_cleanup<double>(60, {{&TVX_dpMBmm_b0, Start::First, 0.0, "dpMBmm_b0"},
+  cleanup<double>(60, true, {{&TVX_dpMBmm_b0, Start::First, 0.0, "dpMBmm_b0"},
                          {&TVX_dpMBmm_b1, Start::C, 1.0, "dpMBmm_b1"},
                          {&TVX_dpMBmm_bX, Start::Beta, -1.0, "dpMBmm_bX"}});
 }

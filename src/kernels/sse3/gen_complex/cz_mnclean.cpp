@@ -10,13 +10,21 @@ void split_block(int M, int N, int K, T alpha, const T *A, int lda, const T *B, 
   split_product<T>(K12, K3, K4, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
 }
 
-template TVX_mmkern_t<float> split_block<float, &mclean_b0<float, 80>, &mclean_bX<float, 80>, &mclean_b1<float, 80>>;
-template TVX_mmkern_t<float> split_block<float, &mclean_bX<float, 80>, &mclean_bX<float, 80>, &mclean_b1<float, 80>>;
-template TVX_mmkern_t<float> split_block<float, &nclean_b0<float, 80>, &nclean_bX<float, 80>, &nclean_b1<float, 80>>;
-template TVX_mmkern_t<float> split_block<float, &nclean_bX<float, 80>, &nclean_bX<float, 80>, &nclean_b1<float, 80>>;
-template TVX_mmkern_t<double> split_block<double, &mclean_b0<double, 52>, &mclean_bX<double, 52>, &mclean_b1<double, 52>>;
-template TVX_mmkern_t<double> split_block<double, &mclean_bX<double, 52>, &mclean_bX<double, 52>, &mclean_b1<double, 52>>;
-template TVX_mmkern_t<double> split_block<double, &nclean_b0<double, 52>, &nclean_bX<double, 52>, &nclean_b1<double, 52>>;
-template TVX_mmkern_t<double> split_block<double, &nclean_bX<double, 52>, &nclean_bX<double, 52>, &nclean_b1<double, 52>>;
+template TVX_mmkern_t<float> split_block<float, &mclean<float, 80, kB0Start<float>>, &mclean<float, 80, Start::Beta>,
+                                          &mclean<float, 80, Start::C>>;
+template TVX_mmkern_t<float> split_block<float, &mclean<float, 80, Start::Beta>, &mclean<float, 80, Start::Beta>,
+                                          &mclean<float, 80, Start::C>>;
+template TVX_mmkern_t<float> split_block<float, &nclean<float, 80, kB0Start<float>>, &nclean<float, 80, Start::Beta>,
+                                          &nclean<float, 80, Start::C>>;
+template TVX_mmkern_t<float> split_block<float, &nclean<float, 80, Start::Beta>, &nclean<float, 80, Start::Beta>,
+                                          &nclean<float, 80, Start::C>>;
+template TVX_mmkern_t<double> split_block<double, &mclean<double, 52, kB0Start<double>>, &mclean<double, 52, Start::Beta>,
+                                          &mclean<double, 52, Start::C>>;
+template TVX_mmkern_t<double> split_block<double, &mclean<double, 52, Start::Beta>, &mclean<double, 52, Start::Beta>,
+                                          &mclean<double, 52, Start::C>>;
+template TVX_mmkern_t<double> split_block<double, &nclean<double, 52, kB0Start<double>>, &nclean<double, 52, Start::Beta>,
+                                          &nclean<double, 52, Start::C>>;
+template TVX_mmkern_t<double> split_block<double, &nclean<double, 52, Start::Beta>, &nclean<double, 52, Start::Beta>,
+                                          &nclean<double, 52, Start::C>>;
 
 }  // namespace qm::sse3

@@ -18,39 +18,28 @@ namespace qm::sse3 {
 template <class T>
 inline constexpr Start kB0Start = sizeof(T) == sizeof(float) ? Start::Zero : Start::First;
 
-template <class T, int NB>
-inline constexpr auto &mclean_b0 = chain<T, kMClean<NB, kB0Start<T>, 2>>;
-template <class T, int NB>
-inline constexpr auto &mclean_b1 = chain<T, kMClean<NB, Start::C, 2>>;
-template <class T, int NB>
-inline constexpr auto &mclean_bX = chain<T, kMClean<NB, Start::Beta, 2>>;
-template <class T, int NB>
-inline constexpr auto &nclean_b0 = chain<T, kNClean<NB, kB0Start<T>, 2>>;
-template <class T, int NB>
-inline constexpr auto &nclean_b1 = chain<T, kNClean<NB, Start::C, 2>>;
-template <class T, int NB>
-inline constexpr auto &nclean_bX = chain<T, kNClean<NB, Start::Beta, 2>>;
+template <class T, int NB, Start S>
+inline constexpr auto &mclean = chain<T, kMClean<NB, S, 2>>;
+template <class T, int NB, Start S>
+inline constexpr auto &nclean = chain<T, kNClean<NB, S, 2>>;
 
-template <class T, int NB>
-inline constexpr auto &pMBmm_b0 = split_block<T, &mclean_b0<T, NB>, &mclean_bX<T, NB>, &mclean_b1<T, NB>>;
-template <class T, int NB>
-inline constexpr auto &pMBmm_bX = split_block<T, &mclean_bX<T, NB>, &mclean_bX<T, NB>, &mclean_b1<T, NB>>;
-template <class T, int NB>
-inline constexpr auto &pNBmm_b0 = split_block<T, &nclean_b0<T, NB>, &nclean_bX<T, NB>, &nclean_b1<T, NB>>;
-template <class T, int NB>
-inline constexpr auto &pNBmm_bX = split_block<T, &nclean_bX<T, NB>, &nclean_bX<T, NB>, &nclean_b1<T, NB>>;
+// Calls 1 and 2 with the kernel of start S12 (b0 or bX), 3 with bX, 4 with b1.
+template <class T, int NB, Start S12>
+inline constexpr auto &pMBmm = split_block<T, &mclean<T, NB, S12>, &mclean<T, NB, Start::Beta>, &mclean<T, NB, Start::C>>;
+template <class T, int NB, Start S12>
+inline constexpr auto &pNBmm = split_block<T, &nclean<T, NB, S12>, &nclean<T, NB, Start::Beta>, &nclean<T, NB, Start::C>>;
 
 }  // namespace qm::sse3
 
-inline constexpr auto &TVX_cpMBmm_b0 = qm::sse3::pMBmm_b0<float, 80>;
-inline constexpr auto &TVX_cpMBmm_b1 = qm::sse3::pMBmm_bX<float, 80>;
-inline constexpr auto &TVX_cpMBmm_bX = qm::sse3::pMBmm_bX<float, 80>;
-inline constexpr auto &TVX_cpNBmm_b0 = qm::sse3::pNBmm_b0<float, 80>;
-inline constexpr auto &TVX_cpNBmm_b1 = qm::sse3::pNBmm_bX<float, 80>;
-inline constexpr auto &TVX_cpNBmm_bX = qm::sse3::pNBmm_bX<float, 80>;
-inline constexpr auto &TVX_zpMBmm_b0 = qm::sse3::pMBmm_b0<double, 52>;
-inline constexpr auto &TVX_zpMBmm_b1 = qm::sse3::pMBmm_bX<double, 52>;
-inline constexpr auto &TVX_zpMBmm_bX = qm::sse3::pMBmm_bX<double, 52>;
-inline constexpr auto &TVX_zpNBmm_b0 = qm::sse3::pNBmm_b0<double, 52>;
-inline constexpr auto &TVX_zpNBmm_b1 = qm::sse3::pNBmm_bX<double, 52>;
-inline constexpr auto &TVX_zpNBmm_bX = qm::sse3::pNBmm_bX<double, 52>;
+inline constexpr auto &TVX_cpMBmm_b0 = qm::sse3::pMBmm<float, 80, qm::sse3::kB0Start<float>>;
+inline constexpr auto &TVX_cpMBmm_b1 = qm::sse3::pMBmm<float, 80, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_cpMBmm_bX = qm::sse3::pMBmm<float, 80, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_cpNBmm_b0 = qm::sse3::pNBmm<float, 80, qm::sse3::kB0Start<float>>;
+inline constexpr auto &TVX_cpNBmm_b1 = qm::sse3::pNBmm<float, 80, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_cpNBmm_bX = qm::sse3::pNBmm<float, 80, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_zpMBmm_b0 = qm::sse3::pMBmm<double, 52, qm::sse3::kB0Start<double>>;
+inline constexpr auto &TVX_zpMBmm_b1 = qm::sse3::pMBmm<double, 52, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_zpMBmm_bX = qm::sse3::pMBmm<double, 52, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_zpNBmm_b0 = qm::sse3::pNBmm<double, 52, qm::sse3::kB0Start<double>>;
+inline constexpr auto &TVX_zpNBmm_b1 = qm::sse3::pNBmm<double, 52, qm::sse3::Start::Beta>;
+inline constexpr auto &TVX_zpNBmm_bX = qm::sse3::pNBmm<double, 52, qm::sse3::Start::Beta>;

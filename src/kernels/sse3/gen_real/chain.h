@@ -23,7 +23,8 @@ inline void hint(std::uintptr_t addr) {
 template <class T, Plan P>
 struct Chain {
   static_assert(P.start != Start::First || P.k >= 2, "First needs a built-in K of 2 or more");
-  // The hint steps of the Blocks schedule count 8-byte units of A's bytes.
+  // The families' hint steps divide a byte count of A by 8-byte units, so
+  // in elements a float step is twice a double one.
   static constexpr idx kScale = 8 / sizeof(T);
 
   struct Args {
@@ -161,6 +162,8 @@ struct Chain {
       p += static_cast<std::uintptr_t>(lda) * sizeof(T);
     }
   }
+  // Every divisor is a product of sizes that the calling pass has found
+  // positive, or built in: no step divides by a size that may be 0.
   static idx step(idx num, idx den) { return std::max<idx>(1, kScale * num / den); }
 
   // The corner routine (TVX_?JIK...TN1x1x<K>_a1_bX): m rows by n columns,
