@@ -78,7 +78,8 @@ TEST(MCleanup, SingleBetaOneSplitsPairsFromTheOddRow) {
     Case<float> r;
     r.l = {M, 72, 72, 72, 72, M + 1};
     r.seed = std::uint64_t(M);
-    r.passed.alpha = 5.0f;
+    // Rows 72 apart and 72 columns whatever N and lda say.
+    r.passed = {.N = kGarbage, .K = kGarbage, .lda = kGarbage, .ldb = kGarbage, .alpha = 5.0f};
     r.check(&TVX_spMBmm_b1, model, "spMBmm_b1");
   }
   // C = 1, products 2^-24: the odd row keeps 1, a pair row gets 1 + 36*2^-23.

@@ -20,6 +20,14 @@ inline void hint(std::uintptr_t addr) {
   _mm_prefetch(reinterpret_cast<const char *>(addr), _MM_HINT_NTA);
 }
 
+// Sanitizer builds keep a built-in K as a counted loop: the same chain in
+// the same order, but code they can instrument in reasonable time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kUnrollK = false;
+#else
+inline constexpr bool kUnrollK = true;
+#endif
+
 template <class T, Plan P>
 struct Chain {
   static_assert(P.start != Start::First || P.k >= 2, "First needs a built-in K of 2 or more");
@@ -39,6 +47,8 @@ struct Chain {
   };
 
   // Panel strides, constants when K is built in.
+  static constexpr idx kUnrolledK = kUnrollK ? P.k : 0;
+
   static idx pa(const Args &x) {
     if constexpr (!P.ld_args && P.k > 0) return P.k;
     else return x.pa;
@@ -100,7 +110,7 @@ struct Chain {
       }
     };
     constexpr idx k0 = P.start == Start::First ? 2 : 0;
-    if constexpr (P.k > 0) {
+    if constexpr (kUnrolledK > 0) {
       constexpr idx chunks = (P.k - k0) / L, singles = (P.k - k0) % L;
       [&]<idx... i>(std::integer_sequence<idx, i...>) __attribute__((always_inline)) {
         (chunk(k0 + L * i), ...);
@@ -130,7 +140,7 @@ struct Chain {
       for (int r = 0; r < R; ++r)
         s[r][q] = start(c + P.cs * (r + q * x.ldc), x.beta, a + r * pa(x), b + q * pb(x));
     constexpr idx k0 = P.start == Start::First ? 2 : 0;
-    if constexpr (P.k > 0) {
+    if constexpr (kUnrolledK > 0) {
       [&]<idx... k>(std::integer_sequence<idx, k...>) __attribute__((always_inline)) {
         (add<R, Q>(s, x, a, b, k0 + k), ...);
       }(std::make_integer_sequence<idx, P.k - k0>{});
