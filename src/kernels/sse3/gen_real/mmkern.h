@@ -17,10 +17,8 @@
 #include <cstdint>
 
 #include "common/defs.h"
+#include "kernels/sse3/mmkern.h"
 
-template <class T>
-using TVX_mmkern_t = void(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
-                          T beta, T *C, int ldc);
 
 namespace qm::sse3 {
 
