@@ -1,0 +1,61 @@
+// cblas_sgemm and cblas_dgemm: every argument checked in the listed order,
+// a row-major call mapped onto the column-major engine (operands, options
+// and M, N exchanged), and the call handed to the parallel driver with the
+// library's thread count.
+#include <quelmor/frame.h>
+#include <quelmor/level3.h>
+
+#include "frame/error.h"
+#include "level3/gemm/gemm_checks.h"
+#include "level3/gemm/gemm_mt.h"
+
+namespace qm::l3 {
+namespace {
+
+// The product of one array with its own transpose (A and B the same array
+// with the same leading dimension, M = N, exactly one operand transposed,
+// beta 0) is symmetric: its road is a rank-K update of the upper triangle
+// and a reflection onto the lower one. That needs the SYRK driver; until
+// it exists these calls take the general path, which gives the same values.
+template <class T>
+bool same_array_road(int order, int TransA, int TransB, int M, int N, int K, T alpha, const T *A,
+                     int lda, const T *B, int ldb, T beta, T *C, int ldc) {
+  const bool candidate = A == B && M == N && lda == ldb && beta == T(0) &&
+                         ((TransA == CblasNoTrans) != (TransB == CblasNoTrans));
+  // The SYRK issue computes a candidate here: ?syrkMT(CblasUpper, T, N, K,
+  // alpha, A, lda, 0, C, ldc) with T = TransA column-major, TransB row-major,
+  // then TVX_?syreflect(CblasUpper, N, C, ldc); and returns true.
+  (void)candidate, (void)order, (void)K, (void)alpha, (void)C, (void)ldc;
+  return false;
+}
+
+template <class T>
+void cblas_gemm(const char *routine, int Order, int TransA, int TransB, int M, int N, int K,
+                T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C, int ldc) {
+  if (!gemm_args_pass(routine, {Order, TransA, TransB, M, N, K, lda, ldb, ldc})) return;
+  if (same_array_road(Order, TransA, TransB, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc)) return;
+  const int nthreads = MORVA_NTHREADS();
+  if (Order == CblasColMajor)
+    gemm_mt<T>(TransA, TransB, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc, nthreads);
+  else
+    gemm_mt<T>(TransB, TransA, N, M, K, alpha, B, ldb, A, lda, beta, C, ldc, nthreads);
+}
+
+}  // namespace
+}  // namespace qm::l3
+
+QM_API void cblas_dgemm(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE TransA,
+                        const enum CBLAS_TRANSPOSE TransB, const int M, const int N, const int K,
+                        const double alpha, const double *A, const int lda, const double *B,
+                        const int ldb, const double beta, double *C, const int ldc) {
+  qm::l3::cblas_gemm<double>("cblas_dgemm", Order, TransA, TransB, M, N, K, alpha, A, lda, B, ldb,
+                             beta, C, ldc);
+}
+
+QM_API void cblas_sgemm(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE TransA,
+                        const enum CBLAS_TRANSPOSE TransB, const int M, const int N, const int K,
+                        const float alpha, const float *A, const int lda, const float *B,
+                        const int ldb, const float beta, float *C, const int ldc) {
+  qm::l3::cblas_gemm<float>("cblas_sgemm", Order, TransA, TransB, M, N, K, alpha, A, lda, B, ldb,
+                            beta, C, ldc);
+}
