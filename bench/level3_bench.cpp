@@ -67,8 +67,6 @@ void register_gemm(const char *name, GemmMtFn<T> ours) {
   shapes.push_back({4096, 16, 4096});
   for (const Shape &s : shapes)
     for (int threads : {1, all_threads()}) {
-      // Big squares on one thread take long; 2048 is enough to see the rate.
-      if (threads == 1 && s.m == 4096 && s.n == 4096) continue;
       const std::string tail = std::string("/") + name + "/" + std::to_string(s.m) + "x" +
                                std::to_string(s.n) + "x" + std::to_string(s.k) + "/threads:" +
                                std::to_string(threads);
