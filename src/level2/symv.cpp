@@ -137,16 +137,17 @@ void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T
 }  // namespace
 }  // namespace qm::l2
 
+#define QM_SYMV_PATH(Prec, name) "BLAS/Tuned/Level 2/" Prec "/Intel/TVX_" name
 #define QM_SYMV_DRIVERS(p, T, Prec)                                                             \
   void TVX_##p##symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX,       \
                      T beta, T *Y, int incY) {                                                  \
     qm::l2::symv<T, false>(Uplo, N, alpha, A, lda, X, incX, beta, Y, incY,                      \
-                           qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_symv", 136, 145));           \
+                           qm::l2::frame_sites(QM_SYMV_PATH(Prec, "symv"), 136, 145));          \
   }                                                                                             \
   void TVX_##p##spmv(int Uplo, int N, T alpha, const T *Ap, const T *X, int incX, T beta, T *Y, \
                      int incY) {                                                                \
     qm::l2::symv<T, true>(Uplo, N, alpha, Ap, 0, X, incX, beta, Y, incY,                        \
-                          qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spmv", 131, 140));            \
+                          qm::l2::frame_sites(QM_SYMV_PATH(Prec, "spmv"), 131, 140));           \
   }
 QM_SYMV_DRIVERS(s, float, "Single")
 QM_SYMV_DRIVERS(d, double, "Double")

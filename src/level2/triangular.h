@@ -225,7 +225,9 @@ bool recursive(idx n, Tri<T> A, T *x, const Ctx<T> &c) {
 template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
 bool blocked(idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
   using Ad = Addr<S, Upper>;
-  auto D = [&](idx p, idx m) { return recursive<T, S, Upper, O, Unit, W>(m, Ad::diag(A, p), x + p, c); };
+  auto D = [&](idx p, idx m) {
+    return recursive<T, S, Upper, O, Unit, W>(m, Ad::diag(A, p), x + p, c);
+  };
   auto U = [&](idx a, idx w, idx h) { return update<T, S, Upper, O, W>(A, a, w, h, x, c); };
   if (n <= nb) return D(0, n);
   const idx r = n - nb * ((n - 1) / nb), J = n - r;
@@ -258,8 +260,9 @@ bool run_case(int uplo, int trans, int diag, idx n, const Tri<T> &A, T *x, idx n
   const bool plain = trans == CblasNoTrans || trans == CblasConjNoTrans;
   const bool unit = diag != CblasNonUnit;
   const idx nb = plain ? nb_n : nb_t;
-#define QM_TRI_CASE(U, O, D) \
-  if (upper == U && plain == (O == Op::N) && unit == D) return blocked<T, S, U, O, D, W>(n, A, x, nb, c);
+#define QM_TRI_CASE(U, O, D)                              \
+  if (upper == U && plain == (O == Op::N) && unit == D) \
+    return blocked<T, S, U, O, D, W>(n, A, x, nb, c);
   QM_TRI_CASE(false, Op::N, false)
   QM_TRI_CASE(false, Op::N, true)
   QM_TRI_CASE(false, Op::T, false)
