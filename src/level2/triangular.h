@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "common/defs.h"
+#include "common/unaligned.h"
 #include "level2/storage.h"
 
 namespace qm::l2::tri {
@@ -77,64 +78,67 @@ template <bool Conj, class T> T cj(T v) {
 }
 
 // The reference loops: every product rounded before it is added, in the
-// order written; true division.
+// order written; true division. Elements go through ld/st: a double may lie
+// at 4 mod 8.
 template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
 void ref(idx n, const Tri<T> &A, T *x) {
   using Ad = Addr<S, Upper>;
   constexpr bool Cj = conjugated(O);
-  auto a = [&](idx i, idx j) { return cj<Cj>(A.a[Ad::at(A.ld, A.k, i, j)]); };
+  auto a = [&](idx i, idx j) { return cj<Cj>(ld(A.a + Ad::at(A.ld, A.k, i, j))); };
+  auto X = [&](idx i) { return ld(x + i); };
+  auto set = [&](idx i, T v) { st(x + i, v); };
   const idx k = A.k;
   if constexpr (W == Work::product) {
     if constexpr (!Upper && !transposed(O)) {
       for (idx j = n - 1; j >= 0; --j) {
-        const T t = x[j];
-        if constexpr (!Unit) x[j] = a(j, j) * t;
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) x[i] = x[i] + a(i, j) * t;
+        const T t = X(j);
+        if constexpr (!Unit) set(j, a(j, j) * t);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) set(i, X(i) + a(i, j) * t);
       }
     } else if constexpr (!Upper) {
       for (idx j = 0; j < n; ++j) {
-        T t = Unit ? x[j] : x[j] * a(j, j);
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t + a(i, j) * x[i];
-        x[j] = t;
+        T t = Unit ? X(j) : X(j) * a(j, j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t + a(i, j) * X(i);
+        set(j, t);
       }
     } else if constexpr (!transposed(O)) {
       for (idx j = 0; j < n; ++j) {
-        const T t = x[j];
-        for (idx i = Ad::first(j, k); i < j; ++i) x[i] = x[i] + a(i, j) * t;
-        if constexpr (!Unit) x[j] = x[j] * a(j, j);
+        const T t = X(j);
+        for (idx i = Ad::first(j, k); i < j; ++i) set(i, X(i) + a(i, j) * t);
+        if constexpr (!Unit) set(j, X(j) * a(j, j));
       }
     } else {
       for (idx j = n - 1; j >= 0; --j) {
         T s = T(0);
-        for (idx i = Ad::first(j, k); i < j; ++i) s = s + a(i, j) * x[i];
-        if constexpr (Unit) x[j] = s + x[j];
-        else x[j] = a(j, j) * x[j] + s;
+        for (idx i = Ad::first(j, k); i < j; ++i) s = s + a(i, j) * X(i);
+        if constexpr (Unit) set(j, s + X(j));
+        else set(j, a(j, j) * X(j) + s);
       }
     }
   } else {
     if constexpr (!Upper && !transposed(O)) {
       for (idx j = 0; j < n; ++j) {
-        if constexpr (!Unit) x[j] = x[j] / a(j, j);
-        const T t = x[j];
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) x[i] = x[i] - a(i, j) * t;
+        if constexpr (!Unit) set(j, X(j) / a(j, j));
+        const T t = X(j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) set(i, X(i) - a(i, j) * t);
       }
     } else if constexpr (!Upper) {
       for (idx j = n - 1; j >= 0; --j) {
-        T t = x[j];
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t - a(i, j) * x[i];
-        x[j] = Unit ? t : t / a(j, j);
+        T t = X(j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t - a(i, j) * X(i);
+        set(j, Unit ? t : t / a(j, j));
       }
     } else if constexpr (!transposed(O)) {
       for (idx j = n - 1; j >= 0; --j) {
-        if constexpr (!Unit) x[j] = x[j] / a(j, j);
-        const T t = x[j];
-        for (idx i = Ad::first(j, k); i < j; ++i) x[i] = x[i] - a(i, j) * t;
+        if constexpr (!Unit) set(j, X(j) / a(j, j));
+        const T t = X(j);
+        for (idx i = Ad::first(j, k); i < j; ++i) set(i, X(i) - a(i, j) * t);
       }
     } else {
       for (idx j = 0; j < n; ++j) {
-        T t = x[j];
-        for (idx i = Ad::first(j, k); i < j; ++i) t = t - a(i, j) * x[i];
-        x[j] = Unit ? t : t / a(j, j);
+        T t = X(j);
+        for (idx i = Ad::first(j, k); i < j; ++i) t = t - a(i, j) * X(i);
+        set(j, Unit ? t : t / a(j, j));
       }
     }
   }
