@@ -14,14 +14,17 @@
 // unchanged elements of x, so the order of the calls is part of the
 // algorithm).
 //
-// Extension to complex data: Op has conjugating members; the reference
-// loops conjugate A through cj(), and the update calls go through
-// Updates<T, S>, which a complex precision specialises with its kernels.
+// Extension to complex data: Op has conjugating members (decode_op maps
+// 113 and 114 to them for a complex T); the reference loops conjugate A
+// through cj() and use T's arithmetic operators, and the update calls go
+// through Updates<T, S>, which a complex precision specialises with its
+// kernels (and Blocks with its block sizes).
 #pragma once
 
 #include <algorithm>
 
 #include "common/defs.h"
+#include "common/scalar_class.h"
 #include "common/unaligned.h"
 #include "level2/storage.h"
 
@@ -255,27 +258,41 @@ bool blocked(idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
   return true;
 }
 
-// The case of an option set, as the drivers decode it: Uplo 121 upper,
-// Trans 111 or 114 plain, Diag 131 non-unit; any other value the other way.
+// op(A) of a Trans code as the drivers decode it: 111 plain, 114 the
+// conjugate without transpose, 113 the conjugate transpose, any other value
+// the transpose; real data has no conjugates (114 is plain, 113 transposed).
+template <class T> constexpr Op decode_op(int trans) {
+  if constexpr (is_complex_v<T>) {
+    if (trans == CblasNoTrans) return Op::N;
+    if (trans == CblasConjNoTrans) return Op::Nc;
+    return trans == CblasConjTrans ? Op::C : Op::T;
+  } else {
+    return trans == CblasNoTrans || trans == CblasConjNoTrans ? Op::N : Op::T;
+  }
+}
+
+template <class T, Store S, Work W, Op O>
+bool run_op(bool upper, bool unit, idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
+  if (upper) return unit ? blocked<T, S, true, O, true, W>(n, A, x, nb, c)
+                         : blocked<T, S, true, O, false, W>(n, A, x, nb, c);
+  return unit ? blocked<T, S, false, O, true, W>(n, A, x, nb, c)
+              : blocked<T, S, false, O, false, W>(n, A, x, nb, c);
+}
+
+// The case of an option set: Uplo 121 upper, Diag 131 non-unit, any other
+// value the other way; the block size of the plain or the transposed case.
 template <class T, Store S, Work W>
 bool run_case(int uplo, int trans, int diag, idx n, const Tri<T> &A, T *x, idx nb_n, idx nb_t,
               const Ctx<T> &c) {
-  const bool upper = uplo == CblasUpper;
-  const bool plain = trans == CblasNoTrans || trans == CblasConjNoTrans;
-  const bool unit = diag != CblasNonUnit;
-  const idx nb = plain ? nb_n : nb_t;
-#define QM_TRI_CASE(U, O, D)                              \
-  if (upper == U && plain == (O == Op::N) && unit == D) \
-    return blocked<T, S, U, O, D, W>(n, A, x, nb, c);
-  QM_TRI_CASE(false, Op::N, false)
-  QM_TRI_CASE(false, Op::N, true)
-  QM_TRI_CASE(false, Op::T, false)
-  QM_TRI_CASE(false, Op::T, true)
-  QM_TRI_CASE(true, Op::N, false)
-  QM_TRI_CASE(true, Op::N, true)
-  QM_TRI_CASE(true, Op::T, false)
-  return blocked<T, S, true, Op::T, true, W>(n, A, x, nb, c);
-#undef QM_TRI_CASE
+  const bool upper = uplo == CblasUpper, unit = diag != CblasNonUnit;
+  const Op o = decode_op<T>(trans);
+  const idx nb = transposed(o) ? nb_t : nb_n;
+  if constexpr (is_complex_v<T>) {
+    if (o == Op::C) return run_op<T, S, W, Op::C>(upper, unit, n, A, x, nb, c);
+    if (o == Op::Nc) return run_op<T, S, W, Op::Nc>(upper, unit, n, A, x, nb, c);
+  }
+  if (o == Op::N) return run_op<T, S, W, Op::N>(upper, unit, n, A, x, nb, c);
+  return run_op<T, S, W, Op::T>(upper, unit, n, A, x, nb, c);
 }
 
 }  // namespace qm::l2::tri
