@@ -30,7 +30,7 @@ template <class T, bool Packed, bool Upper>
 void ref(idx n, Operand<const T> A, const T *x, T beta, T *y) {
   const T alpha = T(1);
   beta_step(n, beta, y, 1);
-  auto a = [&](idx i, idx j) { return ld(&element<Packed, Upper>(A, i, j)); };
+  auto a = [&](idx i, idx j) { return ld(element<Packed, Upper>(A, i, j)); };
   auto add = [&](idx i, T v) { st(y + i, v + ld(y + i)); };
   for (idx j = 0; j < n; ++j) {
     const T t1 = ld(x + j) * alpha;

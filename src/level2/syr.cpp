@@ -50,7 +50,7 @@ void syr_block(idx n, const T *XS, const T *X, idx ix, Operand<T> B) {
   for (idx j = 0; j < n; ++j) {
     const T t = ld(X + j * ix);
     for (idx i = Upper ? 0 : j, e = Upper ? j : n - 1; i <= e; ++i) {
-      T *a = &element<Packed, Upper>(B, i, j);
+      T *a = element<Packed, Upper>(B, i, j);
       st(a, ld(XS + i) * t + ld(a));
     }
   }
@@ -83,7 +83,7 @@ template <class T, bool Packed, bool Upper>
 void syr2_block(idx n, const T *X, const T *Y, Operand<T> B) {
   auto at = [&](idx r, idx c) { return sub<Packed, Upper>(B, r, c); };
   auto diag = [&](idx j) {
-    T *a = &element<Packed, Upper>(B, j, j);
+    T *a = element<Packed, Upper>(B, j, j);
     const T tx = ld(X + j), ty = ld(Y + j);
     st(a, ld(a) + (tx * ty + ty * tx));
   };
