@@ -17,7 +17,6 @@ namespace qm::l2c {
 
 using matrix::real_t;
 
-template <class C> inline C cx(real_t<C> re, real_t<C> im) { return C{re, im}; }
 template <class C> inline C cadd(C a, C b) { return {a.real + b.real, a.imag + b.imag}; }
 template <class C> inline C cmul(C a, C b) {
   return {a.real * b.real - a.imag * b.imag, a.real * b.imag + a.imag * b.real};
