@@ -112,6 +112,7 @@ TYPED_TEST(Poison, B1KernelsDoNotScaleY) {
   const R<C> inf = std::numeric_limits<R<C>>::infinity();
   const int m = 5, n = 6;
   std::vector<C> a(m * n, C{0.5, 0.25}), x(n, C{1, -1});
+  x[0] = C{0, 0};  // a zero x[0] must not send column 0 through a scaling
   const C one{1, 0};
   auto check = [&](auto kernel, const char *name, bool band) {
     std::vector<C> y(m, C{inf, 1});
