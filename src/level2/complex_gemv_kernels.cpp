@@ -21,8 +21,8 @@ namespace {
 using l1c::Mul;
 template <class C> using Vc = simd::Simd<simd::Sse3, C>;
 
-// Loads of L columns' elements at one row into one register (single complex
-// holds two columns per register) and their zero-padded single form.
+// The elements of L columns at one row in one register: single complex holds
+// two columns per register, double complex one.
 template <class C> struct Gather;
 template <> struct Gather<ccomplex> {
   static __m128 load(const ccomplex *p0, const ccomplex *p1) {
