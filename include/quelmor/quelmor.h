@@ -8,5 +8,6 @@
 #include "level1_complex.h"
 #include "level2.h"
 #include "level3.h"
+#include "level3_complex.h"
 
 #endif
