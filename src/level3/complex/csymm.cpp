@@ -37,9 +37,9 @@ void symm_front(const char *name, int Order, int Side, int Uplo, int M, int N, c
   const T *pa = static_cast<const T *>(A), *pb = static_cast<const T *>(B);
   T *pc = static_cast<T *>(C);
   if (Order == CblasRowMajor)
-    symm_mt<T, He>(flip_side(Side), flip_uplo(Uplo), N, M, al, pa, lda, pb, ldb, be, pc, ldc);
+    symm_driver<T, He>(flip_side(Side), flip_uplo(Uplo), N, M, al, pa, lda, pb, ldb, be, pc, ldc);
   else
-    symm_mt<T, He>(Side, Uplo, M, N, al, pa, lda, pb, ldb, be, pc, ldc);
+    symm_driver<T, He>(Side, Uplo, M, N, al, pa, lda, pb, ldb, be, pc, ldc);
 }
 
 }  // namespace

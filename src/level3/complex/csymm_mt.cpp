@@ -11,7 +11,7 @@ namespace qm::l3c {
 
 template <class T, bool He>
 void symm_mt(int Side, int Uplo, int M, int N, const T *alpha_p, const T *A, int lda, const T *B,
-             int ldb, const T *beta_p, T *C, int ldc) {
+             int ldb, const T *beta_p, T *C, int ldc, int nthreads) {
   if (M == 0 || N == 0) return;
   const T alpha = *alpha_p, beta = *beta_p;
   if (is_zero(alpha)) {
@@ -25,7 +25,7 @@ void symm_mt(int Side, int Uplo, int M, int N, const T *alpha_p, const T *A, int
   const bool left = Side == CblasLeft;
   const SymmTileWorker<T> worker = left ? symm_pack_dist<T, He, true> : symm_pack_dist<T, He, false>;
   const int order = left ? M : N;
-  const int nthreads = MORVA_NTHREADS();
+  if (nthreads < 1) nthreads = MORVA_NTHREADS();
   if (M <= 5 && N <= 5) {
     worker(Uplo, M, N, order, 0, &alpha, A, A, lda, B, ldb, &beta, C, ldc);
     return;
@@ -44,7 +44,7 @@ void symm_mt(int Side, int Uplo, int M, int N, const T *alpha_p, const T *A, int
 
 #define QM_SYMM_MT(T, He)                                                                     \
   template void symm_mt<T, He>(int, int, int, int, const T *, const T *, int, const T *, int, \
-                               const T *, T *, int);
+                               const T *, T *, int, int);
 QM_SYMM_MT(ccomplex, false)
 QM_SYMM_MT(ccomplex, true)
 QM_SYMM_MT(zcomplex, false)
