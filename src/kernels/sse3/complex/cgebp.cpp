@@ -100,6 +100,34 @@ inline void one_row(const kernels::creal_t<T> *a, const kernels::creal_t<T> *b, 
   }
 }
 
+// S strips side by side (S accumulator sets), so 4*S independent sums
+// hide the add latency; each row's sums still run over ascending k.
+template <class T, bool AlignedC, bool Scale, int S>
+inline void strips(const kernels::creal_t<T> *Ap, const kernels::creal_t<T> *Bcol, T *C, int k,
+                   const T *beta) {
+  using X = CV<T>;
+  constexpr int h = CPanel<T>::mr, e = CPanel<T>::entry, im_at = e == 2 ? 1 : 2;
+  constexpr int per = 2 * h;           // reals of one k step of a strip
+  constexpr int lanes = h == 2 ? 1 : 2;  // elements in a register
+  const idx stride = static_cast<idx>(per) * k;
+  typename X::V re[S][2], im[S][2];
+  for (int s = 0; s < S; ++s) re[s][0] = re[s][1] = im[s][0] = im[s][1] = X::zero();
+#pragma GCC unroll 4
+  for (idx q = 0; q < k; ++q) {
+    const auto br = X::bcast(Bcol + e * q), bi = X::bcast(Bcol + e * q + im_at);
+    for (int s = 0; s < S; ++s) {
+      const auto *a = Ap + s * stride + per * q;
+      const auto a0 = X::load(a), a1 = X::load(a + 2 * lanes);
+      re[s][0] = X::add(re[s][0], X::mul(a0, br)), im[s][0] = X::add(im[s][0], X::mul(a0, bi));
+      re[s][1] = X::add(re[s][1], X::mul(a1, br)), im[s][1] = X::add(im[s][1], X::mul(a1, bi));
+    }
+  }
+  for (int s = 0; s < S; ++s) {
+    finish<T, AlignedC, Scale>(C + s * h, re[s][0], im[s][0], beta);
+    finish<T, AlignedC, Scale>(C + s * h + lanes, re[s][1], im[s][1], beta);
+  }
+}
+
 }  // namespace
 
 template <bool Scale>
@@ -112,36 +140,14 @@ void cgebp_rows(const float *Ap, const float *Bcol, ccomplex *C, int ldc, int m,
 template <class T, bool AlignedC, bool Scale>
 void cgebp(const kernels::creal_t<T> *Ap, const kernels::creal_t<T> *Bcol, T *C, int ldc, int m,
            int n, int k, const T *beta) {
-  using X = CV<T>;
-  constexpr int h = CPanel<T>::mr, e = CPanel<T>::entry, im_at = e == 2 ? 1 : 2;
-  constexpr int per = 2 * h;  // reals of one k step of a strip
+  constexpr int h = CPanel<T>::mr;
   QM_FIXED_ARG(!AlignedC || (m % h == 0 && k % 4 == 0));
   const int full = m / h * h;
-  for (int i = 0; i < full; i += h, Ap += static_cast<idx>(per) * k) {
-    if constexpr (h == 2) {
-      auto r0 = X::zero(), i0 = X::zero(), r1 = X::zero(), i1 = X::zero();
-#pragma GCC unroll 4
-      for (idx q = 0; q < k; ++q) {
-        const auto br = X::bcast(Bcol + e * q), bi = X::bcast(Bcol + e * q + im_at);
-        const auto a0 = X::load(Ap + per * q), a1 = X::load(Ap + per * q + 2);
-        r0 = X::add(r0, X::mul(a0, br)), i0 = X::add(i0, X::mul(a0, bi));
-        r1 = X::add(r1, X::mul(a1, br)), i1 = X::add(i1, X::mul(a1, bi));
-      }
-      finish<T, AlignedC, Scale>(C + i, r0, i0, beta);
-      finish<T, AlignedC, Scale>(C + i + 1, r1, i1, beta);
-    } else {
-      auto r01 = X::zero(), i01 = X::zero(), r23 = X::zero(), i23 = X::zero();
-#pragma GCC unroll 4
-      for (idx q = 0; q < k; ++q) {
-        const auto br = X::bcast(Bcol + e * q), bi = X::bcast(Bcol + e * q + im_at);
-        const auto a01 = X::load(Ap + per * q), a23 = X::load(Ap + per * q + 4);
-        r01 = X::add(r01, X::mul(a01, br)), i01 = X::add(i01, X::mul(a01, bi));
-        r23 = X::add(r23, X::mul(a23, br)), i23 = X::add(i23, X::mul(a23, bi));
-      }
-      finish<T, AlignedC, Scale>(C + i, r01, i01, beta);
-      finish<T, AlignedC, Scale>(C + i + 2, r23, i23, beta);
-    }
-  }
+  const idx stride = static_cast<idx>(2 * h) * k;
+  int i = 0;
+  for (; i + 2 * h <= full; i += 2 * h, Ap += 2 * stride)
+    strips<T, AlignedC, Scale, 2>(Ap, Bcol, C + i, k, beta);
+  if (i < full) strips<T, AlignedC, Scale, 1>(Ap, Bcol, C + i, k, beta), i += h, Ap += stride;
   if constexpr (!AlignedC) {
     const idx row = c_row_elems<T>(k);
     for (int r = full; r < m; ++r, Ap += row) one_row<T, Scale>(Ap, Bcol, C + r, k, beta);
