@@ -38,42 +38,36 @@ void peer_threads(int threads) {
   if (auto set = qmbench::peer_fn<SetThreadsFn>("openblas_set_num_threads")) set(threads);
 }
 
-template <class T>
-void gemm(benchmark::State &st, PeerGemm peer, int n, int threads) {
+// Square n x n operands, alpha (1, 0.5), beta (0.5, 0); call(a, b, c,
+// alpha, beta) runs one product; 8 n^3 flops each.
+template <class T, class Call>
+void square(benchmark::State &st, int n, int threads, bool peer, Call call) {
   const auto a = data<T>(static_cast<std::size_t>(n) * n), b = a;
   auto c = a;
   const T alpha{1, 0.5}, beta{0.5, 0};
   if (peer) peer_threads(threads);
   for (auto _ : st) {
-    if (peer)
-      peer(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, &alpha, a.data(), n, b.data(), n,
-           &beta, c.data(), n);
-    else
-      qm::l3c::gemm_mt<T>(CblasNoTrans, CblasNoTrans, n, n, n, &alpha, a.data(), n, b.data(), n,
-                          &beta, c.data(), n, threads);
+    call(a.data(), b.data(), c.data(), &alpha, &beta);
     benchmark::ClobberMemory();
   }
   st.counters["GFlops"] = benchmark::Counter(8.0 * n * n * n / 1e9,
                                              benchmark::Counter::kIsIterationInvariantRate);
 }
 
+template <class T>
+void gemm(benchmark::State &st, PeerGemm peer, int n, int threads) {
+  square<T>(st, n, threads, peer, [&](const T *a, const T *b, T *c, const T *al, const T *be) {
+    if (peer) peer(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, al, a, n, b, n, be, c, n);
+    else qm::l3c::gemm_mt<T>(CblasNoTrans, CblasNoTrans, n, n, n, al, a, n, b, n, be, c, n, threads);
+  });
+}
+
 void zhemm(benchmark::State &st, PeerHemm peer, int n, int threads) {
   using T = TVX_zcomplex_t;
-  const auto a = data<T>(static_cast<std::size_t>(n) * n), b = a;
-  auto c = a;
-  const T alpha{1, 0.5}, beta{0.5, 0};
-  if (peer) peer_threads(threads);
-  for (auto _ : st) {
-    if (peer)
-      peer(CblasColMajor, CblasLeft, CblasUpper, n, n, &alpha, a.data(), n, b.data(), n, &beta,
-           c.data(), n);
-    else
-      qm::l3c::symm_mt<T, true>(CblasLeft, CblasUpper, n, n, &alpha, a.data(), n, b.data(), n,
-                                &beta, c.data(), n, threads);
-    benchmark::ClobberMemory();
-  }
-  st.counters["GFlops"] = benchmark::Counter(8.0 * n * n * n / 1e9,
-                                             benchmark::Counter::kIsIterationInvariantRate);
+  square<T>(st, n, threads, peer, [&](const T *a, const T *b, T *c, const T *al, const T *be) {
+    if (peer) peer(CblasColMajor, CblasLeft, CblasUpper, n, n, al, a, n, b, n, be, c, n);
+    else qm::l3c::symm_mt<T, true>(CblasLeft, CblasUpper, n, n, al, a, n, b, n, be, c, n, threads);
+  });
 }
 
 // Eight independent multiply-add chains of one SSE width: the rate the

@@ -10,7 +10,7 @@ void gemm_no_copy(int M, int N, int K, const T *alpha, const T *A, int lda, cons
                   const T *beta, T *C, int ldc) {
   using R = kernels::creal_t<T>;
   if (N < 1 || M < 1) return;
-  const R ar = alpha->real, ai = alpha->imag, br = beta->real, bi = beta->imag;
+  const T al = *alpha, be = *beta;
   const idx la = lda, lb = ldb, lc = ldc;
   for (idx j = 0; j < N; ++j)
     for (idx i = 0; i < M; ++i) {
@@ -21,10 +21,7 @@ void gemm_no_copy(int M, int N, int K, const T *alpha, const T *A, int lda, cons
         sr += a.re * b.re - a.im * b.im;
         si += a.re * b.im + a.im * b.re;
       }
-      T &c = C[i + j * lc];
-      const R cr = c.real, ci = c.imag;
-      c.real = br * cr - bi * ci + (ar * sr - ai * si);
-      c.imag = br * ci + bi * cr + (ar * si + ai * sr);
+      beta_c_plus_alpha_s(C[i + j * lc], al, be, sr, si);
     }
 }
 

@@ -9,6 +9,14 @@
 
 namespace qm::l3c {
 
+// c := beta*c + alpha*s, each a full complex product, from the old c.
+template <class T, class R>
+inline void beta_c_plus_alpha_s(T &c, const T &alpha, const T &beta, R sr, R si) {
+  const R cr = c.real, ci = c.imag;
+  c.real = beta.real * cr - beta.imag * ci + (alpha.real * sr - alpha.imag * si);
+  c.imag = beta.real * ci + beta.imag * cr + (alpha.real * si + alpha.imag * sr);
+}
+
 template <class T, int OpA, int OpB>
 void gemm_no_copy(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
                   const T *beta, T *C, int ldc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernels/complex_contract.h"
+#include "level3/complex/cnocopy.h"
 #include "level3/complex/workspace.h"
 
 namespace qm::l3c {
@@ -25,7 +26,7 @@ void symm_elementwise(int m, int n, int order, int offset, const T *alpha, const
                       const T *Am, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
   using R = kernels::creal_t<T>;
   const idx la = lda, lb = ldb, lc = ldc;
-  const R ar = alpha->real, ai = alpha->imag, br = beta->real, bi = beta->imag;
+  const T al = *alpha, be = *beta;
   for (idx j = 0; j < n; ++j)
     for (idx i = 0; i < m; ++i) {
       R sr = 0, si = 0;
@@ -36,10 +37,7 @@ void symm_elementwise(int m, int n, int order, int offset, const T *alpha, const
         sr += s.real * b.real - s.imag * b.imag;
         si += s.real * b.imag + s.imag * b.real;
       }
-      T &c = C[i + j * lc];
-      const R cr = c.real, ci = c.imag;
-      c.real = br * cr - bi * ci + (ar * sr - ai * si);
-      c.imag = br * ci + bi * cr + (ar * si + ai * sr);
+      beta_c_plus_alpha_s(C[i + j * lc], al, be, sr, si);
     }
 }
 
