@@ -7,6 +7,7 @@
 #include "level1_real.h"
 #include "level1_complex.h"
 #include "level2.h"
+#include "level2_complex.h"
 #include "level3.h"
 #include "level3_complex.h"
 

@@ -11,10 +11,9 @@ namespace qm::l1 {
 namespace {
 
 // The scale and fill adapters pass abs(inc); a stride of INT_MIN has no
-// int magnitude, so its elements go one at a time.
+// int magnitude (whatever N, even 1), so its elements go one at a time.
 template <class T, class Fn> void by_magnitude(Fn fn, int N, T alpha, T *X, int incX) {
-  if (incX != INT_MIN || N < 2)
-    return fn(N, alpha, lowest_element(X, N, incX), incX < 0 ? -incX : incX);
+  if (incX != INT_MIN) return fn(N, alpha, lowest_element(X, N, incX), incX < 0 ? -incX : incX);
   for (idx i = 0; i < N; ++i) fn(1, alpha, X + i * idx{incX}, 1);
 }
 

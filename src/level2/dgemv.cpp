@@ -15,6 +15,16 @@ constexpr idx kSplitProducts = 65537;  // split from this many multiply-adds
 constexpr idx kSplitOutputs = 129;     // and this many elements of y
 constexpr int kRowChunks = 32, kColumnChunks = 16;
 
+// Chunks k0 .. k1-1 of `parts` slices of len, as one slice. A run of
+// chunks that one task computes goes in one kernel call: every element of
+// y is formed as in its own chunk, while the rows of A stream on without
+// breaking at every chunk (with one thread, a column chunk of 1/16 of y
+// would cut every row of A into 16 short pieces).
+Slice chunks(idx len, idx parts, idx k0, idx k1) {
+  const Slice a = slice(len, parts, k0), b = slice(len, parts, k1 - 1);
+  return {a.first, b.first + b.len - a.first};
+}
+
 void row_products(int rows, int cols, const double *A, int lda, const double *X, int incX,
                   double *Y, int incY, double alpha, double beta) {
   if (incX != 1) dgemv_N_xyStrided(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
@@ -39,8 +49,8 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
     row_products(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
     return;
   }
-  run_chunks(kRowChunks, [=](int k) {
-    const Slice p = slice(rows, kRowChunks, k);
+  run_chunk_runs(kRowChunks, [=](int k0, int k1) {
+    const Slice p = chunks(rows, kRowChunks, k0, k1);
     row_products(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
                  Y + p.first * incY, incY, alpha, beta);
   });
@@ -49,16 +59,15 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
 // y (cols) := alpha*A'*x + beta*y, x of length rows.
 void rowMajorTranspose(int rows, int cols, const double *A, int lda, const double *X, int incX,
                        double *Y, int incY, double alpha, double beta) {
-  const int ay = incY < 0 ? -incY : incY;
-  if (beta != 1.0) TVX_dscal(cols, beta, Y, ay);
-  X = first_element(X, rows, incX);
   Y = first_element(Y, cols, incY);
+  if (beta != 1.0) TVX_dscal(cols, beta, Y, incY);
+  X = first_element(X, rows, incX);
   if (static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs) {
     row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
     return;
   }
-  run_chunks(kColumnChunks, [=](int k) {
-    const Slice p = slice(cols, kColumnChunks, k);
+  run_chunk_runs(kColumnChunks, [=](int k0, int k1) {
+    const Slice p = chunks(cols, kColumnChunks, k0, k1);
     row_sums(rows, static_cast<int>(p.len), A + p.first, lda, X, incX, Y + p.first * incY, incY,
              alpha);
   });
@@ -78,14 +87,15 @@ QM_API void cblas_dgemv(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE
   const bool plain = TransA == CblasNoTrans;
   const int leny = plain ? M : N, lenx = plain ? N : M;
   if (leny == 0) return;
-  // Every element is touched once, so the lowest address may go first.
-  const int ay = incY < 0 ? -incY : incY;
+  // The internal vector routines take y from its first element; a stride
+  // of INT_MIN (which has no int magnitude) is one of theirs too.
+  double *y0 = qm::first_element(Y, leny, incY);
   if (lenx == 0 || alpha == 0.0) {
-    if (beta != 0.0) TVX_dscal(leny, beta, Y, ay);
-    else TVX_dset(leny, 0.0, Y, ay);
+    if (beta != 0.0) TVX_dscal(leny, beta, y0, incY);
+    else TVX_dset(leny, 0.0, y0, incY);
     return;
   }
-  if (beta == 0.0) TVX_dset(leny, 0.0, Y, ay);
+  if (beta == 0.0) TVX_dset(leny, 0.0, y0, incY);
   if ((Order == CblasRowMajor) == plain)
     rowMajorNoTranspose(leny, lenx, A, lda, X, incX, Y, incY, alpha, beta);
   else

@@ -1,11 +1,13 @@
 // Double-precision column GEMV kernels y := A*x + beta*y (TVX_dgemvN_*).
 //
-// Assumptions: unit strides, alpha 1, any alignment, N >= 0. The main step
-// takes four columns over the rows 0..M16-1 (M >= 32): row i adds its four
-// products one at a time starting with column i mod 4. Fewer rows go through
+// Assumptions: unit strides, alpha 1, elements at any 4-byte boundary
+// (memcpy access), N >= 0. The main step takes four columns over the rows
+// 0..M16-1 (M >= 32): row i adds its four products one at a time starting
+// with column i mod 4. Fewer rows go through
 // one dot product per row, fewer than four columns through a short formula.
 // The b0 and bX members do the first four columns with their beta case and
 // leave the rest to the b1 member.
+#include "common/unaligned.h"
 #include "frame/error.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
@@ -27,12 +29,12 @@ void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta
   const double *a[4] = {A, A + ld, A + 2 * ld, A + 3 * ld};
   for (idx i = 0; i < m16; ++i) {
     const int r = static_cast<int>(i % 4);
-    double s = start_value<B>(Y[i], beta);
+    double s = start_value<B>(qm::ld(Y + i), beta);
     for (int k = 0; k < 4; ++k) {
       const int c = (r + k) % 4;
-      s = s + a[c][i] * X[c];
+      s = s + qm::ld(a[c] + i) * qm::ld(X + c);
     }
-    Y[i] = s;
+    qm::st(Y + i, s);
   }
 }
 
@@ -42,7 +44,7 @@ template <Sc B>
 void gemvMlt8(idx m, int n, const double *A, int lda, const double *X, double beta, double *Y) {
   for (idx i = 0; i < m; ++i) {
     const double d = TVX_ddot(n, A + i, lda, X, 1);
-    Y[i] = with_dot<B>(Y[i], beta, d);
+    qm::st(Y + i, with_dot<B>(qm::ld(Y + i), beta, d));
   }
 }
 
@@ -54,13 +56,21 @@ void gemvNle4(idx m, int n, const double *A, idx ld, const double *X, double *Y)
     return;
   }
   const double *a0 = A, *a1 = A + ld, *a2 = A + 2 * ld;
+  const double x0 = n > 0 ? qm::ld(X) : 0, x1 = n > 1 ? qm::ld(X + 1) : 0,
+               x2 = n > 2 ? qm::ld(X + 2) : 0;
   switch (n) {
-    case 1: TVX_daxpy(static_cast<int>(m), X[0], A, 1, Y, 1); break;
+    case 1: TVX_daxpy(static_cast<int>(m), x0, A, 1, Y, 1); break;
     case 2:
-      for (idx i = 0; i < m; ++i) Y[i] = (a0[i] * X[0] + a1[i] * X[1]) + Y[i];
+      for (idx i = 0; i < m; ++i) {
+        const double p = qm::ld(a0 + i) * x0 + qm::ld(a1 + i) * x1;
+        qm::st(Y + i, p + qm::ld(Y + i));
+      }
       break;
     case 3:
-      for (idx i = 0; i < m; ++i) Y[i] = ((a0[i] * X[0] + a1[i] * X[1]) + a2[i] * X[2]) + Y[i];
+      for (idx i = 0; i < m; ++i) {
+        const double p = (qm::ld(a0 + i) * x0 + qm::ld(a1 + i) * x1) + qm::ld(a2 + i) * x2;
+        qm::st(Y + i, p + qm::ld(Y + i));
+      }
       break;
     default: break;
   }
@@ -101,6 +111,8 @@ void gemv32x4(int M, int N, const double *A, int lda, const double *X, double be
   if (m <= 0) return;
   const double *a0 = A, *a1 = A + ld, *a2 = A + 2 * ld;
   if (N < 4) {
+    const double x0 = N > 0 ? qm::ld(X) : 0, x1 = N > 1 ? qm::ld(X + 1) : 0,
+                 x2 = N > 2 ? qm::ld(X + 2) : 0;
     switch (N) {
       case 0:
         // y := beta*y with nothing to add: b0 zeroes, bX scales.
@@ -108,19 +120,21 @@ void gemv32x4(int M, int N, const double *A, int lda, const double *X, double be
         else TVX_dscal(M, beta, Y, 1);
         break;
       case 1:
-        if constexpr (B == Sc::Zero) TVX_dcpsc(M, X[0], A, 1, Y, 1);
-        else TVX_daxpby(M, X[0], A, 1, beta, Y, 1);
+        if constexpr (B == Sc::Zero) TVX_dcpsc(M, x0, A, 1, Y, 1);
+        else TVX_daxpby(M, x0, A, 1, beta, Y, 1);
         break;
       case 2:
         for (idx i = 0; i < m; ++i) {
-          if constexpr (B == Sc::Zero) Y[i] = a0[i] * X[0] + a1[i] * X[1];
-          else Y[i] = (beta * Y[i] + a0[i] * X[0]) + a1[i] * X[1];
+          const double u0 = qm::ld(a0 + i) * x0, u1 = qm::ld(a1 + i) * x1;
+          if constexpr (B == Sc::Zero) qm::st(Y + i, u0 + u1);
+          else qm::st(Y + i, (beta * qm::ld(Y + i) + u0) + u1);
         }
         break;
       default:
         for (idx i = 0; i < m; ++i) {
-          if constexpr (B == Sc::Zero) Y[i] = (a0[i] * X[0] + a1[i] * X[1]) + a2[i] * X[2];
-          else Y[i] = ((beta * Y[i] + a0[i] * X[0]) + a1[i] * X[1]) + a2[i] * X[2];
+          const double u0 = qm::ld(a0 + i) * x0, u1 = qm::ld(a1 + i) * x1, u2 = qm::ld(a2 + i) * x2;
+          if constexpr (B == Sc::Zero) qm::st(Y + i, (u0 + u1) + u2);
+          else qm::st(Y + i, ((beta * qm::ld(Y + i) + u0) + u1) + u2);
         }
         break;
     }

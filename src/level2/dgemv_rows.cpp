@@ -16,6 +16,7 @@
 #include "level2/dgemv_rows.h"
 
 #include "common/defs.h"
+#include "common/prefetch.h"
 #include "common/unaligned.h"
 #include "simd/sse3.h"
 
@@ -23,6 +24,8 @@ namespace qm::l2 {
 namespace {
 
 using S = simd::Simd<simd::Baseline, double>;
+
+constexpr std::uintptr_t kAhead = 512;
 
 template <bool Aligned>
 S::V load_pair(const double *p) {
@@ -83,6 +86,14 @@ void pair_sweep(idx cols, const double *const a[], const double s[], double *Y, 
       if constexpr (YAligned) S::store(Y + jj, y);
       else S::storeu(Y + jj, y);
     };
+    // One cache line of every row per pass, fetched ahead of the sweep.
+    for (; j + 8 <= cols; j += 8) {
+      for (int k = 0; k < 2 * P; ++k) prefetch_t0(a[k] + j, kAhead);
+      step(j);
+      step(j + 2);
+      step(j + 4);
+      step(j + 6);
+    }
     for (; j + 4 <= cols; j += 4) {
       step(j);
       step(j + 2);

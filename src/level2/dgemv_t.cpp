@@ -1,12 +1,13 @@
 // Double-precision dot-product GEMV kernels y := A'*x + beta*y
 // (TVX_dgemvT_*), A stored N x M, y[j] from column j.
 //
-// Assumptions: unit strides, alpha 1, any alignment. Columns go in pairs;
+// Assumptions: unit strides, alpha 1, elements at any 4-byte boundary. Columns go in pairs;
 // each column's sum starts at its start value and adds the products one row
 // at a time in increasing order; an odd last column goes through TVX_ddot.
 // Several pairs share one pass over x (their sums are independent, so the
 // results are those of one pair at a time) to hide the add latency.
 #include "common/prefetch.h"
+#include "common/unaligned.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
 #include "simd/sse3.h"
@@ -22,7 +23,8 @@ void column_pairs(int N, const double *A, idx ld, const double *X, double beta, 
   S::V acc[P];
   const double *c[2 * P];
   for (int p = 0; p < P; ++p) {
-    acc[p] = S::set(start_value<B>(Y[2 * p], beta), start_value<B>(Y[2 * p + 1], beta));
+    acc[p] = S::set(start_value<B>(qm::ld(Y + 2 * p), beta),
+                    start_value<B>(qm::ld(Y + 2 * p + 1), beta));
     c[2 * p] = A + (2 * p) * ld;
     c[2 * p + 1] = c[2 * p] + ld;
   }
@@ -55,9 +57,9 @@ void column_pairs(int N, const double *A, idx ld, const double *X, double beta, 
     }
   }
   if (i < n) {
-    const S::V xv = S::splat(X[i]);
+    const S::V xv = S::splat(qm::ld(X + i));
     for (int p = 0; p < P; ++p)
-      acc[p] = S::add(acc[p], S::mul(S::set(c[2 * p][i], c[2 * p + 1][i]), xv));
+      acc[p] = S::add(acc[p], S::mul(S::set(qm::ld(c[2 * p] + i), qm::ld(c[2 * p + 1] + i)), xv));
   }
   for (int p = 0; p < P; ++p) S::storeu(Y + 2 * p, acc[p]);
 }
@@ -71,7 +73,7 @@ void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta
   for (; j < m2; j += 2) column_pairs<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
   if (m2 < m) {
     const double d = TVX_ddot(N, X, 1, A + j * ld, 1);
-    Y[j] = with_dot<B>(Y[j], beta, d);
+    qm::st(Y + j, with_dot<B>(qm::ld(Y + j), beta, d));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/defs.h"
 #include "common/scalar_class.h"
+#include "platform/workspace.h"
 
 // The argument list shared by every GEMV kernel.
 template <class T>
@@ -53,6 +54,21 @@ void TVX_dger1_a1_x1_yX(int M, int N, double alpha, const double *X, int incX, c
                         int incY, double *A, int lda);
 
 namespace qm::l2 {
+
+// Buffers taken in advance for the GEMV driver's staging, so that a caller
+// in the middle of a computation (a triangular solve) cannot lose its
+// workspace half-way: x needs N + 32/sizeof(T) elements (beside the
+// 32-byte slack below the aligned start), y M elements.
+template <class T> struct GemvWork {
+  platform::Aligned<T> x, y;
+};
+
+// The GEMV driver with a status: false when a buffer could not be had
+// (reported, y untouched). With work, its buffers stand in for allocations.
+bool gemv_status(int TA, int M, int N, float alpha, const float *A, int lda, const float *X,
+                 int incX, float beta, float *Y, int incY, const GemvWork<float> *work);
+bool gemv_status(int TA, int M, int N, double alpha, const double *A, int lda, const double *X,
+                 int incX, double beta, double *Y, int incY, const GemvWork<double> *work);
 
 // The kernels' beta classes are Sc::Zero (b0), Sc::One (b1) and Sc::Gen
 // (bX, any beta).

@@ -44,18 +44,18 @@ template <class T> int beta_class(T beta) {
 }
 
 template <class T>
-void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
-              int incY) {
+bool no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
+              int incY, const GemvWork<T> *work) {
   using D = Driver<T>;
   const idx m = M, mb = std::min<idx>(m, D::MB);
   platform::Aligned<T> xb, yb;
   const T *xs = X;
   T alpha1 = alpha;
   if (incX != 1 || (incY == 1 && alpha != T(1) && M >= N)) {
-    xb = platform::ws_aligned<T>(static_cast<std::size_t>(N));
+    xb = work ? work->x : platform::ws_aligned<T>(static_cast<std::size_t>(N));
     if (!xb) {
       report_internal(D::nx);
-      return;
+      return false;
     }
     vec::cpsc(N, alpha, X, incX, xb.data, 1);
     xs = xb.data;
@@ -67,11 +67,11 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
     kernel = D::N[beta_class(beta)];
     beta_k = beta;
   } else {
-    yb = platform::ws_aligned<T>(static_cast<std::size_t>(mb));
+    yb = work ? work->y : platform::ws_aligned<T>(static_cast<std::size_t>(mb));
     if (!yb) {
       report_internal(D::ny);
-      platform::ws_free(xb.raw);
-      return;
+      if (!work) platform::ws_free(xb.raw);
+      return false;
     }
   }
   for (idx i0 = 0; i0 < m; i0 += mb) {
@@ -80,13 +80,16 @@ void no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
     kernel(rows, N, T(1), A + i0, lda, xs, 1, beta_k, yb ? yb.data : yblock, 1);
     if (yb) vec::axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
   }
-  platform::ws_free(xb.raw);
-  platform::ws_free(yb.raw);
+  if (!work) {
+    platform::ws_free(xb.raw);
+    platform::ws_free(yb.raw);
+  }
+  return true;
 }
 
 template <class T>
-void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta,
-           T *Y, int incY) {
+bool trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta,
+           T *Y, int incY, const GemvWork<T> *work) {
   using D = Driver<T>;
   const idx n = N, nb = std::min<idx>(n, D::NB);
   constexpr idx elt = sizeof(T);
@@ -95,10 +98,10 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
   T alpha1 = alpha;
   if (incX != 1 || (alpha != T(1) && incY == 1 && (M >> 2) >= N)) {
     // 32 bytes more than the usual aligned buffer leave room for the shift.
-    xb = platform::ws_aligned<T>(static_cast<std::size_t>(nb + 32 / elt));
+    xb = work ? work->x : platform::ws_aligned<T>(static_cast<std::size_t>(nb + 32 / elt));
     if (!xb) {
       report_internal(D::tx);
-      return;
+      return false;
     }
     xstage = xb.data;
     // Put the block of x at the same offset within 16 bytes as the columns.
@@ -116,11 +119,11 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
   }
   const bool direct = incY == 1 && alpha1 == T(1);
   if (!direct) {
-    yb = platform::ws_aligned<T>(static_cast<std::size_t>(M));
+    yb = work ? work->y : platform::ws_aligned<T>(static_cast<std::size_t>(M));
     if (!yb) {
       report_internal(D::ty);
-      platform::ws_free(xb.raw);
-      return;
+      if (!work) platform::ws_free(xb.raw);
+      return false;
     }
   }
   T *ys = direct ? Y : yb.data;
@@ -137,35 +140,45 @@ void trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
     kernel = D::T[1];
     beta_k = T(1);
   }
-  platform::ws_free(xb.raw);
+  if (!work) platform::ws_free(xb.raw);
   if (yb) {
     vec::axpby(M, alpha1, yb.data, 1, beta, Y, incY);
-    platform::ws_free(yb.raw);
+    if (!work) platform::ws_free(yb.raw);
   }
+  return true;
 }
 
 template <class T>
-void gemv(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
-          int incY) {
-  if (M == 0 || N == 0) return;
+bool gemv(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
+          int incY, const GemvWork<T> *work) {
+  if (M == 0 || N == 0) return true;
   if (alpha == T(0)) {
     if (beta != T(1)) vec::scal(M, beta, Y, incY);
-    return;
+    return true;
   }
   if (TA == CblasNoTrans || TA == CblasConjNoTrans)
-    no_trans(M, N, alpha, A, lda, X, incX, beta, Y, incY);
-  else
-    trans(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+    return no_trans(M, N, alpha, A, lda, X, incX, beta, Y, incY, work);
+  return trans(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY, work);
 }
 
 }  // namespace
+
+bool gemv_status(int TA, int M, int N, float alpha, const float *A, int lda, const float *X,
+                 int incX, float beta, float *Y, int incY, const GemvWork<float> *work) {
+  return gemv(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY, work);
+}
+bool gemv_status(int TA, int M, int N, double alpha, const double *A, int lda, const double *X,
+                 int incX, double beta, double *Y, int incY, const GemvWork<double> *work) {
+  return gemv(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY, work);
+}
+
 }  // namespace qm::l2
 
 void TVX_sgemv(int TA, int M, int N, float alpha, const float *A, int lda, const float *X,
                int incX, float beta, float *Y, int incY) {
-  qm::l2::gemv(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+  qm::l2::gemv_status(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY, nullptr);
 }
 void TVX_dgemv(int TA, int M, int N, double alpha, const double *A, int lda, const double *X,
                int incX, double beta, double *Y, int incY) {
-  qm::l2::gemv(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+  qm::l2::gemv_status(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY, nullptr);
 }

@@ -1,13 +1,15 @@
 // Column-sweep GEMV kernels y := A*x + beta*y: TVX_sgemvN_*, TVX_sgemvS_*
 // (the same routine) and TVX_dgemvS_*, one design in two widths.
 //
-// Assumptions: unit strides, alpha 1, any element alignment (unaligned
-// loads and stores only). y is swept once per group of four columns; in
-// the vector rows each element is (y + (p0 + p1)) + (p2 + p3), in the
-// leftover rows ((((p0 + p1) + p2) + p3) + y), pj = a(i,j)*x[j].
+// Assumptions: unit strides, alpha 1, elements at any 4-byte boundary
+// (unaligned loads and stores, memcpy for single elements). y is swept
+// once per group of four columns; in the vector rows each element is
+// (y + (p0 + p1)) + (p2 + p3), in the leftover rows
+// ((((p0 + p1) + p2) + p3) + y), pj = a(i,j)*x[j].
 #include "level2/gemv.h"
 
 #include "common/prefetch.h"
+#include "common/unaligned.h"
 #include "simd/sse3.h"
 
 namespace qm::l2 {
@@ -22,7 +24,7 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
   V xv[4 * G];
   for (int c = 0; c < 4 * G; ++c) {
     a[c] = A + c * ld;
-    xv[c] = S::splat(X[c]);
+    xv[c] = S::splat(qm::ld(X + c));
   }
   // Each column is a short stream (one block of rows); fetching ahead hides
   // the start of every stream.
@@ -45,8 +47,8 @@ void groups(idx m, idx mv, const T *A, idx ld, const T *X, T *Y) {
   for (idx i = mv; i < m; ++i)
     for (int g = 0; g < G; ++g) {
       const T *const *ag = a + 4 * g;
-      const T *xg = X + 4 * g;
-      Y[i] = (((ag[0][i] * xg[0] + ag[1][i] * xg[1]) + ag[2][i] * xg[2]) + ag[3][i] * xg[3]) + Y[i];
+      auto p = [&](int k) { return qm::ld(ag[k] + i) * qm::ld(X + 4 * g + k); };
+      qm::st(Y + i, (((p(0) + p(1)) + p(2)) + p(3)) + qm::ld(Y + i));
     }
 }
 
@@ -60,9 +62,9 @@ void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
   if constexpr (B == Sc::Zero) {
     idx i = 0;
     for (; i + L <= m; i += L) S::storeu(Y + i, S::zero());
-    for (; i < m; ++i) Y[i] = T(0);
+    for (; i < m; ++i) qm::st(Y + i, T(0));
   } else if constexpr (B == Sc::Gen) {
-    for (idx i = 0; i < m; ++i) Y[i] = Y[i] * beta;
+    for (idx i = 0; i < m; ++i) qm::st(Y + i, qm::ld(Y + i) * beta);
   }
   if (m <= 0) return;
 
@@ -75,11 +77,11 @@ void col_sweep(int M, int N, const T *A, int lda, const T *X, T beta, T *Y) {
   for (; j < n4; j += 4) groups<T, 1>(m, mv, A + j * ld, ld, X + j, Y);
   for (j = n4; j < N; ++j) {
     const T *a = A + j * ld;
-    const T xj = X[j];
+    const T xj = qm::ld(X + j);
     const V vj = S::splat(xj);
     idx i = 0;
     for (; i + L <= m; i += L) S::storeu(Y + i, S::loadu(a + i) * vj + S::loadu(Y + i));
-    for (; i < m; ++i) Y[i] = a[i] * xj + Y[i];
+    for (; i < m; ++i) qm::st(Y + i, qm::ld(a + i) * xj + qm::ld(Y + i));
   }
 }
 

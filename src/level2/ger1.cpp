@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "common/unaligned.h"
 #include "frame/error.h"
 #include "level2/gemv.h"
 #include "level1/vector_by_type.h"
@@ -20,11 +21,11 @@ constexpr FailureSite kNegativeM<double>{"BLAS/Tuned/Level 2/Double/Intel/TVX_dg
 template <class T, int R>
 void few_rows(int N, const T *X, const T *Y, idx incY, T *A, idx ld) {
   T x[R];
-  for (int i = 0; i < R; ++i) x[i] = X[i];
+  for (int i = 0; i < R; ++i) x[i] = qm::ld(X + i);
   for (idx j = 0; j < N; ++j) {
-    const T yj = Y[j * incY];
+    const T yj = qm::ld(Y + j * incY);
     T *a = A + j * ld;
-    for (int i = 0; i < R; ++i) a[i] = yj * x[i] + a[i];
+    for (int i = 0; i < R; ++i) qm::st(a + i, yj * x[i] + qm::ld(a + i));
   }
 }
 
@@ -43,7 +44,7 @@ void ger1(int M, int N, const T *X, const T *Y, int incY, T *A, int lda) {
   if (M == 0) return;
   const idx ld = lda, iy = incY;
   if (M >= 9) {
-    for (idx j = 0; j < N; ++j) vec::axpy(M, Y[j * iy], X, 1, A + j * ld, 1);
+    for (idx j = 0; j < N; ++j) vec::axpy(M, qm::ld(Y + j * iy), X, 1, A + j * ld, 1);
     return;
   }
   static constexpr auto kFew = make_few_rows<T>(std::make_integer_sequence<int, 8>{});

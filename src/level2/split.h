@@ -10,22 +10,30 @@ namespace qm::l2 {
 // Worker threads a split may use: the thread count, at least 1.
 inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
 
-// Runs chunk(k) for k in [0, count), each chunk exactly once. The chunks
-// are dealt in contiguous runs to at most as many tasks as the thread count
-// allows; the caller runs a run itself, then waits (and helps).
-// With one thread everything runs on the calling thread, in order. Chunks
-// must write disjoint data.
+// Runs run(k0, k1) over consecutive runs [k0, k1) of the chunk indices
+// [0, count), every chunk in exactly one run: at most as many runs as the
+// thread count allows, the caller taking one itself, then waiting (and
+// helping). With one thread the one run [0, count) goes on the calling
+// thread. Runs must write disjoint data.
 template <class F>
-void run_chunks(int count, const F &chunk) {
+void run_chunk_runs(int count, const F &run) {
   if (count <= 0) return;
   const int threads = split_threads();
   const int tasks = count < threads ? count : threads;
-  auto run = [&chunk, count, tasks](int t) {
-    const Slice s = proportional_slice(count, tasks, t);
-    for (idx k = s.first; k < s.first + s.len; ++k) chunk(static_cast<int>(k));
-  };
-  // The caller takes part and, with one task, runs everything in order.
-  platform::apply(static_cast<std::size_t>(tasks), [&run](std::size_t t) { run(static_cast<int>(t)); });
+  auto bound = [count, tasks](int t) { return static_cast<int>(static_cast<long long>(t) * count / tasks); };
+  platform::apply(static_cast<std::size_t>(tasks), [&](std::size_t t) {
+    const int k = static_cast<int>(t);
+    run(bound(k), bound(k + 1));
+  });
+}
+
+// Runs chunk(k) for k in [0, count), each chunk exactly once, the runs of
+// run_chunk_runs one chunk at a time.
+template <class F>
+void run_chunks(int count, const F &chunk) {
+  run_chunk_runs(count, [&chunk](int k0, int k1) {
+    for (int k = k0; k < k1; ++k) chunk(k);
+  });
 }
 
 }  // namespace qm::l2

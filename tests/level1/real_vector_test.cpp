@@ -2,6 +2,7 @@
 // exported matrix copy and zero routines.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -44,8 +45,10 @@ TYPED_TEST(RealVector, AdaptersWalkFromElementZero) {
   const T alpha = T(1.5), beta = T(-0.5);
   unsigned seed = 11;
   for (long n : {0L, 1L, 3L, 9L, 40L})
-    for (int ix : {1, -1, 2, -3})
-      for (int iy : {1, -1, 3, -2}) {
+    for (int ix : {1, -1, 2, -3, INT_MIN})
+      for (int iy : {1, -1, 3, -2, INT_MIN}) {
+        // INT_MIN is a legal stride; only a vector of at most one element fits.
+        if (n > 1 && (ix == INT_MIN || iy == INT_MIN)) continue;
         SCOPED_TRACE(::testing::Message() << "n=" << n << " incx=" << ix << " incy=" << iy);
         const int N = static_cast<int>(n);
         {  // copy

@@ -4,6 +4,7 @@
 // Sizes stay below the split threshold (the split has its own threaded test).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -105,6 +106,19 @@ std::vector<GemvCase> main_table() {
       for (auto &s : shapes)
         for (auto &st : strides)
           for (auto &sc : scalars) v.push_back({order, trans, s[0], s[1], st[0], st[1], sc[0], sc[1]});
+  // INT_MIN is a legal stride where the vector has at most one element;
+  // alpha 0 with beta 2 takes the scaling path of y.
+  const int wide[][2] = {{INT_MIN, 1}, {1, INT_MIN}, {INT_MIN, INT_MIN}};
+  const double wide_scalars[][2] = {{0, 2}, {2.5, 0}, {-1.5, 0.5}, {0, 0}};
+  for (int order : {CblasRowMajor, CblasColMajor})
+    for (int trans : {CblasNoTrans, CblasTrans})
+      for (auto &s : shapes) {
+        const int leny = trans == CblasNoTrans ? s[0] : s[1], lenx = trans == CblasNoTrans ? s[1] : s[0];
+        for (auto &st : wide)
+          if ((st[0] != INT_MIN || lenx <= 1) && (st[1] != INT_MIN || leny <= 1))
+            for (auto &sc : wide_scalars)
+              v.push_back({order, trans, s[0], s[1], st[0], st[1], sc[0], sc[1]});
+      }
   return v;
 }
 

@@ -4,6 +4,7 @@
 // Sizes stay below the split threshold.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -92,6 +93,13 @@ std::vector<GerCase> main_table() {
     for (auto &s : shapes)
       for (auto &st : strides)
         for (double alpha : {1.0, 2.0, 0.0, -0.5}) v.push_back({order, s[0], s[1], st[0], st[1], alpha});
+  // INT_MIN is a legal stride where the vector has at most one element.
+  const int wide[][2] = {{INT_MIN, 1}, {1, INT_MIN}, {INT_MIN, INT_MIN}};
+  for (int order : {CblasRowMajor, CblasColMajor})
+    for (auto &s : shapes)
+      for (auto &st : wide)
+        if ((st[0] != INT_MIN || s[0] <= 1) && (st[1] != INT_MIN || s[1] <= 1))
+          v.push_back({order, s[0], s[1], st[0], st[1], 2.0});
   return v;
 }
 

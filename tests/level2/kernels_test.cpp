@@ -2,6 +2,8 @@
 // of operations they fix; workspace failures and broken invariants.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -45,6 +47,20 @@ void compare(Kernel<T> kernel, B b, int M, int N, int ylen, int xlen, int lda, M
     ASSERT_TRUE(qmtest::same_bits(got[i], want[i]))
         << "M " << M << " N " << N << " beta class " << int(b) << " i " << i << " got " << got[i]
         << " want " << want[i];
+  // Doubles at 4 mod 8 give the same results; a unit-stride TVX_ddot inside
+  // (an odd last column) may take Level 1's path for misaligned vectors,
+  // whose order differs, so only the rounding may change.
+  if constexpr (std::is_same_v<T, double>) {
+    qmtest::Guarded<T> as(a.size(), 4), xs(x.size(), 4), ys(y0.size(), 4);
+    for (std::size_t i = 0; i < a.size(); ++i) as.set(i, a[i]);
+    for (std::size_t i = 0; i < x.size(); ++i) xs.set(i, x[i]);
+    for (std::size_t i = 0; i < y0.size(); ++i) ys.set(i, y0[i]);
+    kernel(M, N, T(1), as.data(), lda, xs.data(), 1, beta, ys.data(), 1);
+    for (int i = 0; i < ylen + 1; ++i)
+      ASSERT_TRUE(qmtest::same_bits(ys.get(i), want[i]) ||
+                  std::fabs(ys.get(i) - want[i]) <= 1e-14 * (xlen + 1) * (std::fabs(want[i]) + 1))
+          << "4 mod 8: M " << M << " N " << N << " beta class " << int(b) << " i " << i;
+  }
 }
 
 TEST(Kernels, ColumnSweepsFollowTheirOrder) {
@@ -104,7 +120,7 @@ TEST(Kernels, DgemvRowKernelsFollowTheirOrder) {
       for (auto &s : shapes)
         for (auto &st : strides)
           for (auto &sc : scalars)
-            for (std::size_t shift : {0, 8})
+            for (std::size_t shift : {0, 4, 8, 12})
               for (int extra : {0, 1}) {
                 const int M = s[0], N = s[1];
                 const bool plain = trans == CblasNoTrans;
@@ -119,7 +135,7 @@ TEST(Kernels, DgemvRowKernelsFollowTheirOrder) {
                 for (std::size_t i = 0; i < a.size(); ++i) a.set(i, av[i]);
                 for (std::size_t i = 0; i < y.size(); ++i) y.set(i, yv[i]);
                 auto want = yv;
-                qmmodel::dgemv(order, trans, M, N, sc[0], a.data(), lda, x.data(), st[0], sc[1],
+                qmmodel::dgemv(order, trans, M, N, sc[0], av.data(), lda, x.data(), st[0], sc[1],
                                want.data(), st[1]);
                 cblas_dgemv(CBLAS_ORDER(order), CBLAS_TRANSPOSE(trans), M, N, sc[0], a.data(), lda,
                             x.data(), st[0], sc[1], y.data(), st[1]);
@@ -138,7 +154,7 @@ TEST(Kernels, DgerUpdatesEachElementTheSameWay) {
   for (int order : {CblasRowMajor, CblasColMajor})
     for (auto &s : shapes)
       for (auto &st : strides)
-        for (std::size_t shift : {0, 8})
+        for (std::size_t shift : {0, 4, 8, 12})
           for (int extra : {0, 1}) {
             const int M = s[0], N = s[1];
             const int lda = (order == CblasColMajor ? M : N) + extra;
@@ -171,8 +187,17 @@ void rank1_kernel(void (*k)(int, int, T, const T *, int, const T *, int, T *, in
     const T *y0 = y.data() + 6;  // element 0 of a stride -2 vector
     for (int j = 0; j < N; ++j)
       for (int i = 0; i < M; ++i) want[i + j * lda] = y0[j * incY] * x[i] + want[i + j * lda];
+    // At 4 mod 8 too for doubles, where a plain dereference would not do.
+    const std::size_t shift = sizeof(T) == 8 ? 4 : 0;
+    qmtest::Guarded<T> xs(x.size(), shift), ys(y.size(), shift), as(a.size(), shift);
+    for (std::size_t i = 0; i < x.size(); ++i) xs.set(i, x[i]);
+    for (std::size_t i = 0; i < y.size(); ++i) ys.set(i, y[i]);
+    for (std::size_t i = 0; i < a.size(); ++i) as.set(i, a[i]);
     k(M, N, T(5), x.data(), 7, y0, incY, a.data(), lda);  // alpha and incX are not read
     for (std::size_t i = 0; i < a.size(); ++i) ASSERT_TRUE(qmtest::same_bits(a[i], want[i])) << M;
+    k(M, N, T(5), xs.data(), 7, ys.data() + 6, incY, as.data(), lda);
+    for (std::size_t i = 0; i < a.size(); ++i)
+      ASSERT_TRUE(qmtest::same_bits(as.get(i), want[i])) << M << " shifted";
   }
 }
 TEST(Kernels, RankOneKernels) {

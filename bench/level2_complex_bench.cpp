@@ -1,0 +1,102 @@
+// Complex GEMV, HEMV and GERC beside the peer: zgemv N and C, cgemv N,
+// zhemv and zgerc, column-major, 1000^2 and 4000^2. Our routines are
+// serial; the peer's thread count follows OPENBLAS_NUM_THREADS, so run once
+// with OPENBLAS_NUM_THREADS=1 and once without for the two figures.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include <quelmor/quelmor.h>
+
+#include "peer.h"
+
+namespace {
+
+using GemvFn = void (*)(CBLAS_ORDER, CBLAS_TRANSPOSE, int, int, const void *, const void *, int,
+                        const void *, int, const void *, void *, int);
+using HemvFn = void (*)(CBLAS_ORDER, CBLAS_UPLO, int, const void *, const void *, int, const void *,
+                        int, const void *, void *, int);
+using GercFn = void (*)(CBLAS_ORDER, int, int, const void *, const void *, int, const void *, int,
+                        void *, int);
+
+template <class C>
+std::vector<C> data(std::size_t n, double scale) {
+  std::vector<C> v(n);
+  for (std::size_t i = 0; i < n; ++i)
+    v[i] = C{static_cast<decltype(C::real)>(scale * (static_cast<int>(i % 17) - 8)),
+             static_cast<decltype(C::real)>(scale * (static_cast<int>(i % 13) - 6))};
+  return v;
+}
+
+template <class C> void bytes(benchmark::State &st, double n, double passes) {
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * n * n * sizeof(C) * passes));
+  st.counters["GFlops"] = benchmark::Counter(8.0 * n * n / passes, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+template <class C> void run_gemv(benchmark::State &st, GemvFn fn, CBLAS_TRANSPOSE trans, int n) {
+  const auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
+  const auto x = data<C>(n, 0.1);
+  auto y = data<C>(n, 0.1);
+  const C alpha{1.0001f, 0.0f}, beta{0.5f, 0.0f};
+  for (auto _ : st) {
+    fn(CblasColMajor, trans, n, n, &alpha, a.data(), n, x.data(), 1, &beta, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes<C>(st, n, 1);
+}
+
+template <class C> void run_hemv(benchmark::State &st, HemvFn fn, int n) {
+  const auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
+  const auto x = data<C>(n, 0.1);
+  auto y = data<C>(n, 0.1);
+  const C alpha{1.0001f, 0.0f}, beta{0.5f, 0.0f};
+  for (auto _ : st) {
+    fn(CblasColMajor, CblasLower, n, &alpha, a.data(), n, x.data(), 1, &beta, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes<C>(st, n, 0.5);  // one triangle read
+}
+
+template <class C> void run_gerc(benchmark::State &st, GercFn fn, int n) {
+  auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
+  const auto x = data<C>(n, 0.1);
+  const auto y = data<C>(n, 0.1);
+  C alpha{1e-9f, 0.0f};
+  for (auto _ : st) {
+    fn(CblasColMajor, n, n, &alpha, x.data(), 1, y.data(), 1, a.data(), n);
+    alpha.real = -alpha.real;  // keeps A from drifting
+    benchmark::ClobberMemory();
+  }
+  bytes<C>(st, n, 2);  // A read and written
+}
+
+template <class Fn, class Reg>
+void both(const std::string &tail, const char *peer_name, Fn ours, Reg reg) {
+  reg(("quelmor" + tail).c_str(), ours);
+  if (const auto peer = qmbench::peer_fn<Fn>(peer_name)) reg(("peer" + tail).c_str(), peer);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  for (int n : {1000, 4000}) {
+    const std::string s = "/" + std::to_string(n);
+    auto gemv = [n](CBLAS_TRANSPOSE t, auto tag) {
+      using C = decltype(tag);
+      return [n, t](const char *name, GemvFn f) {
+        benchmark::RegisterBenchmark(name, run_gemv<C>, f, t, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+      };
+    };
+    both("/cblas_zgemv/N" + s, "cblas_zgemv", GemvFn(&cblas_zgemv), gemv(CblasNoTrans, TVX_zcomplex_t{}));
+    both("/cblas_zgemv/C" + s, "cblas_zgemv", GemvFn(&cblas_zgemv), gemv(CblasConjTrans, TVX_zcomplex_t{}));
+    both("/cblas_cgemv/N" + s, "cblas_cgemv", GemvFn(&cblas_cgemv), gemv(CblasNoTrans, TVX_ccomplex_t{}));
+    both("/cblas_zhemv/L" + s, "cblas_zhemv", HemvFn(&cblas_zhemv), [n](const char *name, HemvFn f) {
+      benchmark::RegisterBenchmark(name, run_hemv<TVX_zcomplex_t>, f, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    });
+    both("/cblas_zgerc" + s, "cblas_zgerc", GercFn(&cblas_zgerc), [n](const char *name, GercFn f) {
+      benchmark::RegisterBenchmark(name, run_gerc<TVX_zcomplex_t>, f, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    });
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The complex GEMV drivers TVX_cgemv and TVX_zgemv: blocks of y (plain and
+// conjugate) or of x (transposed), x and y staged in aligned unit-stride
+// buffers where needed, alpha applied once, beta by the first kernel call
+// that writes each element.
+#include <algorithm>
+#include <cstdint>
+
+#include "frame/error.h"
+#include "level1/vector.h"
+#include "level2/complex_gemv.h"
+#include "matrix/cvector.h"
+#include "platform/workspace.h"
+
+namespace qm::l2c {
+namespace {
+
+template <class C> struct Blocks {
+  static constexpr idx MB = per<C, idx>(1024, 480), NB = per<C, idx>(1036, 511);
+  // The Trans x block is shifted to A's offset within 32 bytes when lda
+  // keeps every column there (lda*elt a multiple of 32).
+  static constexpr idx shift_lda_multiple = per<C, idx>(4, 2);
+  static constexpr const char *path = per<C>("BLAS/Tuned/Level 2/Single Complex/Intel/TVX_gemv",
+                                             "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_gemv");
+};
+
+template <class C, Fam F> GemvKernel<C> kernel_for(Beta b) {
+  switch (b) {
+    case Beta::zero: return gemv_kernel<C, F, Beta::zero>;
+    case Beta::one: return gemv_kernel<C, F, Beta::one>;
+    case Beta::real: return gemv_kernel<C, F, Beta::real>;
+    default: return gemv_kernel<C, F, Beta::any>;
+  }
+}
+
+template <class C>
+void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta,
+              C *Y, int incY) {
+  using D = Blocks<C>;
+  const idx m = M, mb = std::min<idx>(m, D::MB);
+  platform::Aligned<C> xb, yb;
+  const C *xs = X;
+  C alpha1 = alpha;
+  if (incX != 1 || (!is_one(alpha) && incY == 1 && M >= N)) {
+    xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
+    if (!xb) return report_internal({D::path, "vx", 72});
+    matrix::cpsc(N, &alpha, X, incX, xb.data, 1);
+    xs = xb.data;
+    alpha1 = one<C>();
+  }
+  const bool direct = incY == 1 && is_one(alpha1);
+  const Beta bc = direct ? beta_class(beta) : Beta::zero;
+  const C beta_k = direct ? beta : zero<C>();
+  const GemvKernel<C> kernel = conj ? kernel_for<C, Fam::Nc>(bc) : kernel_for<C, Fam::N>(bc);
+  if (!direct) {
+    yb = platform::ws_aligned<C>(static_cast<std::size_t>(mb));
+    if (!yb) {
+      platform::ws_free(xb.raw);
+      return report_internal({D::path, "vy", 87});
+    }
+  }
+  const C unit = one<C>();
+  for (idx i0 = 0; i0 < m; i0 += mb) {
+    const int rows = static_cast<int>(std::min(mb, m - i0));
+    C *yblock = Y + i0 * incY;
+    kernel(rows, N, &unit, A + i0, lda, xs, 1, &beta_k, yb ? yb.data : yblock, 1);
+    if (yb) vaxpby(rows, &alpha1, yb.data, 1, &beta, yblock, incY);
+  }
+  platform::ws_free(xb.raw);
+  platform::ws_free(yb.raw);
+}
+
+template <class C>
+void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta, C *Y,
+           int incY) {
+  using D = Blocks<C>;
+  constexpr idx elt = sizeof(C);
+  const idx n = N, nb = std::min<idx>(n, D::NB);
+  platform::Aligned<C> xb, yb;
+  C *xstage = nullptr;
+  C alpha1 = alpha;
+  if (incX != 1 || (!is_one(alpha) && incY == 1 && (M >> 2) >= N)) {
+    xb = platform::ws_aligned<C>(static_cast<std::size_t>(nb + 32 / elt));
+    if (!xb) return report_internal({D::path, "vx", 233});
+    xstage = xb.data;
+    const auto a = reinterpret_cast<std::uintptr_t>(A);
+    if (TA == CblasTrans && lda % D::shift_lda_multiple == 0 && a % elt == 0 && a % 32 != 0) {
+      const idx k = static_cast<idx>(a % 32) / elt;
+      const auto p = reinterpret_cast<std::uintptr_t>(xb.raw);
+      const auto start = reinterpret_cast<std::uintptr_t>(xb.data);
+      const idx d = static_cast<idx>(start - p) / elt;
+      xstage = reinterpret_cast<C *>(k <= d ? p + k * elt : start + k * elt);
+    }
+    alpha1 = one<C>();
+  }
+  const bool direct = incY == 1 && is_one(alpha1);
+  if (!direct) {
+    yb = platform::ws_aligned<C>(static_cast<std::size_t>(M));
+    if (!yb) {
+      platform::ws_free(xb.raw);
+      return report_internal({D::path, "vy", 258});
+    }
+  }
+  const bool conj = TA != CblasTrans;
+  Beta bc = Beta::zero;
+  if (direct) bc = is_real(beta) && beta_class(beta) == Beta::any ? Beta::real : beta_class(beta);
+  GemvKernel<C> kernel = conj ? kernel_for<C, Fam::C>(bc) : kernel_for<C, Fam::T>(bc);
+  const GemvKernel<C> later = conj ? kernel_for<C, Fam::C>(Beta::one) : kernel_for<C, Fam::T>(Beta::one);
+  C beta_k = direct ? beta : zero<C>();
+  C *ys = direct ? Y : yb.data;
+  const C unit = one<C>();
+  for (idx r0 = 0; r0 < n; r0 += nb) {
+    const int rows = static_cast<int>(std::min(nb, n - r0));
+    const C *xs = X + r0 * incX;
+    if (xstage) {
+      matrix::cpsc(rows, &alpha, xs, incX, xstage, 1);
+      xs = xstage;
+    }
+    kernel(M, rows, &unit, A + r0, lda, xs, 1, &beta_k, ys, 1);
+    kernel = later;
+    beta_k = unit;
+  }
+  platform::ws_free(xb.raw);
+  if (yb) {
+    vaxpby(M, &alpha1, yb.data, 1, &beta, Y, incY);
+    platform::ws_free(yb.raw);
+  }
+}
+
+}  // namespace
+
+template <class C>
+void gemv(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
+          const C *beta, C *Y, int incY) {
+  const C a = read(alpha), b = read(beta);
+  if (trivial_product(M, N, a, b, Y, incY)) return;
+  if (TA == CblasNoTrans || TA == CblasConjNoTrans)
+    no_trans(TA == CblasConjNoTrans, M, N, a, A, lda, X, incX, b, Y, incY);
+  else
+    trans(TA, M, N, a, A, lda, X, incX, b, Y, incY);
+}
+
+template void gemv<ccomplex>(int, int, int, const ccomplex *, const ccomplex *, int, const ccomplex *,
+                             int, const ccomplex *, ccomplex *, int);
+template void gemv<zcomplex>(int, int, int, const zcomplex *, const zcomplex *, int, const zcomplex *,
+                             int, const zcomplex *, zcomplex *, int);
+
+}  // namespace qm::l2c

@@ -1,0 +1,113 @@
+// The complex GER drivers: A walked in chunks of rows whose piece of x stays
+// in cache while every column takes its axpy; alpha folded into a staged y
+// (when y is much shorter than x) or into each staged chunk of x.
+#include <algorithm>
+#include <cstdint>
+
+#include "common/prefetch.h"
+#include "frame/error.h"
+#include "level1/complex_simd.h"
+#include "simd/sse3.h"
+#include "level1/vector.h"
+#include "level2/complex_ger.h"
+#include "matrix/cvector.h"
+#include "platform/workspace.h"
+
+namespace qm::l2c {
+namespace {
+
+template <class C, bool Conj> struct Site {
+  static constexpr idx RB = per<C, idx>(1360, 336);
+  static constexpr const char *path =
+      Conj ? per<C>("BLAS/Tuned/Level 2/Single Complex/Intel/TVX_gerc",
+                    "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_gerc")
+           : per<C>("BLAS/Tuned/Level 2/Single Complex/Intel/TVX_geru",
+                    "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_geru");
+  static constexpr int line_y = Conj ? 92 : 90, line_x = Conj ? 108 : 106;
+};
+
+}  // namespace
+
+// Column j gains t*x with t = conj(y[j]) or y[j], in the order of
+// operations of the Level 1 axpy (A := t*x + A, the product formed as
+// there). One line of the fourth column ahead is fetched, for writing, per 16 bytes of the
+// column, as the columns' short runs of rows start far apart.
+template <class C, bool Conj>
+void ger1(int M, int N, const C *, const C *X, int, const C *Y, int incY, C *A, int lda) {
+  using T = simd::Simd<simd::Sse3, C>;
+  constexpr idx L = T::lanes;
+  const idx m = M, ld = lda, iy = incY;
+  const std::uintptr_t next = static_cast<std::uintptr_t>(4 * ld) * sizeof(C);
+  for (idx j = 0; j < N; ++j) {
+    const C yj = Y[j * iy];
+    const l1c::Mul<C> t(Conj ? conj(yj) : yj);
+    C *a = A + j * ld;
+    idx i = 0;
+    for (idx s = 0; i + L <= m; i += L, ++s) {
+      if (s % 4 == 0) __builtin_prefetch(ahead_of(a + i, next), 1, 3);
+      T::store(a + i, T::add(t(T::load(X + i)), T::load(a + i)));
+    }
+    for (; i < m; ++i) T::store1(a + i, T::add(t(T::load1(X + i)), T::load1(a + i)));
+  }
+}
+
+template <class C, bool Conj>
+void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int incY, C *A, int lda) {
+  using S = Site<C, Conj>;
+  constexpr idx elt = sizeof(C);
+  const C a = read(alpha);
+  if (M <= 0 || N <= 0 || is_zero(a)) return;
+  const idx m = M;
+  // A first chunk that brings every later chunk's columns to a 32-byte
+  // boundary, when lda keeps all columns at one offset.
+  idx k = 0;
+  const auto addr = reinterpret_cast<std::uintptr_t>(A);
+  if ((idx{lda} * elt) % 32 == 0 && addr % elt == 0 && addr % 32 != 0)
+    k = static_cast<idx>(32 - addr % 32) / elt;
+  const C u = one<C>();
+  platform::Aligned<C> buf;
+  const C *ys = Y;
+  int incys = incY;
+  Ger1Kernel<C> kernel = ger1<C, Conj>;
+  bool stage_x = false;
+  if (incX == 1 && is_one(a)) {
+  } else if (incX == 1 && M / 16 > N) {
+    buf = platform::ws_aligned<C>(static_cast<std::size_t>(N));
+    if (!buf) return report_internal({S::path, "vx", S::line_y});
+    if constexpr (Conj) matrix::moveConj(N, &a, Y, incY, buf.data, 1);
+    else matrix::cpsc(N, &a, Y, incY, buf.data, 1);
+    ys = buf.data;
+    incys = 1;
+    kernel = ger1<C, false>;
+  } else {
+    buf = platform::ws_aligned<C>(static_cast<std::size_t>(std::min(m, S::RB)));
+    if (!buf) return report_internal({S::path, "vx", S::line_x});
+    stage_x = true;
+  }
+  idx r0 = 0;
+  idx mb = k != 0 ? std::min(k, m) : std::min(m, S::RB);
+  while (r0 < m) {
+    const C *xs = X + r0 * incX;
+    if (stage_x) {
+      matrix::cpsc(static_cast<int>(mb), &a, xs, incX, buf.data, 1);
+      xs = buf.data;
+    }
+    kernel(static_cast<int>(mb), N, &u, xs, 1, ys, incys, A + r0, lda);
+    r0 += mb;
+    mb = std::min(m - r0, S::RB);
+  }
+  platform::ws_free(buf.raw);
+}
+
+#define QM_ARGS(Ty) int, int, const Ty *, const Ty *, int, const Ty *, int, Ty *, int
+template void ger<ccomplex, true>(QM_ARGS(ccomplex));
+template void ger<ccomplex, false>(QM_ARGS(ccomplex));
+template void ger<zcomplex, true>(QM_ARGS(zcomplex));
+template void ger<zcomplex, false>(QM_ARGS(zcomplex));
+template void ger1<ccomplex, true>(QM_ARGS(ccomplex));
+template void ger1<ccomplex, false>(QM_ARGS(ccomplex));
+template void ger1<zcomplex, true>(QM_ARGS(zcomplex));
+template void ger1<zcomplex, false>(QM_ARGS(zcomplex));
+#undef QM_ARGS
+
+}  // namespace qm::l2c

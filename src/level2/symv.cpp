@@ -1,0 +1,152 @@
+// The real symmetric matrix-vector products y := alpha*A*x + beta*y with one
+// triangle stored: TVX_?symv (full storage) and TVX_?spmv (packed). Diagonal
+// blocks of kSymvBlock; the strip beside each block goes four columns at a
+// time through a transposed and a plain kernel call on the same piece, so
+// each stored element serves itself and its mirror image.
+#include <algorithm>
+
+#include "level2/drivers.h"
+#include "level2/kernels.h"
+#include "level2/storage.h"
+#include "level2/symv_frame.h"
+
+namespace qm::l2 {
+namespace {
+
+// The kernels of a storage and triangle: T forms y := piece'*x + beta*y,
+// S forms y := piece*x + beta*y; both indexed by beta_index.
+template <class T, bool Packed, bool Upper> struct SymKernels {
+  static constexpr const GemvKernel<T> *t = Packed ? Kernels<T>::gpmv[Upper][1] : Kernels<T>::gemvT;
+  static constexpr const GemvKernel<T> *s = Packed ? Kernels<T>::gpmv[Upper][0] : Kernels<T>::gemvS;
+};
+
+template <class T> int ii(idx v) { return static_cast<int>(v); }
+
+// The reference loop on an n x n symmetric block, unit strides, alpha 1.
+template <class T, bool Packed, bool Upper>
+void ref(idx n, Operand<const T> A, const T *x, T beta, T *y) {
+  const T alpha = T(1);
+  if (beta == T(0)) std::fill(y, y + n, T(0));
+  else if (beta != T(1))
+    for (idx i = 0; i < n; ++i) y[i] = y[i] * beta;
+  auto a = [&](idx i, idx j) { return element<Packed, Upper>(A, i, j); };
+  for (idx j = 0; j < n; ++j) {
+    const T t1 = x[j] * alpha;
+    T t2 = T(0);
+    if constexpr (Upper) {
+      for (idx i = 0; i < j; ++i) {
+        y[i] = a(i, j) * t1 + y[i];
+        t2 = t2 + a(i, j) * x[i];
+      }
+      y[j] = (t2 * alpha + t1 * a(j, j)) + y[j];
+    } else {
+      y[j] = a(j, j) * t1 + y[j];
+      for (idx i = j + 1; i < n; ++i) {
+        y[i] = a(i, j) * t1 + y[i];
+        t2 = t2 + a(i, j) * x[i];
+      }
+      y[j] = t2 * alpha + y[j];
+    }
+  }
+}
+
+// y := block*x + beta*y on a diagonal block, in steps of four columns.
+template <class T, bool Packed, bool Upper>
+void diagonal_block(idx n, Operand<const T> B, const T *X, T beta, T *Y) {
+  using K = SymKernels<T, Packed, Upper>;
+  auto at = [&](idx r, idx c) { return sub<Packed, Upper>(B, r, c); };
+  const int b = beta_index(beta);
+  T bk = beta;
+  if constexpr (!Upper) {
+    GemvKernel<T> Sk = K::s[b];
+    for (idx j = 0; j < n; j += 4) {
+      const idx nb = std::min<idx>(4, n - j), m = n - j - nb;
+      ref<T, Packed, Upper>(nb, at(j, j), X + j, bk, Y + j);
+      if (m > 0) {
+        const Operand<const T> P = at(j + nb, j);
+        K::t[1](ii<T>(nb), ii<T>(m), T(1), P.a, ii<T>(P.ld), X + j + nb, 1, T(1), Y + j, 1);
+        Sk(ii<T>(m), ii<T>(nb), T(1), P.a, ii<T>(P.ld), X + j, 1, bk, Y + j + nb, 1);
+        bk = T(1);
+        Sk = K::s[1];
+      }
+    }
+  } else {
+    GemvKernel<T> Tk = K::t[b], Sk = K::s[b];
+    for (idx r = n; r > 0; r -= 4) {
+      const idx nb = std::min<idx>(4, r), s = r - nb;
+      if (s > 0) {
+        const Operand<const T> P = at(0, s);
+        Tk(ii<T>(nb), ii<T>(s), T(1), P.a, ii<T>(P.ld), X, 1, bk, Y + s, 1);
+        Sk(ii<T>(s), ii<T>(nb), T(1), P.a, ii<T>(P.ld), X + s, 1, bk, Y, 1);
+        bk = T(1);
+      }
+      ref<T, Packed, Upper>(nb, at(s, s), X + s, bk, Y + s);
+      bk = T(1);
+      Tk = K::t[1];
+      Sk = K::s[1];
+    }
+  }
+}
+
+// The walk over diagonal blocks; the first block's calls reach every
+// element of y, so beta' is applied once.
+template <class T, bool Packed, bool Upper>
+void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
+  using K = SymKernels<T, Packed, Upper>;
+  constexpr idx NB = kSymvBlock<T>;
+  auto at = [&](idx r, idx c) { return sub<Packed, Upper>(A, r, c); };
+  GemvKernel<T> Tk = K::t[beta_index(beta)];
+  T bk = beta;
+  // The strip piece at column c of the block rows r .. r+NB-1.
+  auto piece = [&](idx r, idx c, idx nb) {
+    const Operand<const T> P = at(r, c);
+    Tk(ii<T>(nb), ii<T>(NB), T(1), P.a, ii<T>(P.ld), xs + r, 1, bk, ys + c, 1);
+    K::s[1](ii<T>(NB), ii<T>(nb), T(1), P.a, ii<T>(P.ld), xs + c, 1, T(1), ys + r, 1);
+  };
+  if constexpr (!Upper) {
+    for (idx off = n - NB; off > 0; off -= NB) {
+      diagonal_block<T, Packed, Upper>(NB, at(off, off), xs + off, bk, ys + off);
+      for (idx c = 0; c < off; c += 4) piece(off, c, std::min<idx>(4, off - c));
+      bk = T(1);
+      Tk = K::t[1];
+    }
+    diagonal_block<T, Packed, Upper>(n - NB * ((n - 1) / NB), A, xs, bk, ys);
+  } else {
+    idx p = 0;
+    for (; n - p - NB > 0; p += NB) {
+      diagonal_block<T, Packed, Upper>(NB, at(p, p), xs + p, bk, ys + p);
+      for (idx c = p + NB; c < n; c += 4) piece(p, c, std::min<idx>(4, n - c));
+      bk = T(1);
+      Tk = K::t[1];
+    }
+    diagonal_block<T, Packed, Upper>(n - p, at(p, p), xs + p, bk, ys + p);
+  }
+}
+
+template <class T, bool Packed>
+void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
+          int incY, const FrameSites &site) {
+  const bool upper = Uplo == CblasUpper;
+  const Operand<const T> op{A, Packed ? (upper ? 1 : idx{N}) : idx{lda}};
+  symmetric_frame(N, alpha, X, incX, beta, Y, incY, site, [&](const T *xs, T *ys, T b) {
+    if (upper) walk<T, Packed, true>(N, op, xs, ys, b);
+    else walk<T, Packed, false>(N, op, xs, ys, b);
+  });
+}
+
+}  // namespace
+}  // namespace qm::l2
+
+#define QM_SYMV_DRIVERS(p, T, Prec)                                                             \
+  void TVX_##p##symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX,       \
+                     T beta, T *Y, int incY) {                                                  \
+    qm::l2::symv<T, false>(Uplo, N, alpha, A, lda, X, incX, beta, Y, incY,                      \
+                           qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_symv", 136, 145));           \
+  }                                                                                             \
+  void TVX_##p##spmv(int Uplo, int N, T alpha, const T *Ap, const T *X, int incX, T beta, T *Y, \
+                     int incY) {                                                                \
+    qm::l2::symv<T, true>(Uplo, N, alpha, Ap, 0, X, incX, beta, Y, incY,                        \
+                          qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spmv", 131, 140));            \
+  }
+QM_SYMV_DRIVERS(s, float, "Single")
+QM_SYMV_DRIVERS(d, double, "Double")

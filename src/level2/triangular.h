@@ -1,0 +1,274 @@
+// The triangular framework behind TRMV, TBMV, TPMV (x := op(A)*x) and TRSV,
+// TBSV, TPSV (op(A)*x = b): one template over element type, storage (full,
+// band, packed), triangle, operation on A, diagonal kind and kind of work.
+//
+// Layers, top down:
+//  - driver: stages a strided x in an aligned buffer, picks the case;
+//  - blocked walk: diagonal blocks of the GEMV block size of the case, each
+//    off-diagonal block one update call;
+//  - recursion: halves a block until at most 16 rows remain, one update
+//    call per split;
+//  - reference loops on the leaves, the only readers of diagonal elements.
+// One flag decides the direction of every layer: `forward` work goes from
+// the top-left to the bottom-right (an update reads only finished or still
+// unchanged elements of x, so the order of the calls is part of the
+// algorithm).
+//
+// Extension to complex data: Op has conjugating members; the reference
+// loops conjugate A through cj(), and the update calls go through
+// Updates<T, S>, which a complex precision specialises with its kernels.
+#pragma once
+
+#include <algorithm>
+
+#include "common/defs.h"
+#include "level2/storage.h"
+
+namespace qm::l2::tri {
+
+enum class Store { full, band, packed };
+// op(A): A, A', and for complex data conj(A)' (C) and conj(A) (Nc).
+enum class Op { N, T, C, Nc };
+enum class Work { product, solve };
+
+constexpr bool transposed(Op o) { return o == Op::T || o == Op::C; }
+constexpr bool conjugated(Op o) { return o == Op::C || o == Op::Nc; }
+
+// Work that runs from the top-left down: TRMV LT and UN, TRSV LN and UT.
+constexpr bool forward(Work w, bool upper, Op o) {
+  return (w == Work::product) == (upper != transposed(o));
+}
+
+inline constexpr idx kLeaf = 16;  // recursion stops at this many rows
+
+// A triangular operand: `a` at element (0,0) (full and packed) or at the
+// first stored column (band); ld as the storage defines it; k off-diagonals.
+template <class T> struct Tri {
+  const T *a;
+  idx ld, k;
+};
+
+// Addressing of element (i,j), diagonal blocks and the row limits of a column.
+template <Store S, bool Upper> struct Addr {
+  static idx at(idx ld, idx k, idx i, idx j) {
+    if constexpr (S == Store::full) return i + j * ld;
+    else if constexpr (S == Store::band) return Upper ? k + i - j + j * ld : i - j + j * ld;
+    else return packed_at(Upper, ld, i, j);
+  }
+  template <class T> static Tri<T> diag(const Tri<T> &A, idx p) {
+    if constexpr (S == Store::full) return {A.a + p + p * A.ld, A.ld, A.k};
+    else if constexpr (S == Store::band) return {A.a + p * A.ld, A.ld, A.k};
+    else return {A.a + packed_at(Upper, A.ld, p, p), packed_ld(Upper, A.ld, p), A.k};
+  }
+  // Rows above the diagonal start at first(j); rows below end at last(j).
+  static idx first(idx j, idx k) {
+    if constexpr (S == Store::band) return std::max<idx>(0, j - k);
+    else return 0;
+  }
+  static idx last(idx j, idx n, idx k) {
+    if constexpr (S == Store::band) return std::min(n - 1, j + k);
+    else return n - 1;
+  }
+};
+
+template <bool Conj, class T> T cj(T v) {
+  static_assert(!Conj, "a complex precision supplies its own conjugate");
+  return v;
+}
+
+// The reference loops: every product rounded before it is added, in the
+// order written; true division.
+template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
+void ref(idx n, const Tri<T> &A, T *x) {
+  using Ad = Addr<S, Upper>;
+  constexpr bool Cj = conjugated(O);
+  auto a = [&](idx i, idx j) { return cj<Cj>(A.a[Ad::at(A.ld, A.k, i, j)]); };
+  const idx k = A.k;
+  if constexpr (W == Work::product) {
+    if constexpr (!Upper && !transposed(O)) {
+      for (idx j = n - 1; j >= 0; --j) {
+        const T t = x[j];
+        if constexpr (!Unit) x[j] = a(j, j) * t;
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) x[i] = x[i] + a(i, j) * t;
+      }
+    } else if constexpr (!Upper) {
+      for (idx j = 0; j < n; ++j) {
+        T t = Unit ? x[j] : x[j] * a(j, j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t + a(i, j) * x[i];
+        x[j] = t;
+      }
+    } else if constexpr (!transposed(O)) {
+      for (idx j = 0; j < n; ++j) {
+        const T t = x[j];
+        for (idx i = Ad::first(j, k); i < j; ++i) x[i] = x[i] + a(i, j) * t;
+        if constexpr (!Unit) x[j] = x[j] * a(j, j);
+      }
+    } else {
+      for (idx j = n - 1; j >= 0; --j) {
+        T s = T(0);
+        for (idx i = Ad::first(j, k); i < j; ++i) s = s + a(i, j) * x[i];
+        if constexpr (Unit) x[j] = s + x[j];
+        else x[j] = a(j, j) * x[j] + s;
+      }
+    }
+  } else {
+    if constexpr (!Upper && !transposed(O)) {
+      for (idx j = 0; j < n; ++j) {
+        if constexpr (!Unit) x[j] = x[j] / a(j, j);
+        const T t = x[j];
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) x[i] = x[i] - a(i, j) * t;
+      }
+    } else if constexpr (!Upper) {
+      for (idx j = n - 1; j >= 0; --j) {
+        T t = x[j];
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t - a(i, j) * x[i];
+        x[j] = Unit ? t : t / a(j, j);
+      }
+    } else if constexpr (!transposed(O)) {
+      for (idx j = n - 1; j >= 0; --j) {
+        if constexpr (!Unit) x[j] = x[j] / a(j, j);
+        const T t = x[j];
+        for (idx i = Ad::first(j, k); i < j; ++i) x[i] = x[i] - a(i, j) * t;
+      }
+    } else {
+      for (idx j = 0; j < n; ++j) {
+        T t = x[j];
+        for (idx i = Ad::first(j, k); i < j; ++i) t = t - a(i, j) * x[i];
+        x[j] = Unit ? t : t / a(j, j);
+      }
+    }
+  }
+}
+
+// An off-diagonal block of the triangle as a general operand: xr (rows
+// entries) is the part of x beside its rows, xc (cols entries) the part
+// beside its columns. A band piece carries its own sub/super-diagonal counts;
+// a packed piece is a packed general block of the triangle's layout.
+template <class T> struct Piece {
+  const T *a;
+  idx ld, kl, ku, rows, cols;
+  T *xr, *xc;
+};
+
+// The block of the split at a + w: rows and columns a..a+w-1 on one side,
+// a+w..a+w+h-1 on the other; band blocks clipped to the K off-diagonals.
+template <class T, Store S, bool Upper>
+Piece<T> split_piece(const Tri<T> &A, idx a, idx w, idx h, T *x) {
+  const idx s = a + w;
+  if constexpr (S == Store::band) {
+    const idx k = A.k;
+    if constexpr (Upper) {
+      const idx e = std::min(w, k), c = std::min(h, k);
+      const idx kl = std::max<idx>(e - 1, 0), ku = std::max<idx>(k - 1 - kl, 0);
+      return {A.a + s * A.ld, A.ld, kl, ku, e, c, x + s - e, x + s};
+    } else {
+      const idx d = std::min(w, k), r = std::min(h, k);
+      return {A.a + (s - d) * A.ld, A.ld, k - d, d, r, d, x + s, x + s - d};
+    }
+  } else {
+    using Ad = Addr<S, Upper>;
+    const idx r0 = Upper ? a : s, c0 = Upper ? s : a;
+    const idx ld = S == Store::packed ? packed_ld(Upper, A.ld, c0) : A.ld;
+    const T *p = A.a + Ad::at(A.ld, A.k, r0, c0);
+    if constexpr (Upper) return {p, ld, 0, 0, w, h, x + a, x + s};
+    else return {p, ld, 0, 0, h, w, x + s, x + a};
+  }
+}
+
+// Updates<T, S>: add(op, piece) forms xr += B*xc (op N) or xc += B'*xr
+// (op T); sub(op, piece, work) subtracts instead and returns false when
+// the workspace it needs was missing. Defined per precision family.
+template <class T, Store S> struct Updates;
+
+// Context of one call: the workspace the solve updates may use.
+template <class T> struct Ctx {
+  const void *work = nullptr;
+};
+
+template <class T, Store S, bool Upper, Op O, Work W>
+bool update(const Tri<T> &A, idx a, idx w, idx h, T *x, const Ctx<T> &c) {
+  const Piece<T> p = split_piece<T, S, Upper>(A, a, w, h, x);
+  if constexpr (W == Work::product) {
+    Updates<T, S>::template add<Upper, O>(p);
+    return true;
+  } else {
+    return Updates<T, S>::template sub<Upper, O>(p, c.work);
+  }
+}
+
+// The recursive layer: halve while more than kLeaf rows remain; one half is
+// a call, the other is iterated.
+template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
+bool recursive(idx n, Tri<T> A, T *x, const Ctx<T> &c) {
+  using Ad = Addr<S, Upper>;
+  constexpr bool fwd = forward(W, Upper, O);
+  while (n > kLeaf) {
+    const idx n1 = n >> 1, n2 = n - n1;
+    if constexpr (fwd) {
+      if (!recursive<T, S, Upper, O, Unit, W>(n1, A, x, c)) return false;
+      if (!update<T, S, Upper, O, W>(A, 0, n1, n2, x, c)) return false;
+      A = Ad::diag(A, n1);
+      x += n1;
+      n = n2;
+    } else {
+      if (!recursive<T, S, Upper, O, Unit, W>(n2, Ad::diag(A, n1), x + n1, c)) return false;
+      if (!update<T, S, Upper, O, W>(A, 0, n1, n2, x, c)) return false;
+      n = n1;
+    }
+  }
+  ref<T, S, Upper, O, Unit, W>(n, A, x);
+  return true;
+}
+
+// The blocked walk over diagonal blocks of nb rows; the one short block is
+// at the end the walk starts from.
+template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
+bool blocked(idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
+  using Ad = Addr<S, Upper>;
+  auto D = [&](idx p, idx m) { return recursive<T, S, Upper, O, Unit, W>(m, Ad::diag(A, p), x + p, c); };
+  auto U = [&](idx a, idx w, idx h) { return update<T, S, Upper, O, W>(A, a, w, h, x, c); };
+  if (n <= nb) return D(0, n);
+  const idx r = n - nb * ((n - 1) / nb), J = n - r;
+  if constexpr (!Upper && forward(W, Upper, O)) {
+    if (!D(0, r)) return false;
+    for (idx j = r; j < n; j += nb)
+      if (!U(0, j, nb) || !D(j, nb)) return false;
+  } else if constexpr (!Upper) {
+    for (idx m = n - nb; m > 0; m -= nb)
+      if (!D(m, nb) || !U(0, m, nb)) return false;
+    if (!D(0, r)) return false;
+  } else if constexpr (forward(W, Upper, O)) {
+    for (idx i = 0; n - nb - i > 0; i += nb)
+      if (!D(i, nb) || !U(i, nb, n - i - nb)) return false;
+    if (!D(J, r)) return false;
+  } else {
+    if (!D(J, r)) return false;
+    for (idx b = J - nb; b >= 0; b -= nb)
+      if (!U(b, nb, n - b - nb) || !D(b, nb)) return false;
+  }
+  return true;
+}
+
+// The case of an option set, as the drivers decode it: Uplo 121 upper,
+// Trans 111 or 114 plain, Diag 131 non-unit; any other value the other way.
+template <class T, Store S, Work W>
+bool run_case(int uplo, int trans, int diag, idx n, const Tri<T> &A, T *x, idx nb_n, idx nb_t,
+              const Ctx<T> &c) {
+  const bool upper = uplo == CblasUpper;
+  const bool plain = trans == CblasNoTrans || trans == CblasConjNoTrans;
+  const bool unit = diag != CblasNonUnit;
+  const idx nb = plain ? nb_n : nb_t;
+#define QM_TRI_CASE(U, O, D) \
+  if (upper == U && plain == (O == Op::N) && unit == D) return blocked<T, S, U, O, D, W>(n, A, x, nb, c);
+  QM_TRI_CASE(false, Op::N, false)
+  QM_TRI_CASE(false, Op::N, true)
+  QM_TRI_CASE(false, Op::T, false)
+  QM_TRI_CASE(false, Op::T, true)
+  QM_TRI_CASE(true, Op::N, false)
+  QM_TRI_CASE(true, Op::N, true)
+  QM_TRI_CASE(true, Op::T, false)
+  return blocked<T, S, true, Op::T, true, W>(n, A, x, nb, c);
+#undef QM_TRI_CASE
+}
+
+}  // namespace qm::l2::tri

@@ -1,0 +1,135 @@
+// The real members of the triangular framework: the update calls of both
+// kinds of work and the drivers TVX_?tr?v, TVX_?tb?v, TVX_?tp?v.
+#pragma once
+
+#include "frame/error.h"
+#include "level1/vector_by_type.h"
+#include "level2/kernels.h"
+#include "level2/triangular.h"
+#include "platform/workspace.h"
+
+namespace qm::l2::tri {
+
+// Products add through the alpha-one, beta-one kernels; solves subtract
+// through the general drivers with alpha -1, beta 1.
+template <class T> struct RealUpdates {
+  using K = Kernels<T>;
+  static int i(idx v) { return static_cast<int>(v); }
+  template <bool Upper, Op O> static constexpr int ta() {
+    static_assert(O == Op::N || O == Op::T, "real data has no conjugating case");
+    return O == Op::N ? CblasNoTrans : CblasTrans;
+  }
+};
+
+template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
+  using R = RealUpdates<T>;
+  template <bool Upper, Op O> static void add(const Piece<T> &p) {
+    if constexpr (O == Op::N)
+      R::K::gemvN[1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+    else
+      R::K::gemvT[1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+  }
+  template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *work) {
+    const auto *w = static_cast<const GemvWork<T> *>(work);
+    if constexpr (O == Op::N)
+      return gemv_status(CblasNoTrans, R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld), p.xc, 1,
+                         T(1), p.xr, 1, w);
+    else
+      return gemv_status(CblasTrans, R::i(p.cols), R::i(p.rows), T(-1), p.a, R::i(p.ld), p.xr, 1,
+                         T(1), p.xc, 1, w);
+  }
+};
+
+template <class T> struct Updates<T, Store::band> : RealUpdates<T> {
+  using R = RealUpdates<T>;
+  template <bool Upper, Op O> static void add(const Piece<T> &p) {
+    if constexpr (O == Op::N)
+      R::K::gbmvN[1](R::i(p.rows), R::i(p.cols), R::i(p.kl), R::i(p.ku), T(1), p.a, R::i(p.ld),
+                     p.xc, 1, T(1), p.xr, 1);
+    else
+      R::K::gbmvT[1](R::i(p.cols), R::i(p.rows), R::i(p.kl), R::i(p.ku), T(1), p.a, R::i(p.ld),
+                     p.xr, 1, T(1), p.xc, 1);
+  }
+  template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *) {
+    if constexpr (O == Op::N)
+      R::K::gbmv(CblasNoTrans, R::i(p.rows), R::i(p.cols), R::i(p.kl), R::i(p.ku), T(-1), p.a,
+                 R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+    else
+      R::K::gbmv(CblasTrans, R::i(p.cols), R::i(p.rows), R::i(p.kl), R::i(p.ku), T(-1), p.a,
+                 R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+    return true;
+  }
+};
+
+template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
+  using R = RealUpdates<T>;
+  template <bool Upper, Op O> static void add(const Piece<T> &p) {
+    if constexpr (O == Op::N)
+      R::K::gpmv[Upper][0][1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1),
+                              p.xr, 1);
+    else
+      R::K::gpmv[Upper][1][1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1),
+                              p.xc, 1);
+  }
+  template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *) {
+    const int uplo = Upper ? CblasUpper : CblasLower;
+    if constexpr (O == Op::N)
+      R::K::gpmv_driver(uplo, CblasNoTrans, R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld),
+                        p.xc, 1, T(1), p.xr, 1);
+    else
+      R::K::gpmv_driver(uplo, CblasTrans, R::i(p.cols), R::i(p.rows), T(-1), p.a, R::i(p.ld),
+                        p.xr, 1, T(1), p.xc, 1);
+    return true;
+  }
+};
+
+// Block sizes: those of the GEMV driver (its NoTrans rows, its Trans rows).
+template <class T> struct Blocks;
+template <> struct Blocks<float> {
+  static constexpr idx n = 2416, t = 800;
+  static constexpr const char *prec = "Single";
+};
+template <> struct Blocks<double> {
+  static constexpr idx n = 448, t = 816;
+  static constexpr const char *prec = "Double";
+};
+
+// Elements of T in 32 bytes, and n rounded up to a multiple of them.
+template <class T> constexpr idx kPer32 = 32 / sizeof(T);
+template <class T> constexpr idx round32(idx n) { return (n + kPer32<T> - 1) / kPer32<T> * kPer32<T>; }
+
+// The driver: N = 0 returns at once; a strided x works in an aligned copy.
+// A full-storage solve also takes, before it touches x, the buffers its
+// GEMV updates stage in, so a failure never leaves x half solved.
+template <class T, Store S, Work W>
+void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX, const FailureSite &site) {
+  if (N <= 0) return;
+  const idx n = N;
+  const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf;
+  const idx gx = gemv_work ? round32<T>(n + kPer32<T>) : 0, gy = gemv_work ? round32<T>(n) : 0;
+  const idx xn = incX != 1 ? n : 0;
+  platform::Aligned<T> buf;
+  if (gx + gy + xn > 0) {
+    buf = platform::ws_aligned<T>(static_cast<std::size_t>(gx + gy + xn));
+    if (!buf) {
+      report_internal(site);
+      return;
+    }
+  }
+  GemvWork<T> work;
+  if (gemv_work) {
+    work.x = buf;
+    work.y = {buf.raw, buf.data + gx};
+  }
+  T *xb = X;
+  if (incX != 1) {
+    xb = buf.data + gx + gy;
+    vec::copy(N, X, incX, xb, 1);
+  }
+  const Ctx<T> c{gemv_work ? &work : nullptr};
+  const bool ok = run_case<T, S, W>(uplo, trans, diag, n, A, xb, Blocks<T>::n, Blocks<T>::t, c);
+  if (ok && incX != 1) vec::copy(N, xb, 1, X, incX);
+  platform::ws_free(buf.raw);
+}
+
+}  // namespace qm::l2::tri

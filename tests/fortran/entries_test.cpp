@@ -1,0 +1,135 @@
+// Every entry point against its CBLAS routine: each legal combination of
+// option letters, in both cases, computes exactly what the CBLAS routine
+// computes; an illegal letter at any position gives the XERBLA line and
+// reads nothing else.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fortran/harness.h"
+#include "support/recorder.h"
+
+namespace {
+
+using qmtest::f77::Row;
+using qmtest::f77::row;
+
+// Integers in argument order; increments of both signs and leading
+// dimensions above the minimum.
+const std::vector<Row> &rows() {
+  static const std::vector<Row> v = {
+      row<&saxpy_, &cblas_saxpy>("SAXPY", {7, 2, -1}),
+      row<&daxpy_, &cblas_daxpy>("DAXPY", {7, -2, 1}),
+      row<&caxpy_, &cblas_caxpy>("CAXPY", {7, 1, 3}),
+      row<&zaxpy_, &cblas_zaxpy>("ZAXPY", {7, -1, 2}),
+      row<&scopy_, &cblas_scopy>("SCOPY", {6, 2, -3}),
+      row<&dcopy_, &cblas_dcopy>("DCOPY", {6, 1, 1}),
+      row<&ccopy_, &cblas_ccopy>("CCOPY", {6, -1, 2}),
+      row<&zcopy_, &cblas_zcopy>("ZCOPY", {6, 3, 1}),
+      row<&sswap_, &cblas_sswap>("SSWAP", {9, 1, -1}),
+      row<&dswap_, &cblas_dswap>("DSWAP", {9, 2, 1}),
+      row<&cswap_, &cblas_cswap>("CSWAP", {9, 1, 1}),
+      row<&zswap_, &cblas_zswap>("ZSWAP", {9, -2, 3}),
+      row<&sscal_, &cblas_sscal>("SSCAL", {11, 1}),
+      row<&dscal_, &cblas_dscal>("DSCAL", {11, 3}),
+      row<&cscal_, &cblas_cscal>("CSCAL", {11, 2}),
+      row<&zscal_, &cblas_zscal>("ZSCAL", {11, 1}),
+      row<&csscal_, &cblas_csscal>("CSSCAL", {11, 2}),
+      row<&zdscal_, &cblas_zdscal>("ZDSCAL", {11, 1}),
+      row<&sdot_, &cblas_sdot>("SDOT", {13, 1, -2}),
+      row<&ddot_, &cblas_ddot>("DDOT", {13, 2, 1}),
+      row<&sdsdot_, &cblas_sdsdot>("SDSDOT", {13, 1, 1}),
+      row<&dsdot_, &cblas_dsdot>("DSDOT", {13, -1, 3}),
+      row<&snrm2_, &cblas_snrm2>("SNRM2", {10, 1}),
+      row<&dnrm2_, &cblas_dnrm2>("DNRM2", {10, 2}),
+      row<&scnrm2_, &cblas_scnrm2>("SCNRM2", {10, 3}),
+      row<&dznrm2_, &cblas_dznrm2>("DZNRM2", {10, 1}),
+      row<&sasum_, &cblas_sasum>("SASUM", {10, 2}),
+      row<&dasum_, &cblas_dasum>("DASUM", {10, 1}),
+      row<&scasum_, &cblas_scasum>("SCASUM", {10, 1}),
+      row<&dzasum_, &cblas_dzasum>("DZASUM", {10, 3}),
+      row<&srot_, &cblas_srot>("SROT", {8, 1, -1}),
+      row<&drot_, &cblas_drot>("DROT", {8, 2, 2}),
+      row<&csrot_, &cblas_csrot>("CSROT", {8, -1, 1}),
+      row<&zdrot_, &cblas_zdrot>("ZDROT", {8, 1, 3}),
+      row<&srotg_, &cblas_srotg>("SROTG", {}),
+      row<&drotg_, &cblas_drotg>("DROTG", {}),
+      row<&crotg_, &cblas_crotg>("CROTG", {}),
+      row<&zrotg_, &cblas_zrotg>("ZROTG", {}),
+      row<&srotm_, &cblas_srotm>("SROTM", {8, 1, 2}),
+      row<&drotm_, &cblas_drotm>("DROTM", {8, -1, 1}),
+      row<&srotmg_, &cblas_srotmg>("SROTMG", {}),
+      row<&drotmg_, &cblas_drotmg>("DROTMG", {}),
+
+      // GEMV: M, N, LDA, INCX, INCY. GER: M, N, INCX, INCY, LDA.
+      row<&sgemv_, &cblas_sgemv>("SGEMV", {5, 3, 6, 1, -2}),
+      row<&dgemv_, &cblas_dgemv>("DGEMV", {4, 6, 5, -1, 1}),
+      row<&sger_, &cblas_sger>("SGER", {5, 4, 2, 1, 7}),
+      row<&dger_, &cblas_dger>("DGER", {3, 6, -1, 2, 3}),
+  };
+  return v;
+}
+
+std::string lower(std::string s) {
+  for (char &c : s) c = static_cast<char>(c | 0x20);
+  return s;
+}
+
+// Every combination of legal letters, upper and lower case.
+std::vector<std::string> legal_combinations(const Row &r) {
+  std::vector<std::string> out = {""};
+  for (std::size_t k = 0; k < r.options; ++k) {
+    std::vector<std::string> next;
+    for (const std::string &prefix : out)
+      for (char c : r.legal(k)) next.push_back(prefix + c);
+    out = next;
+  }
+  const std::size_t upper = out.size();
+  for (std::size_t i = 0; i < upper; ++i) out.push_back(lower(out[i]));
+  return out;
+}
+
+TEST(FortranEntries, ComputeWhatTheirCblasRoutineComputes) {
+  qmtest::ErrorRecorder recorder;
+  for (const Row &r : rows())
+    for (const std::string &letters : legal_combinations(r)) EXPECT_TRUE(r.agrees(letters));
+  EXPECT_TRUE(recorder.calls().empty());
+}
+
+// Illegal letters: a blank, a digit, a NUL, bytes that differ from a legal
+// letter only in bit 0x20 or 0x80, and every letter of the other kinds in
+// both cases (L for a transpose, N for a triangle ...).
+std::string illegal_letters(const std::string &legal) {
+  std::string candidates = std::string(" 0\0@`\xce\xee", 7) + "NTCULRntculr";
+  std::string out;
+  for (char c : candidates) {
+    const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    if (legal.find(up) == std::string::npos) out += c;
+  }
+  return out;
+}
+
+TEST(FortranEntries, IllegalLetterIsReportedAtItsPositionAndEndsTheCall) {
+  qmtest::ErrorRecorder recorder;
+  for (const Row &r : rows()) {
+    std::string padded = r.name;
+    padded.resize(6, ' ');
+    for (std::size_t pos = 0; pos < r.options; ++pos) {
+      std::string letters;
+      for (std::size_t k = 0; k < r.options; ++k) letters += r.legal(k)[k % 2];
+      std::string expected;
+      ::testing::internal::CaptureStdout();
+      for (char bad : illegal_letters(r.legal(pos))) {
+        letters[pos] = bad;
+        // Later options, if read, would be read through null.
+        r.call_reading_only(letters, pos + 1);
+        expected += qmtest::f77::xerbla_line(padded, static_cast<int>(pos + 1));
+      }
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected) << r.name << " position " << pos + 1;
+    }
+  }
+  EXPECT_TRUE(recorder.calls().empty());
+}
+
+}  // namespace
