@@ -210,3 +210,30 @@ TEST(ComplexTileSplit, GridsOfTheListedCases) {
 
 }  // namespace
 }  // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+// A lower-stored single-complex block whose bottom runs start at either
+// parity: the Aligned _Scl member reads them safely and writes what the
+// Unaligned one writes.
+TEST(ComplexExpanders, AlignedLowerSclMatchesUnalignedAtEveryParity) {
+  alignas(16) Cf A[12 * 12];
+  for (int i = 0; i < 144; ++i) A[i] = {float(i % 11) - 5, float(i % 7) - 3};
+  const Cf alpha{0.5f, -2};
+  for (int r0 : {0, 1, 2, 3})
+    for (int c0 : {0, 1, 2}) {
+      const int kb = 7, n = 5;
+      Panel<float> p, q;
+      const Cf *P = A + r0 + c0 * 12, *Q = A + c0 + r0 * 12;
+      chePack_Lower_Aligned_Scl(kb, n, r0, c0, P, Q, 12, p.v, &alpha);
+      chePack_Lower_Unaligned_Scl(kb, n, r0, c0, P, Q, 12, q.v, &alpha);
+      EXPECT_EQ(std::memcmp(p.v, q.v, sizeof p.v), 0) << r0 << "," << c0;
+      csyPack_Lower_Aligned_Scl(kb, n, r0, c0, P, Q, 12, p.v, &alpha);
+      csyPack_Lower_Unaligned_Scl(kb, n, r0, c0, P, Q, 12, q.v, &alpha);
+      EXPECT_EQ(std::memcmp(p.v, q.v, sizeof p.v), 0) << r0 << "," << c0;
+    }
+}
+
+}  // namespace
+}  // namespace qmtest
