@@ -54,3 +54,32 @@ TEST(ComplexKernelSet, DriversFollowTheSelectedBlockSizes) {
 
 }  // namespace
 }  // namespace qmtest
+
+namespace qmtest {
+namespace {
+
+TEST(ComplexKernelSet, AlignedTilesAndAlignedC) {
+  alignas(16) static Cf a[64], b[64], c[64];
+  const auto &cs = qm::kernels::active_complex_set<Cf>();
+  EXPECT_TRUE(cs.gemm_tile_aligned(8, 6, a, 10, b, 12));
+  EXPECT_FALSE(cs.gemm_tile_aligned(8, 6, a, 10, b, 11));
+  EXPECT_FALSE(cs.gemm_tile_aligned(6, 6, a, 10, b, 12));
+  EXPECT_FALSE(cs.gemm_tile_aligned(8, 6, a + 1, 10, b, 12));
+  EXPECT_TRUE(cs.c_aligned(c, 8));
+  EXPECT_FALSE(cs.c_aligned(c, 7));
+  EXPECT_FALSE(cs.c_aligned(c + 1, 8));
+  EXPECT_TRUE(cs.symm_tile_aligned(8, 3, a, 10, b, 12));
+  EXPECT_FALSE(cs.symm_tile_aligned(6, 3, a, 10, b, 12));
+
+  alignas(16) static Z za[64], zb[64], zc[64];
+  const auto &zs = qm::kernels::active_complex_set<Z>();
+  EXPECT_TRUE(zs.gemm_tile_aligned(2, 4, za, 3, zb, 5));
+  EXPECT_FALSE(zs.gemm_tile_aligned(3, 4, za, 3, zb, 5));
+  EXPECT_TRUE(zs.c_aligned(zc + 1, 7));
+  EXPECT_FALSE(zs.symm_tile_aligned(2, 3, za, 3, zb, 5));
+  const Z *shifted = reinterpret_cast<const Z *>(reinterpret_cast<const char *>(za) + 8);
+  EXPECT_FALSE(zs.gemm_tile_aligned(2, 4, shifted, 3, zb, 5));
+}
+
+}  // namespace
+}  // namespace qmtest
