@@ -95,6 +95,32 @@ struct ComplexKernelSet {
   bool (*symm_tile_aligned)(int m, int n, const T *Ad, int lda, const T *B, int ldb) = nullptr;
 };
 
+// A copy of `base` with every slot that `wide` fills replaced; a set that
+// changes the strip height or a layout fills every slot that depends on it.
+template <class T>
+ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernelSet<T> &wide) {
+  ComplexKernelSet<T> s = base;
+  auto take = [](auto &dst, const auto &src) {
+    if (src) dst = src;
+  };
+  take(s.isa, wide.isa), take(s.mr, wide.mr), take(s.block, wide.block), take(s.nc, wide.nc);
+  take(s.k_unroll, wide.k_unroll);
+  take(s.a_panel_elems, wide.a_panel_elems), take(s.b_col_elems, wide.b_col_elems);
+  for (int a = 0; a < 2; ++a) {
+    for (int op = 0; op < 3; ++op) take(s.pack_a[op][a], wide.pack_a[op][a]), take(s.pack_b[op][a], wide.pack_b[op][a]);
+    for (int he = 0; he < 2; ++he)
+      for (int up = 0; up < 2; ++up)
+        take(s.expand[he][up][a], wide.expand[he][up][a]),
+            take(s.expand_scl[he][up][a], wide.expand_scl[he][up][a]);
+  }
+  take(s.aligned_c.plain, wide.aligned_c.plain), take(s.aligned_c.scale, wide.aligned_c.scale);
+  take(s.unaligned_c.plain, wide.unaligned_c.plain);
+  take(s.unaligned_c.scale, wide.unaligned_c.scale);
+  take(s.c_aligned, wide.c_aligned), take(s.gemm_tile_aligned, wide.gemm_tile_aligned);
+  take(s.symm_tile_aligned, wide.symm_tile_aligned);
+  return s;
+}
+
 template <class T>
 const ComplexKernelSet<T> &active_complex_set();
 

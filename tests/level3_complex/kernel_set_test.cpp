@@ -14,8 +14,11 @@ namespace {
 template <class T>
 class SelectedSet {
  public:
-  explicit SelectedSet(int block, int nc) : set_(qm::kernels::active_complex_set<T>()) {
-    set_.block = block, set_.nc = nc;
+  // The baseline overlaid with a set that only changes the block sizes.
+  explicit SelectedSet(int block, int nc) {
+    qm::kernels::ComplexKernelSet<T> wide;
+    wide.block = block, wide.nc = nc;
+    set_ = qm::kernels::overlay(qm::kernels::active_complex_set<T>(), wide);
     qm::kernels::select_complex_set_for_testing<T>(&set_);
   }
   ~SelectedSet() { qm::kernels::select_complex_set_for_testing<T>(nullptr); }
