@@ -113,33 +113,34 @@ template <class C> std::vector<C> store(const Call &c, const std::vector<lcplx> 
   return s;
 }
 
-// op(A)*x in long double, the diagonal one for a unit call; with
-// `magnitudes`, a bound of |op(A)|*|x| in the real parts (1-norms). Only the stored triangle and
-// band are visited, and products are formed plainly (no C99 NaN recovery).
-inline std::vector<lcplx> apply(const Call &c, const std::vector<lcplx> &a, const std::vector<lcplx> &x,
-                                bool magnitudes = false) {
+// op(A)*x in long double, the diagonal one for a unit call, and a bound of
+// |op(A)|*|x| (1-norms of the parts). Only the stored triangle and band are
+// visited, and products are formed plainly (no C99 NaN recovery).
+struct Applied {
+  std::vector<lcplx> y;
+  std::vector<long double> mag;
+};
+inline Applied apply(const Call &c, const std::vector<lcplx> &a, const std::vector<lcplx> &x) {
   const long n = c.n, k = c.st == St::band ? c.k : n;
   // op(A)(i, j) = A(j, i) transposed; its stored part in row i.
   const bool t = c.trans != CblasNoTrans, upper_op = (c.uplo == CblasUpper) != t;
-  std::vector<lcplx> y(static_cast<std::size_t>(n));
+  Applied out{std::vector<lcplx>(static_cast<std::size_t>(n)), std::vector<long double>(static_cast<std::size_t>(n))};
   for (long i = 0; i < n; ++i) {
-    long double sr = 0, si = 0;
+    long double sr = 0, si = 0, m = 0;
     const long lo = upper_op ? i : std::max(0L, i - k), hi = upper_op ? std::min(n - 1, i + k) : i;
     for (long j = lo; j <= hi; ++j) {
-      lcplx e = t ? a[static_cast<std::size_t>(j + i * n)] : a[static_cast<std::size_t>(i + j * n)];
+      const lcplx e = t ? a[static_cast<std::size_t>(j + i * n)] : a[static_cast<std::size_t>(i + j * n)];
       long double er = e.real(), ei = c.trans == CblasConjTrans ? -e.imag() : e.imag();
       if (i == j && c.diag == CblasUnit) er = 1, ei = 0;
-      const lcplx v = x[static_cast<std::size_t>(j)];
-      if (magnitudes) {
-        sr += (std::fabs(er) + std::fabs(ei)) * (std::fabs(v.real()) + std::fabs(v.imag()));
-      } else {
-        sr += er * v.real() - ei * v.imag();
-        si += er * v.imag() + ei * v.real();
-      }
+      const long double vr = x[static_cast<std::size_t>(j)].real(), vi = x[static_cast<std::size_t>(j)].imag();
+      sr += er * vr - ei * vi;
+      si += er * vi + ei * vr;
+      m += (std::fabs(er) + std::fabs(ei)) * (std::fabs(vr) + std::fabs(vi));
     }
-    y[static_cast<std::size_t>(i)] = lcplx(sr, si);
+    out.y[static_cast<std::size_t>(i)] = lcplx(sr, si);
+    out.mag[static_cast<std::size_t>(i)] = m;
   }
-  return y;
+  return out;
 }
 
 // Index in the guarded buffer of logical element i.
@@ -168,11 +169,27 @@ template <class C> void run(const Call &c, const C *A, C *X) {
 // Checks one call against the oracle: the product against op(A)*x, the
 // solve by its residual op(A)*x - b, componentwise against |op(A)||x|;
 // nothing outside the strided positions of x may change.
+// The logical triangle of a shape, kept while calls on it follow each other.
+template <class C> const std::vector<lcplx> &logical_cached(const Call &c, unsigned seed) {
+  struct Key {
+    St st;
+    int uplo;
+    long n, k;
+    unsigned seed;
+    bool operator==(const Key &) const = default;
+  };
+  static thread_local Key key{};
+  static thread_local std::vector<lcplx> a;
+  const Key want{c.st == St::band ? St::band : St::full, c.uplo, c.n, c.st == St::band ? c.k : 0, seed};
+  if (!(want == key) || a.empty()) a = logical<C>(c, seed), key = want;
+  return a;
+}
+
 template <class C> void check(const Call &c, unsigned seed) {
   SCOPED_TRACE(::testing::Message() << Api<C>::prefix << " st=" << int(c.st) << " wk=" << int(c.wk)
                                     << " order=" << c.order << " uplo=" << c.uplo << " trans=" << c.trans
                                     << " diag=" << c.diag << " n=" << c.n << " k=" << c.k << " inc=" << c.inc);
-  const auto a = logical<C>(c, seed);
+  const auto &a = logical_cached<C>(c, seed);
   const auto s = store<C>(c, a);
   Draw d{seed + 7u};
   std::vector<lcplx> x(static_cast<std::size_t>(c.n));
@@ -194,13 +211,14 @@ template <class C> void check(const Call &c, unsigned seed) {
   ASSERT_TRUE(X.only_changed(allowed));
   const long double tol = 8 * qmtest::eps<C>() * static_cast<long double>(c.n + 2);
   const auto &in = c.wk == Wk::mv ? x : got;
-  const auto want = apply(c, a, in), mag = apply(c, a, in, true);
+  const Applied ap = apply(c, a, in);
+  const auto &want = ap.y;
   const auto &rhs = c.wk == Wk::mv ? got : x;  // the product's result, the solve's b
   int bad = 0;
   for (long i = 0; i < c.n && bad < 5; ++i) {
     const std::size_t u = static_cast<std::size_t>(i);
     const long double err = std::abs(want[u] - rhs[u]);
-    const long double bound = tol * (mag[u].real() + std::abs(rhs[u])) + 1e-30L;
+    const long double bound = tol * (ap.mag[u] + std::abs(rhs[u])) + 1e-30L;
     if (!(err <= bound)) {
       ++bad;
       ADD_FAILURE() << "element " << i << " error " << static_cast<double>(err) << " bound "

@@ -17,32 +17,36 @@ struct Order {
 
 template <class C> void sweep(const std::vector<Order> &orders, const std::vector<long> &incs,
                               const std::vector<int> &diags) {
-  unsigned seed = 1;
+  // Outer loops fix the triangle (storage kind, Uplo, order, band width);
+  // the option sets that use it run one after another.
   for (St st : {St::full, St::band, St::packed})
-    for (Wk wk : {Wk::mv, Wk::sv})
-      for (int order : {CblasColMajor, CblasRowMajor})
-        for (int uplo : {CblasUpper, CblasLower})
-          for (int trans : {CblasNoTrans, CblasTrans, CblasConjTrans})
-            for (int diag : diags)
-              for (Order o : orders) {
-                // The walk's block size is that of op(A) as the driver sees it.
-                const bool t = (trans != CblasNoTrans) != (order == CblasRowMajor);
-                const long nb = t ? Api<C>::nb_t : Api<C>::nb_n;
-                const long n = o.mult * nb + o.add;
-                // Band widths: none, one, wider than the matrix; for the
-                // blocked orders one below and one above the block size.
-                std::vector<long> ks{0};
-                if (st == St::band) ks = o.mult ? std::vector<long>{37, nb + 5} : std::vector<long>{0, 1, n + 2};
-                // Orders past one block: the row-major mapping once (to reach
-                // the conjugate without transpose), strides only at 2NB+1.
-                if (o.mult && order == CblasRowMajor && trans != CblasConjTrans) continue;
-                for (long k : ks)
-                  for (long inc : incs) {
-                    if (o.mult && inc != 1 && o.mult == 1) continue;
-                    check<C>({st, wk, order, uplo, trans, diag, n, k, inc}, seed++);
-                    if (::testing::Test::HasFailure()) return;
+    for (int uplo : {CblasUpper, CblasLower})
+      for (Order o : orders)
+        for (bool t : {false, true}) {
+          // The walk's block size is that of op(A) as the driver sees it.
+          const long nb = t ? Api<C>::nb_t : Api<C>::nb_n;
+          const long n = o.mult * nb + o.add;
+          if (n == o.add && t) continue;  // small orders: once
+          // Band widths: none, one, wider than the matrix; for the blocked
+          // orders one below and one above the block size.
+          std::vector<long> ks{0};
+          if (st == St::band) ks = o.mult ? std::vector<long>{37, nb + 5} : std::vector<long>{0, 1, n + 2};
+          for (long k : ks)
+            for (Wk wk : {Wk::mv, Wk::sv})
+              for (int order : {CblasColMajor, CblasRowMajor})
+                for (int trans : {CblasNoTrans, CblasTrans, CblasConjTrans})
+                  for (int diag : diags) {
+                    if (o.mult && ((trans != CblasNoTrans) != (order == CblasRowMajor)) != t) continue;
+                    // Past one block: the row-major mapping only where it
+                    // reaches the conjugate without transpose.
+                    if (o.mult && order == CblasRowMajor && trans != CblasConjTrans) continue;
+                    for (long inc : incs) {
+                      if (o.mult == 1 && inc != 1) continue;  // strides at 2NB+1 only
+                      check<C>({st, wk, order, uplo, trans, diag, n, k, inc}, unsigned(n + 7 * k + uplo));
+                      if (::testing::Test::HasFailure()) return;
+                    }
                   }
-              }
+        }
 }
 
 TYPED_TEST(CtriOracle, SmallOrdersEveryOptionAndStride) {
