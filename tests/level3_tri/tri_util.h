@@ -13,7 +13,7 @@
 
 #include <quelmor/quelmor.h>
 
-#include "support/guarded.h"
+#include "level3/gemm_util.h"
 
 namespace qmtest {
 
@@ -37,21 +37,7 @@ inline std::vector<TriCase> all_cases() {
 
 // A column-major matrix in a guarded buffer.
 template <class T>
-struct TMat {
-  int rows, cols, ld;
-  Guarded<T> buf;
-  TMat(int r, int c, int ld_, std::size_t shift = 0)
-      : rows(r), cols(c), ld(ld_), buf(static_cast<std::size_t>(ld_) * (c > 0 ? c : 1), shift) {}
-  T *data() { return buf.data(); }
-  T get(int i, int j) const { return buf.get(i + static_cast<std::size_t>(j) * ld); }
-  void set(int i, int j, T v) { buf.set(i + static_cast<std::size_t>(j) * ld, v); }
-  std::set<std::size_t> block() const {
-    std::set<std::size_t> s;
-    for (int j = 0; j < cols; ++j)
-      for (int i = 0; i < rows; ++i) s.insert(i + static_cast<std::size_t>(j) * ld);
-    return s;
-  }
-};
+using TMat = Mat<T>;
 
 // Triangular A of order n: the unstored triangle holds NaN (and so does
 // the diagonal of a unit case), so reading it shows in the result.

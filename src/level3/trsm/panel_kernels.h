@@ -36,22 +36,16 @@ void sweep_columns(const kernels::KernelSet<T> &ks, const T *Ap, const T *Bp, T 
   const kernels::GebpKernels<T> &k = ac ? ks.aligned_c : ks.unaligned_c;
   const int nr = ks.nr, groups = n / nr, rest = n % nr;
   const idx ge = ks.b_group_elems(kb);
-  for (int g = 0; g < groups; ++g) {
+  auto run = [&](kernels::Gebp<T> plain, kernels::GebpScale<T> scaled, int g, int cols) {
     const T *bp = Bp + g * ge;
     T *c = C + static_cast<idx>(g) * nr * ldc;
     if (scale)
-      k.group_scale(Ap, bp, c, ldc, mb, nr, kb, beta);
+      scaled(Ap, bp, c, ldc, mb, cols, kb, beta);
     else
-      k.group(Ap, bp, c, ldc, mb, nr, kb);
-  }
-  if (rest) {
-    const T *bp = Bp + groups * ge;
-    T *c = C + static_cast<idx>(groups) * nr * ldc;
-    if (scale)
-      k.single_scale(Ap, bp, c, ldc, mb, rest, kb, beta);
-    else
-      k.single(Ap, bp, c, ldc, mb, rest, kb);
-  }
+      plain(Ap, bp, c, ldc, mb, cols, kb);
+  };
+  for (int g = 0; g < groups; ++g) run(k.group, k.group_scale, g, nr);
+  if (rest) run(k.single, k.single_scale, groups, rest);
 }
 
 // The aligned packers may be taken for this operand (the set's own test:
