@@ -16,6 +16,8 @@
 // Aligned and Unaligned members are one template (same bits by design).
 #pragma once
 
+#include <algorithm>
+
 #include <quelmor/level1_real.h>
 #include <quelmor/level2.h>
 
@@ -25,17 +27,42 @@ namespace qm::sse3 {
 
 namespace trmm_detail {
 
-// S*alpha over the terms of index r, B still holding its input at every k
-// the sum reads.
+// S*alpha for the indices [rlo, rhi) at the free positions j0 .. j0+jb-1
+// (jb <= 8), in tiles of 64 indices by 64 terms so a long triangle is read
+// from cache: each sum still starts at 0.0 (unit: at b) and adds its terms
+// one at a time in increasing k. Chunks run in store order (prefix cases
+// from the last index down), each read completely before it is stored.
 template <class T, tri::Case C>
-T full_sum(const tri::View<T, C> &v, int T_, int r, int j, T alpha) {
-  const int lo = C.lower() ? 0 : r, hi = C.lower() ? r : T_ - 1;
-  T s = C.unit ? v.get(r, j) : T(0);
-  for (int k = lo; k <= hi; ++k) {
-    if (C.unit && k == r) continue;
-    s += v.coef(r, k) * v.get(k, j);
+void sums_tiled(const tri::View<T, C> &v, int Tn, int rlo, int rhi, int j0, int jb, T alpha) {
+  constexpr int RB = 64, KB = 64, JB = 8;
+  const bool prefix = C.lower();
+  const int nchunks = (rhi - rlo + RB - 1) / RB;
+  for (int q = 0; q < nchunks; ++q) {
+    const int r1 = prefix ? rhi - q * RB : std::min(rhi, rlo + (q + 1) * RB);
+    const int r0 = prefix ? std::max(rlo, r1 - RB) : rlo + q * RB;
+    T sums[RB][JB];
+    for (int r = r0; r < r1; ++r)
+      for (int jj = 0; jj < JB; ++jj) sums[r - r0][jj] = C.unit && jj < jb ? v.get(r, j0 + jj) : T(0);
+    const int klo = prefix ? 0 : r0, khi = prefix ? r1 : Tn;
+    for (int k0 = klo; k0 < khi; k0 += KB) {
+      const int k1 = std::min(khi, k0 + KB);
+      T bt[KB][JB];
+      for (int k = k0; k < k1; ++k)
+        for (int jj = 0; jj < JB; ++jj) bt[k - k0][jj] = jj < jb ? v.get(k, j0 + jj) : T(0);
+      for (int r = r0; r < r1; ++r) {
+        const int lo = std::max(k0, prefix ? 0 : r), hi = std::min(k1, prefix ? r + 1 : Tn);
+        T *acc = sums[r - r0];
+        for (int k = lo; k < hi; ++k) {
+          if (C.unit && k == r) continue;
+          const T c = v.coef(r, k);
+          const T *b = bt[k - k0];
+          for (int jj = 0; jj < JB; ++jj) acc[jj] += c * b[jj];
+        }
+      }
+    }
+    for (int r = r0; r < r1; ++r)
+      for (int jj = 0; jj < jb; ++jj) v.put(r, j0 + jj, sums[r - r0][jj] * alpha);
   }
-  return s * alpha;
 }
 
 // The last free position through the Level 2 routines: x := op(A) x
@@ -70,11 +97,7 @@ void trmm_leaf(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
   // float Right: one lone index when Tn is odd.
   const int edge = single && C.left ? Tn % 4 : Tn % 2;
   const int paired = F - F % 2;
-  for (int j = 0; j < paired; ++j) {
-    for (int e = Tn - 1; e >= edge; --e) {
-      const int r = from_edge(e);
-      v.put(r, j, full_sum<T, C>(v, Tn, r, j, alpha));
-    }
+  auto edge_of = [&](int j) {
     if (single && C.left) {
       // Edge rows, farthest from the lone end first.
       auto term = [&](int a, int b) {
@@ -100,6 +123,14 @@ void trmm_leaf(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
         res = (b * alpha) * v.diag(d);
       v.put(d, j, res);
     }
+  };
+  // Full sums first (the indices away from the lone end), eight free
+  // positions at a time; then the edge of those positions.
+  const int rlo = C.lower() ? edge : 0, rhi = C.lower() ? Tn : Tn - edge;
+  for (int j0 = 0; j0 < paired; j0 += 8) {
+    const int jb = std::min(8, paired - j0);
+    sums_tiled<T, C>(v, Tn, rlo, rhi, j0, jb, alpha);
+    for (int j = j0; j < j0 + jb; ++j) edge_of(j);
   }
   if (F % 2) level2_tail<T, C>(Tn, alpha, A, lda, v.at(0, F - 1), C.left ? 1 : ldb);
 }
