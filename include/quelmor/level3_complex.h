@@ -1,0 +1,46 @@
+/* Complex Level 3 on the packed engine: GEMM, SYMM and HEMM. Complex
+ * scalars and matrices pass by pointer (TVX_ccomplex_t for c,
+ * TVX_zcomplex_t for z). */
+#ifndef QUELMOR_LEVEL3_COMPLEX_H
+#define QUELMOR_LEVEL3_COMPLEX_H
+
+#include "types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* C := alpha*op(A)*op(B) + beta*C, op(X) = X, X^T or X^H. */
+void cblas_cgemm(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE TransA,
+                 const enum CBLAS_TRANSPOSE TransB, const int M, const int N, const int K,
+                 const void *alpha, const void *A, const int lda, const void *B, const int ldb,
+                 const void *beta, void *C, const int ldc);
+void cblas_zgemm(const enum CBLAS_ORDER Order, const enum CBLAS_TRANSPOSE TransA,
+                 const enum CBLAS_TRANSPOSE TransB, const int M, const int N, const int K,
+                 const void *alpha, const void *A, const int lda, const void *B, const int ldb,
+                 const void *beta, void *C, const int ldc);
+
+/* C := alpha*S*B + beta*C (Side Left) or alpha*B*S + beta*C (Side Right),
+ * S symmetric (symm) or Hermitian (hemm), only its Uplo triangle read. */
+void cblas_csymm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, const void *B, const int ldb, const void *beta,
+                 void *C, const int ldc);
+void cblas_zsymm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, const void *B, const int ldb, const void *beta,
+                 void *C, const int ldc);
+void cblas_chemm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, const void *B, const int ldb, const void *beta,
+                 void *C, const int ldc);
+void cblas_zhemm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, const void *B, const int ldb, const void *beta,
+                 void *C, const int ldc);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
