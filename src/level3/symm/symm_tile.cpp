@@ -1,10 +1,6 @@
 #include "level3/symm/symm_tile.h"
 
-#include <algorithm>
-
-#include "frame/error.h"
-#include "kernels/contract.h"
-#include "platform/workspace.h"
+#include "level3/blocking.h"
 
 namespace qm::l3 {
 namespace {
@@ -21,17 +17,9 @@ void symm_repack(int m, int n, int K, int off, T alpha, const T *Adir, const T *
                  const T *B, int ldb, T beta, T *C, int ldc) {
   if (m <= 0 || n <= 0 || K <= 0) return;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  const int kb_max = std::min(K, ks.kc), nb_max = std::min(n, ks.nc);
-  const idx pad = static_cast<idx>(ks.align / sizeof(T));
-  const idx a_elems = (ks.a_panel_elems(std::min(m, ks.mc), kb_max) + pad - 1) / pad * pad;
-  const idx b_elems = ks.b_panel_elems(kb_max, nb_max);
-  platform::Aligned<T> buf =
-      platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems), ks.align);
-  if (!buf) {
-    report_internal({kPath<T>, "buffer != NULL", __LINE__});
-    return;
-  }
-  T *const Ap = buf.data, *const Bp = buf.data + a_elems;
+  PanelBuffer<T> buf(ks, m, K, n, {kPath<T>, "buffer != NULL", __LINE__});
+  if (!buf) return;
+  T *const Ap = buf.A, *const Bp = buf.B;
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx la = lda, lb = ldb, lc = ldc;
 
@@ -54,33 +42,19 @@ void symm_repack(int m, int n, int K, int off, T alpha, const T *Adir, const T *
 
   for (idx j0 = 0; j0 < n; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, n - j0));
-    const int groups = nb / ks.nr, rest = nb % ks.nr;
     for (idx kk = 0; kk < K; kk += ks.kc) {
       const int kb = static_cast<int>(std::min<idx>(ks.kc, K - kk));
       const bool first = kk == 0;
-      const idx gstride = ks.b_group_elems(kb);
       pack_b(j0, kk, kb, nb);
       for (idx mm = 0; mm < m; mm += ks.mc) {
         const int mb = static_cast<int>(std::min<idx>(ks.mc, m - mm));
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
         const kernels::GebpKernels<T> &kset = aligned_c ? ks.aligned_c : ks.unaligned_c;
         pack_a(mm, kk, mb, kb);
-        T *Cb = C + mm + j0 * lc;
-        for (int g = 0; g < groups; ++g) {
-          T *Cg = Cb + static_cast<idx>(g) * ks.nr * lc;
-          if (first) kset.group_scale(Ap, Bp + g * gstride, Cg, ldc, mb, ks.nr, kb, beta);
-          else kset.group(Ap, Bp + g * gstride, Cg, ldc, mb, ks.nr, kb);
-        }
-        if (rest) {
-          T *Cs = Cb + static_cast<idx>(groups) * ks.nr * lc;
-          const T *Bs = Bp + groups * gstride;
-          if (first) kset.single_scale(Ap, Bs, Cs, ldc, mb, rest, kb, beta);
-          else kset.single(Ap, Bs, Cs, ldc, mb, rest, kb);
-        }
+        block_times_panel(ks, kset, first, Ap, Bp, C + mm + j0 * lc, ldc, mb, nb, kb, beta);
       }
     }
   }
-  platform::ws_free(buf.raw);
 }
 
 template <class T, bool Upper, bool Left>

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/error.h"
-#include "kernels/contract.h"
-#include "platform/workspace.h"
+#include "level3/blocking.h"
 
 namespace qm::l3 {
 namespace {
@@ -115,17 +113,9 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
     report_internal({kPath<T>, "scratch fits the register block", __LINE__});
     return;
   }
-  const int kb_max = std::min(K, ks.kc), nb_max = std::min(N, ks.nc);
-  const idx pad = static_cast<idx>(ks.align / sizeof(T));
-  const idx a_elems = (ks.a_panel_elems(std::min(N, ks.mc), kb_max) + pad - 1) / pad * pad;
-  const idx b_elems = ks.b_panel_elems(kb_max, nb_max);
-  platform::Aligned<T> buf =
-      platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems), ks.align);
-  if (!buf) {
-    report_internal({kPath<T>, "buffer != NULL", __LINE__});
-    return;
-  }
-  T *const Ap = buf.data, *const Bp = buf.data + a_elems;
+  PanelBuffer<T> buf(ks, N, K, N, {kPath<T>, "buffer != NULL", __LINE__});
+  if (!buf) return;
+  T *const Ap = buf.A, *const Bp = buf.B;
   const bool c_ok = ks.c_aligned(C, ldc);
   // L = op(A) with its rows along the triangle; R(k, j) = op(B)(j, k).
   const auto pack_a = ks.pack_a[Trans][Aligned];
@@ -154,7 +144,6 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
       }
     }
   }
-  platform::ws_free(buf.raw);
 }
 
 template <class T, bool Upper, bool Trans>
