@@ -81,7 +81,7 @@ struct Call {
 
 // C after running `fn` on a copy of the problem; A and B must not change.
 template <class T>
-std::vector<T> run(qm::TVX_mmkern_t<T> fn, const Problem<T> &p, const Call<T> &c) {
+std::vector<T> run(TVX_mmkern_t<T> *fn, const Problem<T> &p, const Call<T> &c) {
   std::vector<T> a = p.a, b = p.b, out = p.c;
   fn(c.m, c.n, c.k, c.alpha, a.data() + c.part, p.s.lda, b.data() + c.part, p.s.ldb, c.beta,
      out.data() + c.part, p.s.ldc);

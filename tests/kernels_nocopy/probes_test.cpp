@@ -33,7 +33,7 @@ T at(const std::vector<T> &c, const Shape &s, int i, int j) {
 // tail at K = 0 and at K = 5.
 template <class T>
 struct Slot {
-  qm::TVX_mmkern_t<T> fn;
+  TVX_mmkern_t<T> *fn;
   Variant v;
   int m, n, k;
 };

@@ -6,13 +6,13 @@
 // the values in; it checks nothing and reports nothing.
 #pragma once
 
+template <class T>
+using TVX_mmkern_t = void(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
+                          T beta, T *C, int ldc);
+
 namespace qm {
 
 template <class T>
-using mmkern_fn = void(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
-                       T beta, T *C, int ldc);
-
-template <class T>
-using TVX_mmkern_t = mmkern_fn<T> *;
+using mmkern_fn = TVX_mmkern_t<T>;
 
 }  // namespace qm

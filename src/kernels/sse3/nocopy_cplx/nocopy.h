@@ -46,9 +46,9 @@ struct NoCopyCase {
 // The kernels of one transpose case as the drivers pick them.
 template <class T>
 struct NoCopySet {
-  TVX_mmkern_t<T> full[5];  // by NoCopyVariant
-  TVX_mmkern_t<T> edge;
-  TVX_mmkern_t<T> tail;
+  TVX_mmkern_t<T> *full[5];  // by NoCopyVariant
+  TVX_mmkern_t<T> *edge;
+  TVX_mmkern_t<T> *tail;
 };
 
 template <class T, bool TA, bool TB>
