@@ -62,5 +62,28 @@ int main(void) {
     free(x);
     free(y);
   }
+  /* Real Level 3: a 1024 x 1024 dgemm on every worker thread. */
+  {
+    const int n = 1024, reps = 5;
+    double *a = malloc(sizeof(double) * (size_t)n * n), *b = malloc(sizeof(double) * (size_t)n * n),
+           *c = malloc(sizeof(double) * (size_t)n * n);
+    if (a && b && c) {
+      struct timespec t0, t1;
+      double secs;
+      int i;
+      for (i = 0; i < n * n; ++i) a[i] = (double)(i % 7) - 3.0, b[i] = (double)(i % 5) - 2.0, c[i] = 0.0;
+      cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a, n, b, n, 0.0, c, n);
+      clock_gettime(CLOCK_MONOTONIC, &t0);
+      for (i = 0; i < reps; ++i)
+        cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a, n, b, n, 0.0, c, n);
+      clock_gettime(CLOCK_MONOTONIC, &t1);
+      secs = ((t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) / 1e9) / reps;
+      printf("  dgemm 1024^3: %.1f ms per call, %.1f GFLOPS (c[0] = %g)\n", secs * 1e3,
+             2.0 * n * n * (double)n / secs / 1e9, c[0]);
+    }
+    free(a);
+    free(b);
+    free(c);
+  }
   return 0;
 }

@@ -67,16 +67,19 @@ void register_gemm(const char *name, GemmMtFn<T> ours) {
   shapes.push_back({4096, 16, 4096});
   for (const Shape &s : shapes)
     for (int threads : {1, all_threads()}) {
-      // Big squares on one thread take long; 2048 is enough to see the rate.
-      if (threads == 1 && s.m == 4096 && s.n == 4096) continue;
       const std::string tail = std::string("/") + name + "/" + std::to_string(s.m) + "x" +
                                std::to_string(s.n) + "x" + std::to_string(s.k) + "/threads:" +
                                std::to_string(threads);
-      benchmark::RegisterBenchmark(("quelmor" + tail).c_str(), run<T>, ours, nullptr, s, threads)
-          ->Unit(benchmark::kMillisecond)->UseRealTime();
-      if (peer)
-        benchmark::RegisterBenchmark(("peer" + tail).c_str(), run<T>, nullptr, peer, s, threads)
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+      auto *ours_b = benchmark::RegisterBenchmark(("quelmor" + tail).c_str(), run<T>, ours, nullptr, s, threads);
+      ours_b->Unit(benchmark::kMillisecond);
+      // One thread is timed by its CPU time, which other work on a shared
+      // machine does not inflate; all threads by the wall clock.
+      if (threads > 1) ours_b->UseRealTime();
+      if (peer) {
+        auto *peer_b = benchmark::RegisterBenchmark(("peer" + tail).c_str(), run<T>, nullptr, peer, s, threads);
+        peer_b->Unit(benchmark::kMillisecond);
+        if (threads > 1) peer_b->UseRealTime();
+      }
     }
 }
 
@@ -84,25 +87,26 @@ void register_gemm(const char *name, GemmMtFn<T> ours) {
 // the add latency: the most the 4x2 double kernel (one mulpd and one addpd
 // per two multiply-adds) can reach on one core.
 void sse2_ceiling(benchmark::State &st) {
-  __m128d a0 = _mm_set1_pd(0.0), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+  __m128d a[12];
+  for (int i = 0; i < 12; ++i) a[i] = _mm_set1_pd(0.0);
   const __m128d x = _mm_set1_pd(1.0 + 1e-9), y = _mm_set1_pd(0.999999999);
   constexpr int kInner = 1 << 12;
   for (auto _ : st) {
     for (int r = 0; r < kInner; ++r) {
-      __asm__("" : "+x"(a0), "+x"(a1), "+x"(a2), "+x"(a3));  // keeps the loop from folding
-      a0 = _mm_add_pd(a0, _mm_mul_pd(x, y)), a1 = _mm_add_pd(a1, _mm_mul_pd(x, y));
-      a2 = _mm_add_pd(a2, _mm_mul_pd(x, y)), a3 = _mm_add_pd(a3, _mm_mul_pd(x, y));
-      a4 = _mm_add_pd(a4, _mm_mul_pd(x, a0)), a5 = _mm_add_pd(a5, _mm_mul_pd(x, a1));
-      a6 = _mm_add_pd(a6, _mm_mul_pd(x, a2)), a7 = _mm_add_pd(a7, _mm_mul_pd(x, a3));
+      // The empty asm keeps the products from being hoisted out of the loop.
+      __m128d p = x;
+      __asm__("" : "+x"(p));
+#pragma GCC unroll 12
+      for (int i = 0; i < 12; ++i) a[i] = _mm_add_pd(a[i], _mm_mul_pd(p, y));
     }
   }
-  for (__m128d v : {a0, a1, a2, a3, a4, a5, a6, a7}) benchmark::DoNotOptimize(v);
-  // Each lane of each chain: one multiply and one add = 2 flops; 2 lanes; 8 chains.
-  st.counters["GFlops"] = benchmark::Counter(kInner * 8 * 4 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+  for (__m128d v : a) benchmark::DoNotOptimize(v);
+  // Each lane of each chain: one multiply and one add = 2 flops; 2 lanes; 12 chains.
+  st.counters["GFlops"] = benchmark::Counter(kInner * 12 * 4 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 [[maybe_unused]] const bool registered = [] {
-  benchmark::RegisterBenchmark("ceiling/sse2_mul_add/threads:1", sse2_ceiling)->UseRealTime();
+  benchmark::RegisterBenchmark("ceiling/sse2_mul_add/threads:1", sse2_ceiling);
   register_gemm<double>("cblas_dgemm", dgemmMT);
   register_gemm<float>("cblas_sgemm", sgemmMT);
   return true;

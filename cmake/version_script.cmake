@@ -9,11 +9,13 @@
 #                  name and name_ (one definition and aliases, fortran/names.h)
 #   ... @NODE      either form, under the non-default node NODE only:
 #                  programs linked against that version bind to it, new
-#                  links do not (the definition carries QM_F77_VERSIONED)
+#                  links do not (the code gives the versioned names with
+#                  QM_F77_VERSIONED or a .symver directive)
 # Fortran tables (*.def): every row QM_F77...(name, ...) counts as `f77 name`.
 cmake_policy(VERSION 3.25)
 set(default_node QUELMOR_1.0)
 set(entries "")
+set(nodes "")
 foreach(list_file IN LISTS EXPORT_LISTS)
   file(STRINGS ${list_file} lines)
   foreach(line IN LISTS lines)

@@ -130,18 +130,149 @@ int drotmg_(double *d1, double *d2, double *x1, const double *y1, double *param)
 /* ---- Level 2 -------------------------------------------------------------- */
 
 /* dgemv_ returns at once when *n is 0, leaving y as it is; the other GEMV
- * routines scale y by beta then, as their CBLAS routines do. */
+ * routines hand that call to their CBLAS routine. */
 int sgemv_(const char *trans, const int *m, const int *n, const float *alpha, const float *a,
            const int *lda, const float *x, const int *incx, const float *beta, float *y,
            const int *incy);
-int dgemv_(const char *trans, const int *m, const int *n, const double *alpha,
-           const double *a, const int *lda, const double *x, const int *incx,
-           const double *beta, double *y, const int *incy);
+int dgemv_(const char *trans, const int *m, const int *n, const double *alpha, const double *a,
+           const int *lda, const double *x, const int *incx, const double *beta, double *y,
+           const int *incy);
+int cgemv_(const char *trans, const int *m, const int *n, const void *alpha, const void *a,
+           const int *lda, const void *x, const int *incx, const void *beta, void *y,
+           const int *incy);
+int zgemv_(const char *trans, const int *m, const int *n, const void *alpha, const void *a,
+           const int *lda, const void *x, const int *incx, const void *beta, void *y,
+           const int *incy);
+
+int sgbmv_(const char *trans, const int *m, const int *n, const int *kl, const int *ku,
+           const float *alpha, const float *a, const int *lda, const float *x, const int *incx,
+           const float *beta, float *y, const int *incy);
+int dgbmv_(const char *trans, const int *m, const int *n, const int *kl, const int *ku,
+           const double *alpha, const double *a, const int *lda, const double *x,
+           const int *incx, const double *beta, double *y, const int *incy);
+int cgbmv_(const char *trans, const int *m, const int *n, const int *kl, const int *ku,
+           const void *alpha, const void *a, const int *lda, const void *x, const int *incx,
+           const void *beta, void *y, const int *incy);
+int zgbmv_(const char *trans, const int *m, const int *n, const int *kl, const int *ku,
+           const void *alpha, const void *a, const int *lda, const void *x, const int *incx,
+           const void *beta, void *y, const int *incy);
+
+int ssymv_(const char *uplo, const int *n, const float *alpha, const float *a, const int *lda,
+           const float *x, const int *incx, const float *beta, float *y, const int *incy);
+int dsymv_(const char *uplo, const int *n, const double *alpha, const double *a, const int *lda,
+           const double *x, const int *incx, const double *beta, double *y, const int *incy);
+
+int chemv_(const char *uplo, const int *n, const void *alpha, const void *a, const int *lda,
+           const void *x, const int *incx, const void *beta, void *y, const int *incy);
+int zhemv_(const char *uplo, const int *n, const void *alpha, const void *a, const int *lda,
+           const void *x, const int *incx, const void *beta, void *y, const int *incy);
+
+int ssbmv_(const char *uplo, const int *n, const int *k, const float *alpha, const float *a,
+           const int *lda, const float *x, const int *incx, const float *beta, float *y,
+           const int *incy);
+int dsbmv_(const char *uplo, const int *n, const int *k, const double *alpha, const double *a,
+           const int *lda, const double *x, const int *incx, const double *beta, double *y,
+           const int *incy);
+
+int chbmv_(const char *uplo, const int *n, const int *k, const void *alpha, const void *a,
+           const int *lda, const void *x, const int *incx, const void *beta, void *y,
+           const int *incy);
+int zhbmv_(const char *uplo, const int *n, const int *k, const void *alpha, const void *a,
+           const int *lda, const void *x, const int *incx, const void *beta, void *y,
+           const int *incy);
+
+int sspmv_(const char *uplo, const int *n, const float *alpha, const float *ap, const float *x,
+           const int *incx, const float *beta, float *y, const int *incy);
+int dspmv_(const char *uplo, const int *n, const double *alpha, const double *ap,
+           const double *x, const int *incx, const double *beta, double *y, const int *incy);
+
+int chpmv_(const char *uplo, const int *n, const void *alpha, const void *ap, const void *x,
+           const int *incx, const void *beta, void *y, const int *incy);
+int zhpmv_(const char *uplo, const int *n, const void *alpha, const void *ap, const void *x,
+           const int *incx, const void *beta, void *y, const int *incy);
+
+int strmv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *a,
+           const int *lda, float *x, const int *incx);
+int dtrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const double *a,
+           const int *lda, double *x, const int *incx);
+
+int stbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const float *a, const int *lda, float *x, const int *incx);
+int dtbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const double *a, const int *lda, double *x, const int *incx);
+
+int stpmv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *ap,
+           float *x, const int *incx);
+int dtpmv_(const char *uplo, const char *trans, const char *diag, const int *n,
+           const double *ap, double *x, const int *incx);
+
+int strsv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *a,
+           const int *lda, float *x, const int *incx);
+int dtrsv_(const char *uplo, const char *trans, const char *diag, const int *n, const double *a,
+           const int *lda, double *x, const int *incx);
+
+int stbsv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const float *a, const int *lda, float *x, const int *incx);
+int dtbsv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const double *a, const int *lda, double *x, const int *incx);
+
+int stpsv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *ap,
+           float *x, const int *incx);
+int dtpsv_(const char *uplo, const char *trans, const char *diag, const int *n,
+           const double *ap, double *x, const int *incx);
 
 int sger_(const int *m, const int *n, const float *alpha, const float *x, const int *incx,
           const float *y, const int *incy, float *a, const int *lda);
 int dger_(const int *m, const int *n, const double *alpha, const double *x, const int *incx,
           const double *y, const int *incy, double *a, const int *lda);
+int cgeru_(const int *m, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *a, const int *lda);
+int zgeru_(const int *m, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *a, const int *lda);
+int cgerc_(const int *m, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *a, const int *lda);
+int zgerc_(const int *m, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *a, const int *lda);
+
+int ssyr_(const char *uplo, const int *n, const float *alpha, const float *x, const int *incx,
+          float *a, const int *lda);
+int dsyr_(const char *uplo, const int *n, const double *alpha, const double *x, const int *incx,
+          double *a, const int *lda);
+
+int cher_(const char *uplo, const int *n, const float *alpha, const void *x, const int *incx,
+          void *a, const int *lda);
+int zher_(const char *uplo, const int *n, const double *alpha, const void *x, const int *incx,
+          void *a, const int *lda);
+
+int sspr_(const char *uplo, const int *n, const float *alpha, const float *x, const int *incx,
+          float *ap);
+int dspr_(const char *uplo, const int *n, const double *alpha, const double *x, const int *incx,
+          double *ap);
+
+int chpr_(const char *uplo, const int *n, const float *alpha, const void *x, const int *incx,
+          void *ap);
+int zhpr_(const char *uplo, const int *n, const double *alpha, const void *x, const int *incx,
+          void *ap);
+
+int ssyr2_(const char *uplo, const int *n, const float *alpha, const float *x, const int *incx,
+           const float *y, const int *incy, float *a, const int *lda);
+int dsyr2_(const char *uplo, const int *n, const double *alpha, const double *x,
+           const int *incx, const double *y, const int *incy, double *a, const int *lda);
+
+int cher2_(const char *uplo, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *a, const int *lda);
+int zher2_(const char *uplo, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *a, const int *lda);
+
+int sspr2_(const char *uplo, const int *n, const float *alpha, const float *x, const int *incx,
+           const float *y, const int *incy, float *ap);
+int dspr2_(const char *uplo, const int *n, const double *alpha, const double *x,
+           const int *incx, const double *y, const int *incy, double *ap);
+
+int chpr2_(const char *uplo, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *ap);
+int zhpr2_(const char *uplo, const int *n, const void *alpha, const void *x, const int *incx,
+           const void *y, const int *incy, void *ap);
 
 #ifdef __cplusplus
 }

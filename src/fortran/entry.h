@@ -11,7 +11,6 @@
 // quelmor/fortran.h must agree with the derived one, or the build fails.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <tuple>
 #include <type_traits>

@@ -20,10 +20,13 @@
   QM_F77_VISIBLE decltype(lower##_) UPPER##_ QM_F77_ALIAS_OF(lower); \
   QM_F77_VISIBLE decltype(lower##_) lower QM_F77_ALIAS_OF(lower)
 
-// Put before a definition with an internal name: the routine is exported
-// only as NAME@node, NAME_@node, name@node and name_@node. Programs linked
-// against that version bind to it; a new link finds no such name. The
-// library's own callers use the internal name.
-#define QM_F77_VERSIONED(node, lower, UPPER)                                           \
-  QM_F77_VISIBLE __attribute__((symver(#lower "_@" node), symver(#UPPER "@" node),      \
-                                symver(#lower "@" node), symver(#UPPER "_@" node)))
+// After the definition of `internal` (extern "C", QM_F77_VISIBLE): the
+// routine is exported only as NAME@node, NAME_@node, name@node and
+// name_@node. Programs linked against that version bind to it; a new link
+// finds no such name. The library's own callers use the internal name.
+// Written as assembler directives: clang has no symver attribute.
+#define QM_F77_VERSIONED(node, internal, lower, UPPER)        \
+  __asm__(".symver " #internal ", " #lower "_@" node "\n\t"  \
+          ".symver " #internal ", " #UPPER "@" node "\n\t"   \
+          ".symver " #internal ", " #lower "@" node "\n\t"   \
+          ".symver " #internal ", " #UPPER "_@" node)

@@ -38,14 +38,16 @@
 // (shape multiples of the register block, source alignment); on such
 // input both forms write the same panel.
 //
-// Instruction sets. Each set's code lives in src/kernels/<isa>/ inside
-// namespace qm::<isa> and is compiled with that set's flags only. Inline
-// helpers and templates compiled in two such units would otherwise be one
-// linker symbol (the linker keeps either copy, so wider instructions could
-// reach a baseline path); distinct namespaces make them distinct symbols.
-// The baseline (sse3) fills every slot; a wider set is a full record of
-// its own, started as a copy of the baseline with the slots it improves
-// replaced (overlay()), and is chosen once by cpu_features() on first use.
+// Instruction sets. Each set's kernels live in src/kernels/<isa>/ inside
+// namespace qm::<isa>, built in that set's own object library
+// (quelmor_kernels_<isa>, with only its flags; the baseline sse3 folder is
+// part of quelmor_core). Inline helpers and templates compiled in two such
+// units would otherwise be one linker symbol, and the linker could keep the
+// wider copy for a baseline path; distinct namespaces (and Simd<Isa, T>)
+// make them distinct symbols. The baseline fills every slot; a wider set
+// is a record of its own, built with overlay() from the baseline and the
+// slots it improves, returned by a function in its folder, and chosen in
+// kernels/active_set.cpp from cpu_features() on first use.
 #pragma once
 
 #include <cstddef>

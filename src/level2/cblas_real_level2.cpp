@@ -45,7 +45,8 @@ void gbmv(const char *name, int order, int trans, int M, int N, int KL, int KU, 
   const T *x = qm::first_element(X, lenx, incX);
   T *y = qm::first_element(Y, leny, incY);
   if (row(order))
-    Drv<T>::gbmv(flip_trans(trans, Elem::real), leny, lenx, KU, KL, alpha, A, lda, x, incX, beta, y, incY);
+    Drv<T>::gbmv(flip_trans(trans, Elem::real), leny, lenx, KU, KL, alpha, A, lda, x, incX, beta,
+                 y, incY);
   else
     Drv<T>::gbmv(trans, leny, lenx, KL, KU, alpha, A, lda, x, incX, beta, y, incY);
 }

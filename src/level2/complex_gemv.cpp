@@ -63,7 +63,7 @@ void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
     const int rows = static_cast<int>(std::min(mb, m - i0));
     C *yblock = Y + i0 * incY;
     kernel(rows, N, &unit, A + i0, lda, xs, 1, &beta_k, yb ? yb.data : yblock, 1);
-    if (yb) vaxpby(rows, &alpha1, yb.data, 1, &beta, yblock, incY);
+    if (yb) add_staged(rows, alpha1, yb.data, beta, yblock, incY);
   }
   platform::ws_free(xb.raw);
   platform::ws_free(yb.raw);
@@ -121,7 +121,7 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
   }
   platform::ws_free(xb.raw);
   if (yb) {
-    vaxpby(M, &alpha1, yb.data, 1, &beta, Y, incY);
+    add_staged(M, alpha1, yb.data, beta, Y, incY);
     platform::ws_free(yb.raw);
   }
 }

@@ -8,7 +8,8 @@
 //  - N, S: y := A*x + beta*y, column 0 through axpby (b0: y not read; b1:
 //    a plain axpy, so y is never multiplied by 1+0i), the other columns by
 //    axpy, in column order; the beta members differ only in that column 0;
-//  - Nc: the same with conj(A), through the conjugating routines;
+//  - Nc: the same with conj(A), through the conjugating routines: column 0
+//    by axpbyConj (b1: axpyConj), the other columns by axpyConj;
 //  - T, C: y[j] := s + sum_i op(A(i,j))*x[i], summed in increasing i from s
 //    in one pair of real accumulators; s is 0 (b0, y not read), y[j] (b1),
 //    beta*y[j] (bX) or (Re beta*Re y, Re beta*Im y) (bXi0).

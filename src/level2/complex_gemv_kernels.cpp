@@ -21,8 +21,8 @@ namespace {
 using l1c::Mul;
 template <class C> using Vc = simd::Simd<simd::Sse3, C>;
 
-// Loads of L columns' elements at one row into one register (single complex
-// holds two columns per register) and their zero-padded single form.
+// The elements of L columns at one row in one register: single complex holds
+// two columns per register, double complex one.
 template <class C> struct Gather;
 template <> struct Gather<ccomplex> {
   static __m128 load(const ccomplex *p0, const ccomplex *p1) {
@@ -103,7 +103,10 @@ void kernel_nc(int M, int N, const C *A, int lda, const C *X, const C *beta, C *
   const idx ld = lda;
   const C b = B == Beta::zero ? zero<C>() : B == Beta::one ? one<C>() : read(beta);
   if (N <= 0) return;
-  axpbyConj(M, X, A, 1, &b, Y, 1);
+  // b1 adds column 0 like the others: through axpbyConj a zero x[0] would
+  // scale y by 1+0i, which turns an infinite part's partner into NaN.
+  if constexpr (B == Beta::one) axpyConj(M, X, A, 1, Y, 1);
+  else axpbyConj(M, X, A, 1, &b, Y, 1);
   for (idx j = 1; j < N; ++j) axpyConj(M, X + j, A + j * ld, 1, Y, 1);
 }
 

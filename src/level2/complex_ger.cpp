@@ -2,6 +2,8 @@
 // in cache while every column takes its axpy; alpha folded into a staged y
 // (when y is much shorter than x) or into each staged chunk of x.
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstdint>
 
 #include "common/prefetch.h"
@@ -28,27 +30,43 @@ template <class C, bool Conj> struct Site {
 
 }  // namespace
 
-// Column j gains t*x with t = conj(y[j]) or y[j], in the order of
-// operations of the Level 1 axpy (A := t*x + A, the product formed as
-// there). One line of the fourth column ahead is fetched, for writing, per 16 bytes of the
-// column, as the columns' short runs of rows start far apart.
-template <class C, bool Conj>
-void ger1(int M, int N, const C *, const C *X, int, const C *Y, int incY, C *A, int lda) {
+// Column j gains t*x with t = conj(y[j]) or y[j], each element formed as
+// the Level 1 axpy forms it (A := t*x + A). Columns go K at a time through
+// one sweep of x; every step also fetches, for writing, one line of the
+// group after next (the columns in turn), as the columns' short runs of
+// rows start far apart.
+template <class C, bool Conj, int K>
+void ger1_columns(idx m, const C *X, const C *Y, idx iy, C *A, idx ld) {
   using T = simd::Simd<simd::Sse3, C>;
   constexpr idx L = T::lanes;
-  const idx m = M, ld = lda, iy = incY;
-  const std::uintptr_t next = static_cast<std::uintptr_t>(4 * ld) * sizeof(C);
-  for (idx j = 0; j < N; ++j) {
-    const C yj = Y[j * iy];
-    const l1c::Mul<C> t(Conj ? conj(yj) : yj);
-    C *a = A + j * ld;
-    idx i = 0;
-    for (idx s = 0; i + L <= m; i += L, ++s) {
-      if (s % 4 == 0) __builtin_prefetch(ahead_of(a + i, next), 1, 3);
-      T::store(a + i, T::add(t(T::load(X + i)), T::load(a + i)));
-    }
-    for (; i < m; ++i) T::store1(a + i, T::add(t(T::load1(X + i)), T::load1(a + i)));
+  const std::uintptr_t next = static_cast<std::uintptr_t>(2 * K * ld) * sizeof(C);
+  auto factor = [&](int k) {
+    const C yk = Y[k * iy];
+    return l1c::Mul<C>(Conj ? conj(yk) : yk);
+  };
+  const auto t = [&]<std::size_t... k>(std::index_sequence<k...>) {
+    return std::array<l1c::Mul<C>, K>{factor(k)...};
+  }(std::make_index_sequence<K>{});
+  C *a[K];
+  for (int k = 0; k < K; ++k) a[k] = A + k * ld;
+  idx i = 0;
+  for (idx s = 0; i + L <= m; i += L, ++s) {
+    if (s % (4 / K == 0 ? 1 : 4 / K) == 0) __builtin_prefetch(ahead_of(a[(s * K / 4) % K] + i, next), 1, 3);
+    const auto x = T::load(X + i);
+    for (int k = 0; k < K; ++k) T::store(a[k] + i, T::add(t[k](x), T::load(a[k] + i)));
   }
+  for (; i < m; ++i) {
+    const auto x = T::load1(X + i);
+    for (int k = 0; k < K; ++k) T::store1(a[k] + i, T::add(t[k](x), T::load1(a[k] + i)));
+  }
+}
+
+template <class C, bool Conj>
+void ger1(int M, int N, const C *, const C *X, int, const C *Y, int incY, C *A, int lda) {
+  const idx m = M, n = N, ld = lda, iy = incY;
+  idx j = 0;
+  for (; j + 4 <= n; j += 4) ger1_columns<C, Conj, 4>(m, X, Y + j * iy, iy, A + j * ld, ld);
+  for (; j < n; ++j) ger1_columns<C, Conj, 1>(m, X, Y + j * iy, iy, A + j * ld, ld);
 }
 
 template <class C, bool Conj>

@@ -17,7 +17,6 @@ namespace qm::l2c {
 
 using matrix::real_t;
 
-template <class C> inline C cx(real_t<C> re, real_t<C> im) { return C{re, im}; }
 template <class C> inline C cadd(C a, C b) { return {a.real + b.real, a.imag + b.imag}; }
 template <class C> inline C cmul(C a, C b) {
   return {a.real * b.real - a.imag * b.imag, a.real * b.imag + a.imag * b.real};
@@ -86,6 +85,14 @@ inline void vaxpby(int n, const zcomplex *a, const zcomplex *x, int ix, const zc
 }
 inline void vcopy(int n, const ccomplex *x, int ix, ccomplex *y, int iy) { TVX_ccopy(n, x, ix, y, iy); }
 inline void vcopy(int n, const zcomplex *x, int ix, zcomplex *y, int iy) { TVX_zcopy(n, x, ix, y, iy); }
+
+// y := alpha*yb + beta*y, the final update of a staged y. A beta of one
+// adds (axpy) rather than multiplying y by 1+0i, which would turn the
+// partner of an infinite part into NaN; finite values come out the same.
+template <class C> void add_staged(int n, const C &alpha, const C *yb, const C &beta, C *Y, int incY) {
+  if (is_one(beta)) vaxpy(n, &alpha, yb, 1, Y, incY);
+  else vaxpby(n, &alpha, yb, 1, &beta, Y, incY);
+}
 
 // The quick returns of every product: nothing for an empty problem, y :=
 // beta*y (neither A nor x read) for alpha zero. True when the call is done.

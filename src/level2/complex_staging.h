@@ -41,7 +41,7 @@ void staged_hermitian(int N, const C &alpha, const C *X, int incX, const C &beta
   walk(x, b1, y);
   platform::ws_free(xb.raw);
   if (yb) {
-    vaxpby(N, &a1, yb.data, 1, &beta, Y, incY);
+    add_staged(N, a1, yb.data, beta, Y, incY);
     platform::ws_free(yb.raw);
   }
 }

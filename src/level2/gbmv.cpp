@@ -1,6 +1,7 @@
 // The real general band product TVX_?gbmv, y := alpha*op(A)*x + beta*y, its
 // reference loops and the six fixed-scalar entry points per precision.
 // Plain loops, one element at a time, in the order below; no workspace.
+#include "common/unaligned.h"
 #include <algorithm>
 
 #include "level1/vector_by_type.h"
@@ -11,21 +12,56 @@
 namespace qm::l2 {
 namespace {
 
-// Column sweep over the stored M x N band.
+// Four columns j..j+3 in one sweep of y (unit stride): each element still
+// takes the columns that reach it one after the other, in column order.
+// Row limits grow by at most one from a column to the next, so the rows
+// all four reach form one run, fed to the compiler as a plain loop.
 template <class T>
-void ref_n(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X, idx ix, T beta,
+void four_columns(idx j, idx M, idx KL, idx KU, const T *A, idx lda, const T t[4], T *Y) {
+  idx lo[4], hi[4];
+  const T *a[4];
+  for (int c = 0; c < 4; ++c) {
+    lo[c] = std::max<idx>(0, j + c - KU), hi[c] = std::min(M - 1, j + c + KL);
+    a[c] = A + band_at(lda, KU, 0, j + c);
+  }
+  auto one_row = [&](idx i) {
+    T y = ld(Y + i);
+    for (int c = 0; c < 4; ++c)
+      if (lo[c] <= i && i <= hi[c]) y = ld(a[c] + i) * t[c] + y;
+    st(Y + i, y);
+  };
+  const idx mid_lo = lo[3], mid_hi = hi[0];
+  idx i = lo[0];
+  for (; i < mid_lo && i <= hi[3]; ++i) one_row(i);
+  for (; i <= mid_hi; ++i) {
+    T y = ld(Y + i);
+    y = ld(a[0] + i) * t[0] + y;
+    y = ld(a[1] + i) * t[1] + y;
+    y = ld(a[2] + i) * t[2] + y;
+    y = ld(a[3] + i) * t[3] + y;
+    st(Y + i, y);
+  }
+  for (; i <= hi[3]; ++i) one_row(i);
+}
+
+// Column sweep over the stored M x N band: y[i] := a(i,j)*t + y[i] for the
+// columns in order, t = x[j]*alpha.
+template <class T>
+void ref_n(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx lda, const T *X, idx ix, T beta,
            T *Y, idx iy) {
   beta_step(M, beta, Y, iy);
-  for (idx j = 0; j < N; ++j) {
-    const T t = X[j * ix] * alpha;
+  idx j = 0;
+  if (iy == 1)
+    for (; j + 4 <= N && j + 3 - KU <= M - 1; j += 4) {
+      const T t[4] = {ld(X + j * ix) * alpha, ld(X + (j + 1) * ix) * alpha,
+                      ld(X + (j + 2) * ix) * alpha, ld(X + (j + 3) * ix) * alpha};
+      four_columns(j, M, KL, KU, A, lda, t, Y);
+    }
+  for (; j < N; ++j) {
+    const T t = ld(X + j * ix) * alpha;
     const idx lo = std::max<idx>(0, j - KU), hi = std::min(M - 1, j + KL);
-    const T *a = A + band_at(ld, KU, 0, j);
-    // Elements of y are independent: a unit stride lets the compiler take
-    // several at once, each still a[i]*t + y[i].
-    if (iy == 1)
-      for (idx i = lo; i <= hi; ++i) Y[i] = a[i] * t + Y[i];
-    else
-      for (idx i = lo; i <= hi; ++i) Y[i * iy] = a[i] * t + Y[i * iy];
+    const T *a = A + band_at(lda, KU, 0, j);
+    for (idx i = lo; i <= hi; ++i) st(Y + i * iy, ld(a + i) * t + ld(Y + i * iy));
   }
 }
 
@@ -33,19 +69,19 @@ void ref_n(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X
 // summed in increasing row order. Four elements whose rows the band reaches
 // in full run side by side: four independent sums, the same order in each.
 template <class T>
-void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X, idx ix, T beta,
+void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx lda, const T *X, idx ix, T beta,
            T *Y, idx iy) {
   const idx L = KL + KU + 1;
   for (idx j = 0; j < M;) {
     if (j >= KU && j + 3 < M && j + 3 + KL <= N - 1) {
-      const T *a = A + j * ld;
+      const T *a = A + j * lda;
       const T *x = X + (j - KU) * ix;
       T s0 = T(0), s1 = T(0), s2 = T(0), s3 = T(0);
       for (idx r = 0; r < L; ++r) {
-        s0 = s0 + a[r] * x[r * ix];
-        s1 = s1 + a[ld + r] * x[(r + 1) * ix];
-        s2 = s2 + a[2 * ld + r] * x[(r + 2) * ix];
-        s3 = s3 + a[3 * ld + r] * x[(r + 3) * ix];
+        s0 = s0 + ld(a + r) * ld(x + r * ix);
+        s1 = s1 + ld(a + lda + r) * ld(x + (r + 1) * ix);
+        s2 = s2 + ld(a + 2 * lda + r) * ld(x + (r + 2) * ix);
+        s3 = s3 + ld(a + 3 * lda + r) * ld(x + (r + 3) * ix);
       }
       finish_dot(s0, alpha, beta, Y + j * iy);
       finish_dot(s1, alpha, beta, Y + (j + 1) * iy);
@@ -55,9 +91,9 @@ void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx ld, const T *X
       continue;
     }
     const idx lo = std::max<idx>(0, j - KU), hi = std::min(N - 1, j + KL);
-    const T *a = A + band_at(ld, KU, 0, j);
+    const T *a = A + band_at(lda, KU, 0, j);
     T s = T(0);
-    for (idx i = lo; i <= hi; ++i) s = s + a[i] * X[i * ix];
+    for (idx i = lo; i <= hi; ++i) s = s + ld(a + i) * ld(X + i * ix);
     finish_dot(s, alpha, beta, Y + j * iy);
     ++j;
   }

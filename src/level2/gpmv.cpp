@@ -2,6 +2,7 @@
 // on a block inside a packed triangle, with its twelve fixed-scalar entry
 // points per precision, and the rank-1 update A := x*y' + A on such a block
 // (TVX_?gpr1U/L_a1_x1_yX). Plain loops in the order below; no workspace.
+#include "common/unaligned.h"
 #include "level1/vector_by_type.h"
 #include "level2/kernels.h"
 #include "level2/reference.h"
@@ -12,26 +13,26 @@ namespace {
 
 // y := alpha*block*x + beta*y, the block M x N.
 template <class T, bool Upper>
-void ref_n(idx M, idx N, T alpha, const T *A, idx ld, const T *X, idx ix, T beta, T *Y, idx iy) {
+void ref_n(idx M, idx N, T alpha, const T *A, idx lda, const T *X, idx ix, T beta, T *Y, idx iy) {
   beta_step(M, beta, Y, iy);
   if (N < 1 || M < 1) return;
   for (idx j = 0; j < N; ++j) {
-    const T t = X[j * ix] * alpha;
-    const T *col = A + packed_at(Upper, ld, 0, j);
+    const T t = ld(X + j * ix) * alpha;
+    const T *col = A + packed_at(Upper, lda, 0, j);
     if (iy == 1)  // independent elements: the compiler may take several at once
-      for (idx i = 0; i < M; ++i) Y[i] = col[i] * t + Y[i];
+      for (idx i = 0; i < M; ++i) st(Y + i, ld(col + i) * t + ld(Y + i));
     else
-      for (idx i = 0; i < M; ++i) Y[i * iy] = col[i] * t + Y[i * iy];
+      for (idx i = 0; i < M; ++i) st(Y + i * iy, ld(col + i) * t + ld(Y + i * iy));
   }
 }
 
 // y := alpha*block'*x + beta*y, the block stored N x M.
 template <class T, bool Upper>
-void ref_t(idx M, idx N, T alpha, const T *A, idx ld, const T *X, idx ix, T beta, T *Y, idx iy) {
+void ref_t(idx M, idx N, T alpha, const T *A, idx lda, const T *X, idx ix, T beta, T *Y, idx iy) {
   for (idx j = 0; j < M; ++j) {
-    const T *col = A + packed_at(Upper, ld, 0, j);
+    const T *col = A + packed_at(Upper, lda, 0, j);
     T s = T(0);
-    for (idx i = 0; i < N; ++i) s = s + col[i] * X[i * ix];
+    for (idx i = 0; i < N; ++i) s = s + ld(col + i) * ld(X + i * ix);
     finish_dot(s, alpha, beta, Y + j * iy);
   }
 }
@@ -66,12 +67,12 @@ void refgpr(int Uplo, int M, int N, T alpha, const T *X, int incX, const T *Y, i
   const bool upper = Uplo != CblasLower;
   const idx ix = incX, iy = incY;
   for (idx j = 0; j < N; ++j) {
-    const T t = Y[j * iy] * alpha;
+    const T t = ld(Y + j * iy) * alpha;
     T *col = A + packed_at(upper, lda, 0, j);
     if (ix == 1)
-      for (idx i = 0; i < M; ++i) col[i] = X[i] * t + col[i];
+      for (idx i = 0; i < M; ++i) st(col + i, ld(X + i) * t + ld(col + i));
     else
-      for (idx i = 0; i < M; ++i) col[i] = X[i * ix] * t + col[i];
+      for (idx i = 0; i < M; ++i) st(col + i, ld(X + i * ix) * t + ld(col + i));
   }
 }
 

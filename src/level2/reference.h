@@ -2,6 +2,7 @@
 // share, in the order they fix.
 #pragma once
 
+#include "common/unaligned.h"
 #include "common/defs.h"
 
 namespace qm::l2 {
@@ -10,9 +11,9 @@ namespace qm::l2 {
 // leaves y, any other value multiplies.
 template <class T> void beta_step(idx m, T beta, T *Y, idx iy) {
   if (beta == T(0)) {
-    for (idx i = 0; i < m; ++i) Y[i * iy] = T(0);
+    for (idx i = 0; i < m; ++i) st(Y + i * iy, T(0));
   } else if (beta != T(1)) {
-    for (idx i = 0; i < m; ++i) Y[i * iy] = Y[i * iy] * beta;
+    for (idx i = 0; i < m; ++i) st(Y + i * iy, ld(Y + i * iy) * beta);
   }
 }
 
@@ -21,9 +22,9 @@ template <class T> void beta_step(idx m, T beta, T *Y, idx iy) {
 template <class T> void finish_dot(T s, T alpha, T beta, T *y) {
   T b;
   if (beta == T(0)) b = T(0);
-  else if (beta == T(1)) b = *y;
-  else b = *y * beta;
-  *y = s * alpha + b;
+  else if (beta == T(1)) b = ld(y);
+  else b = ld(y) * beta;
+  st(y, s * alpha + b);
 }
 
 }  // namespace qm::l2

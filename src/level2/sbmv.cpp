@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "level2/drivers.h"
+#include "common/unaligned.h"
 #include "level2/kernels.h"
+#include "level2/reference.h"
 #include "level2/symv_frame.h"
 
 namespace qm::l2 {
@@ -18,31 +20,31 @@ template <class T> int ii(idx v) { return static_cast<int>(v); }
 template <class T> void scale(idx n, T beta, T *y) { vec::scal(ii<T>(n), beta, y, 1); }
 
 // The reference loop on an n x n band block, unit strides, alpha 1.
+// Elements go through ld/st: a double may lie at 4 mod 8.
 template <class T, bool Upper>
-void ref(idx n, idx K, const T *A, idx ld, const T *x, T beta, T *y) {
+void ref(idx n, idx K, const T *A, idx lda, const T *x, T beta, T *y) {
   const T alpha = T(1);
-  if (beta == T(0)) std::fill(y, y + n, T(0));
-  else if (beta != T(1))
-    for (idx i = 0; i < n; ++i) y[i] = y[i] * beta;
+  beta_step(n, beta, y, 1);
+  auto add = [&](idx i, T v) { st(y + i, v + ld(y + i)); };
   for (idx j = 0; j < n; ++j) {
-    const T t1 = x[j] * alpha;
+    const T t1 = ld(x + j) * alpha;
     T t2 = T(0);
-    const T *col = A + j * ld;
+    const T *col = A + j * lda;
     if constexpr (Upper) {
       for (idx i = std::max<idx>(0, j - K); i < j; ++i) {
-        const T a = col[K + i - j];
-        y[i] = a * t1 + y[i];
-        t2 = t2 + a * x[i];
+        const T a = ld(col + K + i - j);
+        add(i, a * t1);
+        t2 = t2 + a * ld(x + i);
       }
-      y[j] = (t2 * alpha + t1 * col[K]) + y[j];
+      add(j, t2 * alpha + t1 * ld(col + K));
     } else {
-      y[j] = col[0] * t1 + y[j];
+      add(j, ld(col) * t1);
       for (idx i = j + 1, e = std::min(n - 1, j + K); i <= e; ++i) {
-        const T a = col[i - j];
-        y[i] = a * t1 + y[i];
-        t2 = t2 + a * x[i];
+        const T a = ld(col + i - j);
+        add(i, a * t1);
+        t2 = t2 + a * ld(x + i);
       }
-      y[j] = t2 * alpha + y[j];
+      add(j, t2 * alpha);
     }
   }
 }

@@ -31,9 +31,11 @@ template <bool Packed, bool Upper, class T> Operand<T> sub(Operand<T> o, idx r, 
   if constexpr (Packed) return {o.a + packed_at(Upper, o.ld, r, c), packed_ld(Upper, o.ld, c)};
   else return {o.a + r + c * o.ld, o.ld};
 }
-template <bool Packed, bool Upper, class T> T &element(Operand<T> o, idx i, idx j) {
-  if constexpr (Packed) return o.a[packed_at(Upper, o.ld, i, j)];
-  else return o.a[i + j * o.ld];
+// The address of element (i, j); read and written through ld/st, as a
+// double may lie at 4 mod 8.
+template <bool Packed, bool Upper, class T> T *element(Operand<T> o, idx i, idx j) {
+  if constexpr (Packed) return o.a + packed_at(Upper, o.ld, i, j);
+  else return o.a + i + j * o.ld;
 }
 
 }  // namespace qm::l2

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "level2/drivers.h"
+#include "common/unaligned.h"
 #include "level2/kernels.h"
+#include "level2/reference.h"
 #include "level2/storage.h"
 #include "level2/symv_frame.h"
 
@@ -23,29 +25,29 @@ template <class T, bool Packed, bool Upper> struct SymKernels {
 template <class T> int ii(idx v) { return static_cast<int>(v); }
 
 // The reference loop on an n x n symmetric block, unit strides, alpha 1.
+// Elements go through ld/st: a double may lie at 4 mod 8.
 template <class T, bool Packed, bool Upper>
 void ref(idx n, Operand<const T> A, const T *x, T beta, T *y) {
   const T alpha = T(1);
-  if (beta == T(0)) std::fill(y, y + n, T(0));
-  else if (beta != T(1))
-    for (idx i = 0; i < n; ++i) y[i] = y[i] * beta;
-  auto a = [&](idx i, idx j) { return element<Packed, Upper>(A, i, j); };
+  beta_step(n, beta, y, 1);
+  auto a = [&](idx i, idx j) { return ld(element<Packed, Upper>(A, i, j)); };
+  auto add = [&](idx i, T v) { st(y + i, v + ld(y + i)); };
   for (idx j = 0; j < n; ++j) {
-    const T t1 = x[j] * alpha;
+    const T t1 = ld(x + j) * alpha;
     T t2 = T(0);
     if constexpr (Upper) {
       for (idx i = 0; i < j; ++i) {
-        y[i] = a(i, j) * t1 + y[i];
-        t2 = t2 + a(i, j) * x[i];
+        add(i, a(i, j) * t1);
+        t2 = t2 + a(i, j) * ld(x + i);
       }
-      y[j] = (t2 * alpha + t1 * a(j, j)) + y[j];
+      add(j, t2 * alpha + t1 * a(j, j));
     } else {
-      y[j] = a(j, j) * t1 + y[j];
+      add(j, a(j, j) * t1);
       for (idx i = j + 1; i < n; ++i) {
-        y[i] = a(i, j) * t1 + y[i];
-        t2 = t2 + a(i, j) * x[i];
+        add(i, a(i, j) * t1);
+        t2 = t2 + a(i, j) * ld(x + i);
       }
-      y[j] = t2 * alpha + y[j];
+      add(j, t2 * alpha);
     }
   }
 }
@@ -137,16 +139,17 @@ void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T
 }  // namespace
 }  // namespace qm::l2
 
+#define QM_SYMV_PATH(Prec, name) "BLAS/Tuned/Level 2/" Prec "/Intel/TVX_" name
 #define QM_SYMV_DRIVERS(p, T, Prec)                                                             \
   void TVX_##p##symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX,       \
                      T beta, T *Y, int incY) {                                                  \
     qm::l2::symv<T, false>(Uplo, N, alpha, A, lda, X, incX, beta, Y, incY,                      \
-                           qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_symv", 136, 145));           \
+                           qm::l2::frame_sites(QM_SYMV_PATH(Prec, "symv"), 136, 145));          \
   }                                                                                             \
   void TVX_##p##spmv(int Uplo, int N, T alpha, const T *Ap, const T *X, int incX, T beta, T *Y, \
                      int incY) {                                                                \
     qm::l2::symv<T, true>(Uplo, N, alpha, Ap, 0, X, incX, beta, Y, incY,                        \
-                          qm::l2::frame_sites("BLAS/Tuned/Level 2/" Prec "/Intel/TVX_spmv", 131, 140));            \
+                          qm::l2::frame_sites(QM_SYMV_PATH(Prec, "spmv"), 131, 140));           \
   }
 QM_SYMV_DRIVERS(s, float, "Single")
 QM_SYMV_DRIVERS(d, double, "Double")

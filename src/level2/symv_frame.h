@@ -21,8 +21,8 @@ constexpr FrameSites frame_sites(const char *path, int line_x, int line_y) {
 
 // walk(xs, ys, beta') computes ys := A*xs + beta'*ys with unit strides.
 template <class T, class Walk>
-void symmetric_frame(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY, const FrameSites &site,
-                     const Walk &walk) {
+void symmetric_frame(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY,
+                     const FrameSites &site, const Walk &walk) {
   if (N <= 0) return;
   if (alpha == T(0)) {
     if (beta != T(1)) vec::scal(N, beta, Y, incY);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/failure_site.h"
+#include "common/unaligned.h"
 #include "frame/error.h"
 #include "level1/vector_by_type.h"
 #include "level2/drivers.h"
@@ -47,9 +48,11 @@ void syr_block(idx n, const T *XS, const T *X, idx ix, Operand<T> B) {
     n -= h;
   }
   for (idx j = 0; j < n; ++j) {
-    const T t = X[j * ix];
-    for (idx i = Upper ? 0 : j, e = Upper ? j : n - 1; i <= e; ++i)
-      element<Packed, Upper>(B, i, j) = XS[i] * t + element<Packed, Upper>(B, i, j);
+    const T t = ld(X + j * ix);
+    for (idx i = Upper ? 0 : j, e = Upper ? j : n - 1; i <= e; ++i) {
+      T *a = element<Packed, Upper>(B, i, j);
+      st(a, ld(XS + i) * t + ld(a));
+    }
   }
 }
 
@@ -80,9 +83,9 @@ template <class T, bool Packed, bool Upper>
 void syr2_block(idx n, const T *X, const T *Y, Operand<T> B) {
   auto at = [&](idx r, idx c) { return sub<Packed, Upper>(B, r, c); };
   auto diag = [&](idx j) {
-    T &a = element<Packed, Upper>(B, j, j);
-    const T tx = X[j], ty = Y[j];
-    a = a + (X[j] * ty + Y[j] * tx);
+    T *a = element<Packed, Upper>(B, j, j);
+    const T tx = ld(X + j), ty = ld(Y + j);
+    st(a, ld(a) + (tx * ty + ty * tx));
   };
   if constexpr (!Upper) {
     for (idx j = 0; j < n; ++j) {

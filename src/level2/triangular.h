@@ -14,14 +14,18 @@
 // unchanged elements of x, so the order of the calls is part of the
 // algorithm).
 //
-// Extension to complex data: Op has conjugating members; the reference
-// loops conjugate A through cj(), and the update calls go through
-// Updates<T, S>, which a complex precision specialises with its kernels.
+// Extension to complex data: Op has conjugating members (decode_op maps
+// 113 and 114 to them for a complex T); the reference loops conjugate A
+// through cj() and use T's arithmetic operators, and the update calls go
+// through Updates<T, S>, which a complex precision specialises with its
+// kernels (and Blocks with its block sizes).
 #pragma once
 
 #include <algorithm>
 
 #include "common/defs.h"
+#include "common/scalar_class.h"
+#include "common/unaligned.h"
 #include "level2/storage.h"
 
 namespace qm::l2::tri {
@@ -77,64 +81,67 @@ template <bool Conj, class T> T cj(T v) {
 }
 
 // The reference loops: every product rounded before it is added, in the
-// order written; true division.
+// order written; true division. Elements go through ld/st: a double may lie
+// at 4 mod 8.
 template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
 void ref(idx n, const Tri<T> &A, T *x) {
   using Ad = Addr<S, Upper>;
   constexpr bool Cj = conjugated(O);
-  auto a = [&](idx i, idx j) { return cj<Cj>(A.a[Ad::at(A.ld, A.k, i, j)]); };
+  auto a = [&](idx i, idx j) { return cj<Cj>(ld(A.a + Ad::at(A.ld, A.k, i, j))); };
+  auto X = [&](idx i) { return ld(x + i); };
+  auto set = [&](idx i, T v) { st(x + i, v); };
   const idx k = A.k;
   if constexpr (W == Work::product) {
     if constexpr (!Upper && !transposed(O)) {
       for (idx j = n - 1; j >= 0; --j) {
-        const T t = x[j];
-        if constexpr (!Unit) x[j] = a(j, j) * t;
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) x[i] = x[i] + a(i, j) * t;
+        const T t = X(j);
+        if constexpr (!Unit) set(j, a(j, j) * t);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) set(i, X(i) + a(i, j) * t);
       }
     } else if constexpr (!Upper) {
       for (idx j = 0; j < n; ++j) {
-        T t = Unit ? x[j] : x[j] * a(j, j);
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t + a(i, j) * x[i];
-        x[j] = t;
+        T t = Unit ? X(j) : X(j) * a(j, j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t + a(i, j) * X(i);
+        set(j, t);
       }
     } else if constexpr (!transposed(O)) {
       for (idx j = 0; j < n; ++j) {
-        const T t = x[j];
-        for (idx i = Ad::first(j, k); i < j; ++i) x[i] = x[i] + a(i, j) * t;
-        if constexpr (!Unit) x[j] = x[j] * a(j, j);
+        const T t = X(j);
+        for (idx i = Ad::first(j, k); i < j; ++i) set(i, X(i) + a(i, j) * t);
+        if constexpr (!Unit) set(j, X(j) * a(j, j));
       }
     } else {
       for (idx j = n - 1; j >= 0; --j) {
         T s = T(0);
-        for (idx i = Ad::first(j, k); i < j; ++i) s = s + a(i, j) * x[i];
-        if constexpr (Unit) x[j] = s + x[j];
-        else x[j] = a(j, j) * x[j] + s;
+        for (idx i = Ad::first(j, k); i < j; ++i) s = s + a(i, j) * X(i);
+        if constexpr (Unit) set(j, s + X(j));
+        else set(j, a(j, j) * X(j) + s);
       }
     }
   } else {
     if constexpr (!Upper && !transposed(O)) {
       for (idx j = 0; j < n; ++j) {
-        if constexpr (!Unit) x[j] = x[j] / a(j, j);
-        const T t = x[j];
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) x[i] = x[i] - a(i, j) * t;
+        if constexpr (!Unit) set(j, X(j) / a(j, j));
+        const T t = X(j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) set(i, X(i) - a(i, j) * t);
       }
     } else if constexpr (!Upper) {
       for (idx j = n - 1; j >= 0; --j) {
-        T t = x[j];
-        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t - a(i, j) * x[i];
-        x[j] = Unit ? t : t / a(j, j);
+        T t = X(j);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) t = t - a(i, j) * X(i);
+        set(j, Unit ? t : t / a(j, j));
       }
     } else if constexpr (!transposed(O)) {
       for (idx j = n - 1; j >= 0; --j) {
-        if constexpr (!Unit) x[j] = x[j] / a(j, j);
-        const T t = x[j];
-        for (idx i = Ad::first(j, k); i < j; ++i) x[i] = x[i] - a(i, j) * t;
+        if constexpr (!Unit) set(j, X(j) / a(j, j));
+        const T t = X(j);
+        for (idx i = Ad::first(j, k); i < j; ++i) set(i, X(i) - a(i, j) * t);
       }
     } else {
       for (idx j = 0; j < n; ++j) {
-        T t = x[j];
-        for (idx i = Ad::first(j, k); i < j; ++i) t = t - a(i, j) * x[i];
-        x[j] = Unit ? t : t / a(j, j);
+        T t = X(j);
+        for (idx i = Ad::first(j, k); i < j; ++i) t = t - a(i, j) * X(i);
+        set(j, Unit ? t : t / a(j, j));
       }
     }
   }
@@ -225,7 +232,9 @@ bool recursive(idx n, Tri<T> A, T *x, const Ctx<T> &c) {
 template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
 bool blocked(idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
   using Ad = Addr<S, Upper>;
-  auto D = [&](idx p, idx m) { return recursive<T, S, Upper, O, Unit, W>(m, Ad::diag(A, p), x + p, c); };
+  auto D = [&](idx p, idx m) {
+    return recursive<T, S, Upper, O, Unit, W>(m, Ad::diag(A, p), x + p, c);
+  };
   auto U = [&](idx a, idx w, idx h) { return update<T, S, Upper, O, W>(A, a, w, h, x, c); };
   if (n <= nb) return D(0, n);
   const idx r = n - nb * ((n - 1) / nb), J = n - r;
@@ -249,26 +258,41 @@ bool blocked(idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
   return true;
 }
 
-// The case of an option set, as the drivers decode it: Uplo 121 upper,
-// Trans 111 or 114 plain, Diag 131 non-unit; any other value the other way.
+// op(A) of a Trans code as the drivers decode it: 111 plain, 114 the
+// conjugate without transpose, 113 the conjugate transpose, any other value
+// the transpose; real data has no conjugates (114 is plain, 113 transposed).
+template <class T> constexpr Op decode_op(int trans) {
+  if constexpr (is_complex_v<T>) {
+    if (trans == CblasNoTrans) return Op::N;
+    if (trans == CblasConjNoTrans) return Op::Nc;
+    return trans == CblasConjTrans ? Op::C : Op::T;
+  } else {
+    return trans == CblasNoTrans || trans == CblasConjNoTrans ? Op::N : Op::T;
+  }
+}
+
+template <class T, Store S, Work W, Op O>
+bool run_op(bool upper, bool unit, idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
+  if (upper) return unit ? blocked<T, S, true, O, true, W>(n, A, x, nb, c)
+                         : blocked<T, S, true, O, false, W>(n, A, x, nb, c);
+  return unit ? blocked<T, S, false, O, true, W>(n, A, x, nb, c)
+              : blocked<T, S, false, O, false, W>(n, A, x, nb, c);
+}
+
+// The case of an option set: Uplo 121 upper, Diag 131 non-unit, any other
+// value the other way; the block size of the plain or the transposed case.
 template <class T, Store S, Work W>
 bool run_case(int uplo, int trans, int diag, idx n, const Tri<T> &A, T *x, idx nb_n, idx nb_t,
               const Ctx<T> &c) {
-  const bool upper = uplo == CblasUpper;
-  const bool plain = trans == CblasNoTrans || trans == CblasConjNoTrans;
-  const bool unit = diag != CblasNonUnit;
-  const idx nb = plain ? nb_n : nb_t;
-#define QM_TRI_CASE(U, O, D) \
-  if (upper == U && plain == (O == Op::N) && unit == D) return blocked<T, S, U, O, D, W>(n, A, x, nb, c);
-  QM_TRI_CASE(false, Op::N, false)
-  QM_TRI_CASE(false, Op::N, true)
-  QM_TRI_CASE(false, Op::T, false)
-  QM_TRI_CASE(false, Op::T, true)
-  QM_TRI_CASE(true, Op::N, false)
-  QM_TRI_CASE(true, Op::N, true)
-  QM_TRI_CASE(true, Op::T, false)
-  return blocked<T, S, true, Op::T, true, W>(n, A, x, nb, c);
-#undef QM_TRI_CASE
+  const bool upper = uplo == CblasUpper, unit = diag != CblasNonUnit;
+  const Op o = decode_op<T>(trans);
+  const idx nb = transposed(o) ? nb_t : nb_n;
+  if constexpr (is_complex_v<T>) {
+    if (o == Op::C) return run_op<T, S, W, Op::C>(upper, unit, n, A, x, nb, c);
+    if (o == Op::Nc) return run_op<T, S, W, Op::Nc>(upper, unit, n, A, x, nb, c);
+  }
+  if (o == Op::N) return run_op<T, S, W, Op::N>(upper, unit, n, A, x, nb, c);
+  return run_op<T, S, W, Op::T>(upper, unit, n, A, x, nb, c);
 }
 
 }  // namespace qm::l2::tri

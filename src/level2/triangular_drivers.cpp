@@ -8,20 +8,23 @@ using namespace qm::l2::tri;
 
 // mv or sv: the operation's letters, its kind of work and the lines of its
 // allocation reports (full, band, packed).
+#define QM_TRI_SITE(Prec, st, op, line) \
+  {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_" #st #op, "vx", line}
 #define QM_TRI_DRIVERS(p, T, Prec, op, W, lf, lb, lp)                                          \
   void TVX_##p##tr##op(int Uplo, int Trans, int Diag, int N, const T *A, int lda, T *X,         \
                        int incX) {                                                             \
     drive<T, Store::full, W>(Uplo, Trans, Diag, N, {A, lda, 0}, X, incX,                       \
-                             {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tr" #op, "vx", lf});            \
+                             QM_TRI_SITE(Prec, tr, op, lf));                                    \
   }                                                                                            \
   void TVX_##p##tb##op(int Uplo, int Trans, int Diag, int N, int K, const T *A, int lda, T *X, \
                        int incX) {                                                             \
     drive<T, Store::band, W>(Uplo, Trans, Diag, N, {A, lda, K}, X, incX,                       \
-                             {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tb" #op, "vx", lb});            \
+                             QM_TRI_SITE(Prec, tb, op, lb));                                    \
   }                                                                                            \
   void TVX_##p##tp##op(int Uplo, int Trans, int Diag, int N, const T *Ap, T *X, int incX) {    \
-    drive<T, Store::packed, W>(Uplo, Trans, Diag, N, {Ap, Uplo == CblasUpper ? 1 : qm::idx{N}, 0}, \
-                               X, incX, {"BLAS/Tuned/Level 2/" Prec "/Intel/TVX_tp" #op, "vx", lp}); \
+    const qm::idx ld = Uplo == CblasUpper ? 1 : N; /* the whole packed triangle */             \
+    drive<T, Store::packed, W>(Uplo, Trans, Diag, N, {Ap, ld, 0}, X, incX,                     \
+                               QM_TRI_SITE(Prec, tp, op, lp));                                  \
   }
 QM_TRI_DRIVERS(s, float, "Single", mv, Work::product, 106, 107, 105)
 QM_TRI_DRIVERS(d, double, "Double", mv, Work::product, 106, 107, 105)

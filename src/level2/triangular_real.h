@@ -96,13 +96,16 @@ template <> struct Blocks<double> {
 
 // Elements of T in 32 bytes, and n rounded up to a multiple of them.
 template <class T> constexpr idx kPer32 = 32 / sizeof(T);
-template <class T> constexpr idx round32(idx n) { return (n + kPer32<T> - 1) / kPer32<T> * kPer32<T>; }
+template <class T> constexpr idx round32(idx n) {
+  return (n + kPer32<T> - 1) / kPer32<T> * kPer32<T>;
+}
 
 // The driver: N = 0 returns at once; a strided x works in an aligned copy.
 // A full-storage solve also takes, before it touches x, the buffers its
 // GEMV updates stage in, so a failure never leaves x half solved.
 template <class T, Store S, Work W>
-void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX, const FailureSite &site) {
+void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX,
+           const FailureSite &site) {
   if (N <= 0) return;
   const idx n = N;
   const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf;

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "fortran/entry.h"
+#include "support/capture.h"
+#include "support/recorder.h"
 
 namespace qmtest::f77 {
 
@@ -100,6 +102,8 @@ class Pair {
   }
 
   std::size_t options() const { return options_; }
+  // How many calls of agrees the CBLAS routine rejected.
+  std::size_t rejected() const { return rejected_; }
   const std::string &name() const { return name_; }
   std::string legal(std::size_t option) const {
     std::string out;
@@ -111,12 +115,22 @@ class Pair {
   }
 
   // Both calls with these option letters; every output and the result must
-  // agree to the bit.
+  // agree to the bit, and so must what they report (an option value the
+  // operation rejects reaches the CBLAS routine, which reports it).
   ::testing::AssertionResult agrees(const std::string &letters) {
     for (std::size_t k = 0; k < options_; ++k) slots_[k].letter = letters[k];
     for (Slot &s : slots_) s.cblas = s.fortran;
+    ErrorRecorder recorder;
+    StderrCapture fortran_err;
     auto fres = std::apply(Fortran, fortran_args(std::make_index_sequence<n>{}));
+    const std::string fortran_text = fortran_err.text();
+    const auto fortran_calls = recorder.calls();
+    recorder.clear();
+    StderrCapture cblas_err;
     auto cres = call_cblas(std::make_index_sequence<n>{});
+    if (fortran_text != cblas_err.text() || fortran_calls != recorder.calls())
+      return ::testing::AssertionFailure() << name_ << " '" << letters << "': reports differ";
+    if (!fortran_calls.empty()) ++rejected_;
     static_assert(std::is_same_v<decltype(fres), decltype(cres)>);
     for (std::size_t k = 0; k < n; ++k)
       if (slots_[k].fortran != slots_[k].cblas)
@@ -206,7 +220,7 @@ class Pair {
 
   std::string name_;
   bool complex_ = false, doubles_ = false;
-  std::size_t options_ = 0;
+  std::size_t options_ = 0, rejected_ = 0;
   std::array<Slot, n> slots_{};
 };
 
@@ -217,6 +231,7 @@ struct Row {
   std::function<std::string(std::size_t)> legal;
   std::function<::testing::AssertionResult(const std::string &)> agrees;
   std::function<void(const std::string &, std::size_t)> call_reading_only;
+  std::function<std::size_t()> rejected;
 };
 
 template <auto Fortran, auto Cblas>
@@ -224,7 +239,8 @@ Row row(const std::string &name, std::vector<int> ints) {
   auto p = std::make_shared<Pair<Fortran, Cblas>>(name, std::move(ints));
   return {name, p->options(), [p](std::size_t k) { return p->legal(k); },
           [p](const std::string &l) { return p->agrees(l); },
-          [p](const std::string &l, std::size_t read) { p->call_reading_only(l, read); }};
+          [p](const std::string &l, std::size_t read) { p->call_reading_only(l, read); },
+          [p] { return p->rejected(); }};
 }
 
 }  // namespace qmtest::f77

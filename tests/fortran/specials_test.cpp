@@ -84,10 +84,11 @@ TEST(FortranRotmg, ReadsY1OnceAndNeverWritesIt) {
 }
 
 // DGEMV alone returns at once for N = 0: nothing past N is read, nothing
-// reported. SGEMV hands the same call to its CBLAS routine.
+// reported, Y left as it is (cblas_dgemv would scale it by beta). SGEMV,
+// CGEMV and ZGEMV hand the same call to their CBLAS routine.
 TEST(FortranGemv, OnlyDgemvReturnsAtOnceForAnEmptyMatrix) {
   qmtest::ErrorRecorder recorder;
-  const int m = 3, zero = 0;
+  const int m = 3, zero = 0, one = 1;
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(dgemv_("N", &m, &zero, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, nullptr), 0);
@@ -96,17 +97,29 @@ TEST(FortranGemv, OnlyDgemvReturnsAtOnceForAnEmptyMatrix) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_TRUE(recorder.calls().empty());
 
+  const double alpha = 1, beta = 2, a[3] = {}, x[1] = {};
+  double y[3] = {1, 2, 3}, cy[3] = {1, 2, 3};
+  dgemv_("N", &m, &zero, &alpha, a, &m, x, &one, &beta, y, &one);
+  cblas_dgemv(CblasColMajor, CblasNoTrans, m, 0, alpha, a, m, x, 1, beta, cy, 1);
+  EXPECT_EQ(y[2], 3.0);
+  EXPECT_EQ(cy[2], 6.0);
+
   // An illegal letter is still reported first.
   ::testing::internal::CaptureStdout();
   dgemv_("x", &m, &zero, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), qmtest::f77::xerbla_line("DGEMV ", 1));
 
-  // SGEMV with LDA = 0 < M reaches cblas_sgemv, which rejects it.
-  const float alpha = 1, beta = 0;
-  float a[1] = {}, x[1] = {}, y[3] = {1, 2, 3};
-  const int one = 1;
-  sgemv_("N", &m, &zero, &alpha, a, &zero, x, &one, &beta, y, &one);
-  EXPECT_EQ(recorder.calls(), (std::vector{qmtest::positional("cblas_sgemv", 7)}));
+  // LDA = 0 < M: the CBLAS routines see the call and reject it.
+  const float salpha = 1, sbeta = 0;
+  float sa[2] = {}, sx[2] = {}, sy[6] = {1, 2, 3};
+  sgemv_("N", &m, &zero, &salpha, sa, &zero, sx, &one, &sbeta, sy, &one);
+  cgemv_("N", &m, &zero, sa, sa, &zero, sx, &one, sa, sy, &one);
+  const double zs[2] = {1, 0};
+  double za[2] = {}, zx[2] = {}, zy[6] = {};
+  zgemv_("C", &m, &zero, zs, za, &zero, zx, &one, zs, zy, &one);
+  EXPECT_EQ(recorder.calls(), (std::vector{qmtest::positional("cblas_sgemv", 7),
+                                           qmtest::positional("cblas_cgemv", 7),
+                                           qmtest::positional("cblas_zgemv", 7)}));
 }
 
 // Dimensions and increments are not the binding's to check: the CBLAS
@@ -122,9 +135,13 @@ TEST(FortranErrors, OtherArgumentsAreReportedByTheCblasRoutine) {
   float sx[2] = {}, sy[2] = {}, sa[4] = {};
   const int zero = 0;
   sger_(&n, &n, &salpha, sx, &zero, sy, &one, sa, &lda);
+  const double zalpha[2] = {1, 0};
+  double zx[4] = {}, zy[4] = {}, za[8] = {};
+  zgerc_(&bad, &n, zalpha, zx, &one, zy, &one, za, &lda);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(recorder.calls(), (std::vector{qmtest::named("cblas_dger", "m", 2, -1),
-                                           qmtest::positional("cblas_sger", 6)}));
+                                           qmtest::positional("cblas_sger", 6),
+                                           qmtest::positional("cblas_zgerc", 2)}));
 }
 
 }  // namespace

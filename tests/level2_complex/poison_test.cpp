@@ -112,6 +112,7 @@ TYPED_TEST(Poison, B1KernelsDoNotScaleY) {
   const R<C> inf = std::numeric_limits<R<C>>::infinity();
   const int m = 5, n = 6;
   std::vector<C> a(m * n, C{0.5, 0.25}), x(n, C{1, -1});
+  x[0] = C{0, 0};  // a zero x[0] must not send column 0 through a scaling
   const C one{1, 0};
   auto check = [&](auto kernel, const char *name, bool band) {
     std::vector<C> y(m, C{inf, 1});
@@ -138,10 +139,22 @@ TYPED_TEST(Poison, B1KernelsDoNotScaleY) {
     check(TVX_zgbmvN_a1_x1_b1_y1, "gbmvN b1", true);
     check(TVX_zgpmvLN_a1_x1_b1_y1, "gpmvLN b1", false);
   }
-  // And through the front end: alpha one, beta one, unit strides.
-  std::vector<C> y(m, C{inf, 1});
-  Api<C>::gemv(CblasColMajor, CblasNoTrans, m, n, &one, a.data(), m, x.data(), 1, &one, y.data(), 1);
-  for (int i = 0; i < m; ++i) EXPECT_TRUE(y[i].real == inf && std::isfinite(y[i].imag)) << i;
+  // And through the front ends, with y in place and with y staged (incY 2,
+  // or alpha not one): beta one adds to y.
+  const C two{2, 1};
+  for (int incy : {1, 2})
+    for (C alpha : {one, two}) {
+      SCOPED_TRACE(testing::Message() << "incy " << incy << " alpha " << alpha.real);
+      for (int op = 0; op < 4; ++op) {
+        std::vector<C> y(2 * m, C{inf, 1});
+        if (op == 0) Api<C>::gemv(CblasColMajor, CblasNoTrans, m, n, &alpha, a.data(), m, x.data(), 1, &one, y.data(), incy);
+        if (op == 1) Api<C>::gemv(CblasColMajor, CblasConjTrans, n, m, &alpha, a.data(), n, x.data(), 1, &one, y.data(), incy);
+        if (op == 2) Api<C>::hemv(CblasColMajor, CblasLower, m, &alpha, a.data(), m, x.data(), 1, &one, y.data(), incy);
+        if (op == 3) Api<C>::hbmv(CblasColMajor, CblasUpper, m, 2, &alpha, a.data(), 3, x.data(), 1, &one, y.data(), incy);
+        for (int i = 0; i < m; ++i)
+          EXPECT_TRUE(y[i * incy].real == inf && std::isfinite(y[i * incy].imag)) << "op " << op << " " << i;
+      }
+    }
 }
 
 // Row-major storage S of A is column-major storage of conj(A) in the other

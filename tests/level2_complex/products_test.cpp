@@ -36,6 +36,8 @@ struct GeCase {
   long m, n, kl, ku;  // kl < 0: dense GEMV
   int incx, incy;
   lcplx alpha, beta;
+  std::size_t shift = 0;  // bytes of A past a 64-byte boundary
+  long lda_extra = 1;
 };
 
 template <class C> void check_general(const GeCase &c) {
@@ -44,10 +46,10 @@ template <class C> void check_general(const GeCase &c) {
   const bool col = c.order == CblasColMajor;
   const Mat s = col ? a : a.transposed();
   Layout l{band ? Kind::band : Kind::full};
-  l.lda = band ? c.kl + c.ku + 1 + 1 : std::max(s.rows, 1L) + 1;
+  l.lda = band ? c.kl + c.ku + 1 + 1 : std::max(s.rows, 1L) + c.lda_extra;
   l.kl = col ? c.kl : c.ku;
   l.ku = col ? c.ku : c.kl;
-  Stored<C> st = store<C>(s, l);
+  Stored<C> st = store<C>(s, l, c.shift);
   const Mat op = op_of(a, c.trans);
   const auto xv = random_vec<C>(op.cols, 8);
   Vec<C> x(xv, c.incx), y(random_vec<C>(op.rows, 9), c.incy);
@@ -105,6 +107,23 @@ TYPED_TEST(Products, GemvAcrossBlocks) {
             check_general<TypeParam>({order, trans, m, n, -1, -1, st[0], st[1], sc[0], sc[1]});
             if (testing::Test::HasFailure()) return;
           }
+}
+
+// A at every element offset within 32 bytes, lda keeping the columns there
+// or not: on the transposed path a staged block of x is placed at A's
+// offset, inside its buffer.
+TYPED_TEST(Products, GemvAlignments) {
+  constexpr std::size_t elt = sizeof(TypeParam);
+  for (int trans : {CblasTrans, CblasConjTrans, CblasNoTrans})
+    for (std::size_t shift = 0; shift < 32; shift += elt)
+      for (long extra : {0L, 1L, 3L})
+        for (int incx : {1, 2}) {
+          SCOPED_TRACE(testing::Message() << "trans " << trans << " shift " << shift << " lda+" << extra << " incx " << incx);
+          // 16 rows: lda 16 (+0) is a multiple of 32 bytes in both precisions.
+          check_general<TypeParam>({CblasColMajor, trans, trans == CblasNoTrans ? 16 : 9, trans == CblasNoTrans ? 9 : 16, -1, -1,
+                                    incx, 1, {2, -1}, {0.5, 0}, shift, extra});
+          if (testing::Test::HasFailure()) return;
+        }
 }
 
 TYPED_TEST(Products, Gbmv) {

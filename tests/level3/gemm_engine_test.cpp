@@ -105,6 +105,18 @@ TYPED_TEST(GemmEngine, ManyColumnsCrossPanels) {
   check_exact<T>({true, true, 37, 2049, 33, 1, 0}, T(-1), T(0), 1, true);
 }
 
+// A last row block or column panel narrower than the others can need more
+// panel space than a full one (its leftover rows and columns are padded):
+// 255 rows are blocks of 128 and 127, 1023 columns panels of 512 and 511.
+TYPED_TEST(GemmEngine, ShortLastBlocksFitTheirBuffers) {
+  using T = TypeParam;
+  for (int K : {1, 2, 3, 5})
+    for (int tcase = 0; tcase < 4; ++tcase) {
+      check_exact<T>({bool(tcase & 1), bool(tcase & 2), 255, 40, K, 0, 0}, T(1), T(1), 1, false);
+      check_exact<T>({bool(tcase & 1), bool(tcase & 2), 36, 1023, K, 1, 0}, T(1), T(1), 1, false);
+    }
+}
+
 TYPED_TEST(GemmEngine, RandomDataWithinKEps) {
   using T = TypeParam;
   for (int tcase = 0; tcase < 4; ++tcase) {

@@ -1,55 +1,35 @@
 #include "kernels/sse3/gebp.h"
 
-#include <pmmintrin.h>
 
 #include <quelmor/level1_real.h>
 
 #include "common/fixed_args.h"
 #include "common/unaligned.h"
+#include "simd/sse3.h"
 
 namespace qm::sse3 {
 namespace {
 
-// The few vector operations the kernels need, per element type.
+// The baseline vectors, and the two broadcasts the panels are laid out for.
 template <class T>
-struct Vec;
-
-template <>
-struct Vec<double> {
-  using R = __m128d;
-  static constexpr int lanes = 2;
-  static R zero() { return _mm_setzero_pd(); }
-  static R load(const double *p) { return _mm_load_pd(p); }
-  static R loadu(const double *p) { return _mm_loadu_pd(p); }
-  static void store(double *p, R v) { _mm_store_pd(p, v); }
-  static void storeu(double *p, R v) { _mm_storeu_pd(p, v); }
-  static R add(R a, R b) { return _mm_add_pd(a, b); }
-  static R mul(R a, R b) { return _mm_mul_pd(a, b); }
-  static R set1(double v) { return _mm_set1_pd(v); }
+struct Vec : simd::Simd<simd::Sse3, T> {
+  static constexpr int lanes = simd::Simd<simd::Sse3, T>::L;
+  using R = typename simd::Simd<simd::Sse3, T>::V;
+  static R set1(T v) { return simd::Simd<simd::Sse3, T>::splat(v); }
   // Column c of a group item, and value k of a single column, in every lane.
-  static R group_b(const double *item, int c) { return _mm_loaddup_pd(item + c); }
-  static R single_b(const double *col, idx k) { return _mm_loaddup_pd(col + k); }
-};
-
-template <>
-struct Vec<float> {
-  using R = __m128;
-  static constexpr int lanes = 4;
-  static R zero() { return _mm_setzero_ps(); }
-  static R load(const float *p) { return _mm_load_ps(p); }
-  static R loadu(const float *p) { return _mm_loadu_ps(p); }
-  static void store(float *p, R v) { _mm_store_ps(p, v); }
-  static void storeu(float *p, R v) { _mm_storeu_ps(p, v); }
-  static R add(R a, R b) { return _mm_add_ps(a, b); }
-  static R mul(R a, R b) { return _mm_mul_ps(a, b); }
-  static R set1(float v) { return _mm_set1_ps(v); }
-  // A stored pair (b, b) as one 64-bit load, duplicated into four lanes.
-  static R pair(const float *p) {
+  static R group_b(const T *item, int c) {
+    if constexpr (sizeof(T) == sizeof(double)) return _mm_loaddup_pd(item + c);
+    else return pair(item + 2 * c);
+  }
+  static R single_b(const T *col, idx k) {
+    if constexpr (sizeof(T) == sizeof(double)) return _mm_loaddup_pd(col + k);
+    else return pair(col + 2 * k);
+  }
+  // A stored float pair (b, b) as one 64-bit load, duplicated into four lanes.
+  static __m128 pair(const float *p) {
     const __m128 lo = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
     return _mm_movelh_ps(lo, lo);
   }
-  static R group_b(const float *item, int c) { return pair(item + 2 * c); }
-  static R single_b(const float *col, idx k) { return pair(col + 2 * k); }
 };
 
 template <class T>

@@ -45,8 +45,9 @@ kernels::KernelSet<T> make(bool (*tile_aligned)(bool, bool, int, int, const T *,
   s.isa = "sse3";
   s.mr = Panel<T>::mr, s.nr = Panel<T>::nr;
   // 128 x 128 A blocks reused across a B panel of depth 128; the panel is
-  // cut at 2048 columns so the workspace does not grow with N.
-  s.mc = 128, s.kc = 128, s.nc = 2048;
+  // cut at 512 columns (512 KB), so the workspace does not grow with N and
+  // panel and A block stay in a 1 MB L2 together. The cut changes no bits.
+  s.mc = 128, s.kc = 128, s.nc = 512;
   s.k_unroll = 4;
   s.align = 16;
   s.a_panel_elems = a_panel_elems<T>;

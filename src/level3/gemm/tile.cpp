@@ -1,6 +1,7 @@
 #include "level3/gemm/tile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/error.h"
 #include "kernels/contract.h"
@@ -27,10 +28,22 @@ void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int l
             int ldc) {
   if (m <= 0 || n <= 0 || K <= 0) return;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  const int kb_max = std::min(K, ks.kc), nb_max = std::min(n, ks.nc);
+  // Every block is full but the last in each direction, and a short last
+  // block may need more room than a full one (padded leftover rows and
+  // columns): size the areas for the larger of the two.
+  auto full_and_last = [](int len, int block) {
+    return std::pair{std::min(len, block), len - (len - 1) / block * block};
+  };
+  const auto [mb_full, mb_last] = full_and_last(m, ks.mc);
+  const auto [kb_full, kb_last] = full_and_last(K, ks.kc);
+  const auto [nb_full, nb_last] = full_and_last(n, ks.nc);
+  idx a_need = 0, b_need = 0;
+  for (int kb : {kb_full, kb_last}) {
+    a_need = std::max({a_need, ks.a_panel_elems(mb_full, kb), ks.a_panel_elems(mb_last, kb)});
+    b_need = std::max({b_need, ks.b_panel_elems(kb, nb_full), ks.b_panel_elems(kb, nb_last)});
+  }
   const idx pad = static_cast<idx>(ks.align / sizeof(T));
-  const idx a_elems = (ks.a_panel_elems(std::min(m, ks.mc), kb_max) + pad - 1) / pad * pad;
-  const idx b_elems = ks.b_panel_elems(kb_max, nb_max);
+  const idx a_elems = (a_need + pad - 1) / pad * pad, b_elems = b_need;
   platform::Aligned<T> buf =
       platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems), ks.align);
   if (!buf) {
