@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 
 #include "common/thread_limits.h"
 #include "frame/error.h"
@@ -15,18 +16,30 @@
 
 namespace qm::l3 {
 
-// An A block of up to min(rows, mc) x min(K, kc) and a B panel of up to
-// min(K, kc) x min(cols, nc), both on the set's alignment; freed on
+// Room for every A block of a rows x K operand and every B panel of a
+// K x cols one under the set's blocking, on its alignment; freed on
 // destruction. A buffer that cannot be had is reported at `site` and
 // tests false.
 template <class T>
 class PanelBuffer {
  public:
   PanelBuffer(const kernels::KernelSet<T> &ks, int rows, int K, int cols, const FailureSite &site) {
-    const int kb = std::min(K, ks.kc);
+    // Every block is full but the last in each direction, and a short last
+    // block can need more room than a full one (its padded leftover rows
+    // and columns): the areas take the larger of the two.
+    auto full_and_last = [](int len, int block) {
+      return std::pair{std::min(len, block), len - (len - 1) / block * block};
+    };
+    const auto [mb_full, mb_last] = full_and_last(rows, ks.mc);
+    const auto [kb_full, kb_last] = full_and_last(K, ks.kc);
+    const auto [nb_full, nb_last] = full_and_last(cols, ks.nc);
+    idx a = 0, b = 0;
+    for (int kb : {kb_full, kb_last}) {
+      a = std::max({a, ks.a_panel_elems(mb_full, kb), ks.a_panel_elems(mb_last, kb)});
+      b = std::max({b, ks.b_panel_elems(kb, nb_full), ks.b_panel_elems(kb, nb_last)});
+    }
     const idx pad = static_cast<idx>(ks.align / sizeof(T));
-    const idx a = (ks.a_panel_elems(std::min(rows, ks.mc), kb) + pad - 1) / pad * pad;
-    const idx b = ks.b_panel_elems(kb, std::min(cols, ks.nc));
+    a = (a + pad - 1) / pad * pad;
     buf_ = platform::ws_aligned<T>(static_cast<std::size_t>(a + b), ks.align);
     if (!buf_) report_internal(site);
     else A = buf_.data, B = buf_.data + a;

@@ -3,6 +3,8 @@
 // symmetric; the near misses are left to the general path.
 #include <gtest/gtest.h>
 
+#include <quelmor/level3.h>
+
 #include "level3/gemm/gemm_mt.h"
 #include "level3/syrk/same_array.h"
 #include "sym_util.h"
@@ -65,6 +67,36 @@ TEST(SameArrayGemm, NearMissesTakeTheGeneralPath) {
                                                    m.b, m.ldb, m.beta, C.data(), C.ld, 2));
       EXPECT_TRUE(C.buf.only_changed({}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Through cblas_?gemm: random data and an alpha that rounds, so only the
+// road's reflection makes C exactly symmetric.
+template <class T>
+void front_end_symmetric(int order, int ta, int tb) {
+  const int N = 90, K = 70;
+  const bool a_trans = (order == CblasColMajor ? ta : tb) != CblasNoTrans;
+  const int rows = a_trans ? K : N, cols = a_trans ? N : K;
+  Mat<T> A(rows, cols, rows), C(N, N, N);
+  qmtest::fill_random(A, 4);
+  if constexpr (sizeof(T) == sizeof(double))
+    cblas_dgemm(CBLAS_ORDER(order), CBLAS_TRANSPOSE(ta), CBLAS_TRANSPOSE(tb), N, N, K, 0.7,
+                A.data(), A.ld, A.data(), A.ld, 0.0, C.data(), C.ld);
+  else
+    cblas_sgemm(CBLAS_ORDER(order), CBLAS_TRANSPOSE(ta), CBLAS_TRANSPOSE(tb), N, N, K, 0.7f,
+                A.data(), A.ld, A.data(), A.ld, 0.0f, C.data(), C.ld);
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < j; ++i) ASSERT_EQ(C.get(i, j), C.get(j, i)) << i << "," << j;
+}
+
+TEST(SameArrayGemm, FrontEndsTakeTheRoad) {
+  for (int order : {CblasColMajor, CblasRowMajor}) {
+    front_end_symmetric<double>(order, CblasNoTrans, CblasTrans);
+    front_end_symmetric<float>(order, CblasConjTrans, CblasNoTrans);
+  }
 }
 
 }  // namespace
