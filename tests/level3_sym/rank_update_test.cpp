@@ -144,6 +144,26 @@ TEST(RankUpdate, WorkersOfEveryCase) {
   p.expect(1.0, 0.0, false);
 }
 
+// Triangles wider than one B panel, and short last row and depth blocks
+// (whose padded leftovers need more room than a full block).
+TEST(RankUpdate, PanelsAndShortLastBlocks) {
+  for (bool up : {false, true})
+    for (bool tr : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "up=" << up << " tr=" << tr);
+      for (int K : {1, 3, 130}) {
+        Problem<double> p({up, tr, 600, K});
+        p.syrk(1.0, 1.0, 1);
+        p.expect(1.0, 1.0, false);
+      }
+      Problem<float> f({up, tr, 255, 2});
+      f.syrk(1.0f, 0.0f, 1);
+      f.expect(1.0f, 0.0f, false);
+      Problem<double> q({up, tr, 1100, 5});  // halves of 550 inline at two threads
+      q.syr2k(1.0, 2.0, 2);
+      q.expect(1.0, 2.0, true);
+    }
+}
+
 TEST(RankUpdate, EmptyAndScaleOnly) {
   for (bool two : {false, true}) {
     // N = 0: nothing is touched, whatever else holds.

@@ -108,6 +108,16 @@ TEST(Symm, ThreadCountsAndUnalignedOperands) {
   run_case<double>({true, false, 2113, 32}, false, 33, 1.0, 0.0);
 }
 
+// Short last row and depth blocks, and tiles wider than one B panel.
+TEST(Symm, PanelsAndShortLastBlocks) {
+  for (bool left : {true, false})
+    for (bool upper : {true, false}) {
+      run_case<double>({left, upper, 255, 40}, false, 1, 1.0, 1.0);
+      run_case<float>({left, upper, 129, 131}, false, 1, 1.0f, 1.0f);
+      run_case<double>({left, upper, 40, 1030}, false, 1, 1.0, 0.0);
+    }
+}
+
 TEST(Symm, TrivialCases) {
   Mat<double> A = symmetric<double>(40, true, 0, 0, 1), B(40, 40, 40), C(40, 40, 40);
   qmtest::fill_ints(B, 2), qmtest::fill_ints(C, 3);
