@@ -1,6 +1,7 @@
 // The serial method of SYR2K (see rank_update.h).
 #include <algorithm>
 
+#include "common/unaligned.h"
 #include "frame/error.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/syrk/rank_update.h"
@@ -16,7 +17,8 @@ constexpr const char *kPath =
 // Columns per block when W is formed a block at a time.
 constexpr int kBlockCols = 64;
 
-// C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i); beta 0 never reads C.
+// C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i); beta 0 never reads C. C may
+// hold its elements at any 4-byte boundary: read and written through ld/st.
 template <class T>
 T combine(T c, T beta, T w, T wt) {
   return (beta == T(0) ? w : c * beta + w) + wt;
@@ -40,8 +42,8 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
       gemm_mt<T>(ta, tb, N, N, K, alpha, A, lda, B, ldb, T(0), W, N, nthreads);
       for (idx j = 0; j < n; ++j)
         for (idx i = up ? 0 : j; i < (up ? j + 1 : n); ++i) {
-          T &c = C[i + j * lc];
-          c = combine(c, beta, W[i + j * n], W[j + i * n]);
+          T *c = C + i + j * lc;
+          st(c, combine(ld(c), beta, W[i + j * n], W[j + i * n]));
         }
       platform::ws_free(W);
       return true;
@@ -64,8 +66,8 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
     gemm_mt<T>(ta, tb, wi, hi, K, alpha, rows_a(j0), lda, rows_b(r0), ldb, T(0), Q, wi, nthreads);
     for (idx j = j0; j < j1; ++j)
       for (idx i = up ? 0 : j; i < (up ? j + 1 : n); ++i) {
-        T &c = C[i + j * lc];
-        c = combine(c, beta, P[(i - r0) + (j - j0) * h], Q[(j - j0) + (i - r0) * w]);
+        T *c = C + i + j * lc;
+        st(c, combine(ld(c), beta, P[(i - r0) + (j - j0) * h], Q[(j - j0) + (i - r0) * w]));
       }
   }
   platform::ws_free(P);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/unaligned.h"
 #include "level3/blocking.h"
 
 namespace qm::l3 {
@@ -92,10 +93,11 @@ struct Sweep {
       for (int r = 0; r < h; ++r) {
         const idx gr = i0 + r0 + r;
         if (Upper ? gr > gc : gr < gc) continue;
-        T &out = C[gr + gc * ldc];
+        // C may hold its elements at any 4-byte boundary.
+        T *out = C + gr + gc * ldc;
         const T v = scratch[r + c * kScratchLd];
-        if (!first) out = out + v;
-        else out = beta == T(0) ? v : out * beta + v;
+        if (!first) st(out, ld(out) + v);
+        else st(out, beta == T(0) ? v : ld(out) * beta + v);
       }
     }
   }
