@@ -10,6 +10,7 @@
 #include "cl3_util.h"
 #include "level3/complex/cgemm_mt.h"
 #include "support/alloc_fail.h"
+#include "support/recorder.h"
 
 namespace qmtest {
 namespace {
@@ -224,11 +225,22 @@ TYPED_TEST(ComplexGemm, SameArrayGivesASymmetricResult) {
       }
 }
 
-TYPED_TEST(ComplexGemm, WithoutWorkspaceTheTilesStillComputeTheProduct) {
+// Each tile without workspace reports; a callback that returns still gets
+// the product.
+TYPED_TEST(ComplexGemm, WithoutWorkspaceTheTilesReportAndStillComputeTheProduct) {
   using T = TypeParam;
   GemmCase<T> c{CblasColMajor, CblasTrans, CblasConjTrans, 40, 9, 70};
-  FailAllocations fail;
-  c.run_and_check(31);
+  ErrorRecorder rec;
+  {
+    FailAllocations fail;
+    c.run_and_check(31);
+  }
+  const std::vector<ErrorCall> calls = rec.calls();
+  const ErrorCall want = positional(sizeof(T) == sizeof(Z) ? "BLAS/Tuned/Packed Level 3/zgemm_repack"
+                                                           : "BLAS/Tuned/Packed Level 3/cgemm_repack",
+                                    0);
+  ASSERT_FALSE(calls.empty());
+  for (const ErrorCall &e : calls) EXPECT_EQ(e, want);
 }
 
 }  // namespace
