@@ -195,6 +195,28 @@ TYPED_TEST(ComplexGemm, NoCopyConjugatesBothOperands) {
 }
 
 // A times its own transpose with a zero beta: exactly symmetric, right.
+// A tile whose last row block is short with an odd depth: its padded
+// single-complex rows need more room than a full block (one thread, so the
+// tile holds every row). K = 1 keeps every product exact.
+TYPED_TEST(ComplexGemm, AShortLastRowBlockFitsTheTileBuffer) {
+  using T = TypeParam;
+  for (int m : {255, 131, 383})
+    for (int k : {1, 3}) {
+      const int n = 6;
+      const std::vector<T> a = integer_vector<T>(m * k, 1), b = integer_vector<T>(k * n, 2);
+      std::vector<T> c(m * n);
+      const T one = make<T>(1, 0), zero = make<T>(0, 0);
+      qm::l3c::gemm_mt<T>(CblasNoTrans, CblasNoTrans, m, n, k, &one, a.data(), m, b.data(), k,
+                          &zero, c.data(), m, 1);
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) {
+          lcplx want = 0;
+          for (int q = 0; q < k; ++q) want += wide(a[i + q * m]) * wide(b[q + j * k]);
+          ASSERT_EQ(wide(c[i + j * m]), want) << m << " " << k << " at " << i << " " << j;
+        }
+    }
+}
+
 TYPED_TEST(ComplexGemm, SameArrayGivesASymmetricResult) {
   using T = TypeParam;
   for (int order : kOrders)

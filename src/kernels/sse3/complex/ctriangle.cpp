@@ -7,7 +7,7 @@
 
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
-#include "platform/workspace.h"
+#include "level3/complex/workspace.h"
 
 namespace qm::sse3 {
 namespace {
@@ -47,19 +47,6 @@ void tri_elementwise(bool trans, int N, int K, const T *alpha, const T *A, idx l
     }
 }
 
-// The A block sized for the largest block it will hold: a short last block
-// of single-complex rows is padded and may need more than a full one.
-template <class T>
-idx a_block_elems(const kernels::ComplexKernelSet<T> &ks, int N, int K) {
-  auto last = [](int len, int b) { return len - (len - 1) / b * b; };
-  idx need = 0;
-  for (int kb : {std::min(K, ks.block), last(K, ks.block)})
-    for (int mb : {std::min(N, ks.block), last(N, ks.block)})
-      need = std::max(need, ks.a_panel_elems(mb, kb));
-  constexpr idx q = 16 / sizeof(creal_t<T>);
-  return (need + q - 1) / q * q;
-}
-
 }  // namespace
 
 template <class T, bool He, bool Upper, bool Aligned>
@@ -70,9 +57,8 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const bool trans = Trans == (He ? CblasConjTrans : CblasTrans);
   const idx la = lda, lb = ldb, lc = ldc;
-  const idx a_elems = a_block_elems(ks, N, K);
-  const idx b_elems = ks.b_col_elems(std::min(K, ks.block)) * std::min(N, ks.nc);
-  platform::Aligned<R> buf = platform::ws_aligned<R>(static_cast<std::size_t>(a_elems + b_elems));
+  // A block and B panel (all N columns, or chunks of the set's nc).
+  l3c::TileBuffer<T> buf(ks, N, N, K);
   if (!buf) {
     char path[128];
     std::snprintf(path, sizeof path, "BLAS/Tuned/Packed Level 3/%s_Pack_%s_%s", family,
@@ -81,7 +67,7 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
     tri_elementwise<T, He, Upper>(trans, N, K, alpha, A, la, B, lb, beta, C, lc);
     return;
   }
-  R *const Ap = buf.data, *const Bp = buf.data + a_elems;
+  R *const Ap = buf.a, *const Bp = buf.b;
   const int opa = trans ? (He ? 2 : 1) : 0, opb = trans ? 0 : (He ? 2 : 1);
   const auto pack_a = ks.pack_a[opa][Aligned];
   const auto pack_b = ks.pack_b[opb][Aligned];
@@ -147,7 +133,6 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
       }
     }
   }
-  platform::ws_free(buf.raw);
 }
 
 template <class T, bool He, bool Upper>
