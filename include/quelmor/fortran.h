@@ -274,6 +274,15 @@ int chpr2_(const char *uplo, const int *n, const void *alpha, const void *x, con
 int zhpr2_(const char *uplo, const int *n, const void *alpha, const void *x, const int *incx,
            const void *y, const int *incy, void *ap);
 
+/* ---- Level 3 -------------------------------------------------------------- */
+
+int sgemm_(const char *transa, const char *transb, const int *m, const int *n, const int *k,
+           const float *alpha, const float *a, const int *lda, const float *b, const int *ldb,
+           const float *beta, float *c, const int *ldc);
+int dgemm_(const char *transa, const char *transb, const int *m, const int *n, const int *k,
+           const double *alpha, const double *a, const int *lda, const double *b,
+           const int *ldb, const double *beta, double *c, const int *ldc);
+
 #ifdef __cplusplus
 }
 #endif

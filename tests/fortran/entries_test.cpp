@@ -133,6 +133,9 @@ const std::vector<Row> &rows() {
       row<&dspr2_, &cblas_dspr2>("DSPR2", {4, -2, 1}),
       row<&chpr2_, &cblas_chpr2>("CHPR2", {4, -2, 1}),
       row<&zhpr2_, &cblas_zhpr2>("ZHPR2", {4, -2, 1}),
+      // GEMM: M, N, K, LDA, LDB, LDC.
+      row<&sgemm_, &cblas_sgemm>("SGEMM", {4, 3, 5, 6, 7, 5}),
+      row<&dgemm_, &cblas_dgemm>("DGEMM", {4, 3, 5, 6, 7, 5}),
   };
   return v;
 }
