@@ -9,5 +9,6 @@
 #include "level2.h"
 #include "level2_complex.h"
 #include "level3.h"
+#include "level3_complex.h"
 
 #endif

@@ -24,6 +24,13 @@ template <>
 struct Split<float> {
   static constexpr int first = 144, floor = 64;
 };
+// The complex drivers try the thresholds 160 down to 32.
+template <>
+struct Split<zcomplex> {
+  static constexpr int first = 160, floor = 16;
+};
+template <>
+struct Split<ccomplex> : Split<zcomplex> {};
 
 template <class T>
 using NoCopy = void (*)(int, int, int, T, const T *, int, const T *, int, T, T *, int);
@@ -120,6 +127,8 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
 
 template TileGrid MT_tileSplit<float>(int, int, int);
 template TileGrid MT_tileSplit<double>(int, int, int);
+template TileGrid MT_tileSplit<ccomplex>(int, int, int);
+template TileGrid MT_tileSplit<zcomplex>(int, int, int);
 template void gemm_mt<float>(int, int, int, int, int, float, const float *, int, const float *, int,
                              float, float *, int, int);
 template void gemm_mt<double>(int, int, int, int, int, double, const double *, int, const double *,

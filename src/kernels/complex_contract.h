@@ -1,0 +1,131 @@
+// The contract between the complex Level 3 drivers (GEMM, SYMM, HEMM, and
+// the complex triangular routines that reuse them) and a complex kernel set.
+//
+// Panels hold real scalars (double for zcomplex, float for ccomplex), real
+// part first, every strip, row and column on a 16-byte boundary.
+//  - A block (zgePanelA / cgePanelA): op(A)(0..mb-1, 0..kb-1) unscaled, as
+//    floor(mb/MR) strips of MR rows, each kb groups of the MR values
+//    op(A)(MR*s .. MR*s+MR-1, k); the mb % MR leftover rows follow one by
+//    one, each kb values (single complex: plus one zero when kb is odd).
+//  - B panel (zgePanelB / cgePanelB): s*op(B)(k, j), column after column,
+//    column j at b_col_elems(kb)*j; an entry is (re, im) in double complex
+//    and (re, re, im, im) in single complex, so a duplicating 8-byte load
+//    broadcasts each part.
+// Kernels update one column of C per call: (Apanel, Bcol, C, ldc, m, n, k)
+// adds A*b; the Scale form (..., beta) stores beta*C + A*b, beta applied
+// whatever its value (drivers zero C before passing a zero beta). For each
+// row the four sums re*re, im*re, re*im, im*im run over ascending k and are
+// combined once; the leftover rows use the same order, so a row's bits do
+// not depend on where the tile grid put it.
+// The aligned-C kernels may assume C on 16 bytes, k % k_unroll == 0 and
+// m % MR == 0; callers check it (c_aligned plus the block shape).
+//
+// Packers: pack_a[op][aligned](mb, kb, A, lda, panel) and
+// pack_b[op][aligned](kb, n, B, ldb, panel, s), op 0 NoTran, 1 Tran,
+// 2 ConjTran. An aligned A packer writes whole strips only.
+// Expanders: the blocks of a symmetric (he = 0) or Hermitian (he = 1)
+// matrix S stored as one triangle (upper = 1) of A, written in the A-block
+// format (expand) or times alpha in the B-panel format (expand_scl).
+//
+// As for the real sets, a wider set is a full record of its own, started
+// from the baseline with the slots it improves replaced.
+#pragma once
+
+#include "common/defs.h"
+
+namespace qm::kernels {
+
+template <class T>
+struct ComplexReal;
+template <>
+struct ComplexReal<ccomplex> {
+  using type = float;
+};
+template <>
+struct ComplexReal<zcomplex> {
+  using type = double;
+};
+template <class T>
+using creal_t = typename ComplexReal<T>::type;
+
+template <class T>
+using CGebp = void (*)(const creal_t<T> *Apanel, const creal_t<T> *Bcol, T *C, int ldc, int m,
+                       int n, int k);
+template <class T>
+using CGebpScale = void (*)(const creal_t<T> *Apanel, const creal_t<T> *Bcol, T *C, int ldc,
+                            int m, int n, int k, const T *beta);
+template <class T>
+using CPackA = void (*)(int mb, int kb, const T *A, int lda, creal_t<T> *panel);
+template <class T>
+using CPackB = void (*)(int kb, int n, const T *B, int ldb, creal_t<T> *panel, const T *s);
+template <class T>
+using CExpand = void (*)(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda,
+                         creal_t<T> *dst);
+template <class T>
+using CExpandScl = void (*)(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda,
+                            creal_t<T> *dst, const T *alpha);
+
+template <class T>
+struct CKernelPair {
+  CGebp<T> plain = nullptr;
+  CGebpScale<T> scale = nullptr;
+};
+
+template <class T>
+struct ComplexKernelSet {
+  const char *isa = nullptr;
+  int mr = 0;        // rows of a strip
+  int block = 0;     // kb and mb bound of the tile workers
+  int nc = 0;        // columns of B packed at once (bounds the workspace)
+  int k_unroll = 0;  // aligned-C kernels need k a multiple of this
+
+  idx (*a_panel_elems)(int mb, int kb) = nullptr;
+  idx (*b_col_elems)(int kb) = nullptr;
+
+  CPackA<T> pack_a[3][2] = {};  // [op][aligned]
+  CPackB<T> pack_b[3][2] = {};
+  CKernelPair<T> aligned_c, unaligned_c;
+  CExpand<T> expand[2][2][2] = {};         // [he][upper][aligned]
+  CExpandScl<T> expand_scl[2][2][2] = {};
+
+  bool (*c_aligned)(const T *C, int ldc) = nullptr;
+  // May a GEMM tile take the aligned packers?
+  bool (*gemm_tile_aligned)(int m, int n, const T *A, int lda, const T *B, int ldb) = nullptr;
+  // May a SYMM/HEMM tile take the aligned expanders and packers?
+  bool (*symm_tile_aligned)(int m, int n, const T *Ad, int lda, const T *B, int ldb) = nullptr;
+};
+
+// A copy of `base` with every slot that `wide` fills replaced; a set that
+// changes the strip height or a layout fills every slot that depends on it.
+template <class T>
+ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernelSet<T> &wide) {
+  ComplexKernelSet<T> s = base;
+  auto take = [](auto &dst, const auto &src) {
+    if (src) dst = src;
+  };
+  take(s.isa, wide.isa), take(s.mr, wide.mr), take(s.block, wide.block), take(s.nc, wide.nc);
+  take(s.k_unroll, wide.k_unroll);
+  take(s.a_panel_elems, wide.a_panel_elems), take(s.b_col_elems, wide.b_col_elems);
+  for (int a = 0; a < 2; ++a) {
+    for (int op = 0; op < 3; ++op) take(s.pack_a[op][a], wide.pack_a[op][a]), take(s.pack_b[op][a], wide.pack_b[op][a]);
+    for (int he = 0; he < 2; ++he)
+      for (int up = 0; up < 2; ++up)
+        take(s.expand[he][up][a], wide.expand[he][up][a]),
+            take(s.expand_scl[he][up][a], wide.expand_scl[he][up][a]);
+  }
+  take(s.aligned_c.plain, wide.aligned_c.plain), take(s.aligned_c.scale, wide.aligned_c.scale);
+  take(s.unaligned_c.plain, wide.unaligned_c.plain);
+  take(s.unaligned_c.scale, wide.unaligned_c.scale);
+  take(s.c_aligned, wide.c_aligned), take(s.gemm_tile_aligned, wide.gemm_tile_aligned);
+  take(s.symm_tile_aligned, wide.symm_tile_aligned);
+  return s;
+}
+
+template <class T>
+const ComplexKernelSet<T> &active_complex_set();
+
+// Tests: run the drivers on `set` (null: back to the chosen one).
+template <class T>
+void select_complex_set_for_testing(const ComplexKernelSet<T> *set);
+
+}  // namespace qm::kernels

@@ -1,0 +1,82 @@
+#include "kernels/sse3/complex/cset.h"
+
+#include "common/align.h"
+#include "kernels/sse3/complex/cexpand.h"
+#include "kernels/sse3/complex/cgebp.h"
+#include "kernels/sse3/complex/cpack.h"
+
+namespace qm::sse3 {
+namespace {
+
+// Single complex moves two elements per 16-byte load, so an even leading
+// dimension keeps every column on the boundary as well.
+template <class T>
+constexpr bool kPairs = CPanel<T>::mr == 4;
+
+template <class T>
+bool c_aligned(const T *C, int ldc) {
+  return aligned16(C) && (!kPairs<T> || ldc % 2 == 0);
+}
+
+template <class T>
+bool gemm_tile_aligned(int m, int n, const T *A, int lda, const T *B, int ldb) {
+  if (!aligned16(A) || !aligned16(B) || n % 2) return false;
+  if constexpr (kPairs<T>) return lda % 2 == 0 && ldb % 2 == 0 && m % 4 == 0;
+  else return m % 2 == 0;
+}
+
+template <class T>
+bool symm_tile_aligned(int m, int n, const T *Ad, int lda, const T *B, int ldb) {
+  if (!aligned16(Ad) || !aligned16(B)) return false;
+  if constexpr (kPairs<T>) return lda % 2 == 0 && ldb % 2 == 0 && m % 4 == 0;
+  else return m % 2 == 0 && n % 2 == 0;
+}
+
+template <class T, bool He, bool Up>
+void fill_expanders(kernels::ComplexKernelSet<T> &s) {
+  s.expand[He][Up][0] = cexpand<T, He, Up, false>, s.expand[He][Up][1] = cexpand<T, He, Up, true>;
+  s.expand_scl[He][Up][0] = cexpand_scl<T, He, Up, false>;
+  s.expand_scl[He][Up][1] = cexpand_scl<T, He, Up, true>;
+}
+
+template <class T, int Op>
+void fill_packers(kernels::ComplexKernelSet<T> &s) {
+  s.pack_a[Op][0] = cpack_a<T, Op, false>, s.pack_a[Op][1] = cpack_a<T, Op, true>;
+  s.pack_b[Op][0] = cpack_b<T, Op, false>, s.pack_b[Op][1] = cpack_b<T, Op, true>;
+}
+
+template <class T>
+kernels::ComplexKernelSet<T> make() {
+  kernels::ComplexKernelSet<T> s;
+  s.isa = "sse3";
+  s.mr = CPanel<T>::mr;
+  s.block = CPanel<T>::block;
+  // Columns of B packed at once: the workspace stays bounded for any N,
+  // and each column of C is still computed by the same calls.
+  s.nc = 2048;
+  s.k_unroll = 4;
+  s.a_panel_elems = c_a_panel_elems<T>;
+  s.b_col_elems = c_b_col_elems<T>;
+  fill_packers<T, kNoTran>(s), fill_packers<T, kTran>(s), fill_packers<T, kConjTran>(s);
+  s.aligned_c = {cplain<cgebp<T, true, false>, T>, cgebp<T, true, true>};
+  s.unaligned_c = {cplain<cgebp<T, false, false>, T>, cgebp<T, false, true>};
+  fill_expanders<T, false, false>(s), fill_expanders<T, false, true>(s);
+  fill_expanders<T, true, false>(s), fill_expanders<T, true, true>(s);
+  s.c_aligned = c_aligned<T>;
+  s.gemm_tile_aligned = gemm_tile_aligned<T>;
+  s.symm_tile_aligned = symm_tile_aligned<T>;
+  return s;
+}
+
+}  // namespace
+
+template <class T>
+const kernels::ComplexKernelSet<T> &complex_baseline() {
+  static const kernels::ComplexKernelSet<T> set = make<T>();
+  return set;
+}
+
+template const kernels::ComplexKernelSet<zcomplex> &complex_baseline<zcomplex>();
+template const kernels::ComplexKernelSet<ccomplex> &complex_baseline<ccomplex>();
+
+}  // namespace qm::sse3
