@@ -15,7 +15,7 @@ constexpr const char *kPath =
     sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dsyr2k" : "BLAS/Tuned/Packed Level 3/ssyr2k";
 
 // Columns per block when W is formed a block at a time.
-constexpr int kBlockCols = 64;
+constexpr int kBlockCols = 256;
 
 // C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i); beta 0 never reads C. C may
 // hold its elements at any 4-byte boundary: read and written through ld/st.
