@@ -79,7 +79,7 @@ template <class C> struct ComplexBlocks {
 template <class C, Store S, Work W>
   requires is_complex_v<C>
 void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX,
-                   const FailureSite &site) {
+           const FailureSite &site) {
   if (N <= 0) return;
   const idx n = N;
   const Ctx<C> c{};
