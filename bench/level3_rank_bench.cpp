@@ -43,7 +43,8 @@ void zherk(benchmark::State &st, PeerHerk peer, int n, int threads) {
   auto c = a;
   if (peer) peer_threads(threads);
   for (auto _ : st) {
-    if (peer) peer(CblasColMajor, CblasLower, CblasNoTrans, n, n, 1.0, a.data(), n, 0.5, c.data(), n);
+    if (peer)
+      peer(CblasColMajor, CblasLower, CblasNoTrans, n, n, 1.0, a.data(), n, 0.5, c.data(), n);
     else
       qm::l3c::rank_mt<Z, true, false>(CblasLower, CblasNoTrans, n, n, Z{1, 0}, a.data(), n,
                                        a.data(), n, Z{0.5, 0}, c.data(), n, threads);
@@ -53,7 +54,8 @@ void zherk(benchmark::State &st, PeerHerk peer, int n, int threads) {
 }
 
 void zher2k(benchmark::State &st, PeerHer2k peer, int n, int threads) {
-  const auto a = data(static_cast<std::size_t>(n) * n), b = data(static_cast<std::size_t>(n) * n + 5);
+  const auto a = data(static_cast<std::size_t>(n) * n);
+  const auto b = data(static_cast<std::size_t>(n) * n + 5);
   auto c = a;
   const Z alpha{1, 0.5};
   if (peer) peer_threads(threads);
