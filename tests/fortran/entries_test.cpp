@@ -133,6 +133,21 @@ const std::vector<Row> &rows() {
       row<&dspr2_, &cblas_dspr2>("DSPR2", {4, -2, 1}),
       row<&chpr2_, &cblas_chpr2>("CHPR2", {4, -2, 1}),
       row<&zhpr2_, &cblas_zhpr2>("ZHPR2", {4, -2, 1}),
+      // GEMM: M, N, K, LDA, LDB, LDC.
+      row<&sgemm_, &cblas_sgemm>("SGEMM", {4, 3, 5, 6, 7, 5}),
+      row<&dgemm_, &cblas_dgemm>("DGEMM", {4, 3, 5, 6, 7, 5}),
+      row<&cgemm_, &cblas_cgemm>("CGEMM", {4, 3, 5, 6, 7, 5}),
+      row<&zgemm_, &cblas_zgemm>("ZGEMM", {4, 3, 5, 6, 7, 5}),
+      // SYMM, HEMM: M, N, LDA, LDB, LDC.
+      row<&csymm_, &cblas_csymm>("CSYMM", {4, 3, 5, 6, 5}),
+      row<&zsymm_, &cblas_zsymm>("ZSYMM", {4, 3, 5, 6, 5}),
+      row<&chemm_, &cblas_chemm>("CHEMM", {4, 3, 5, 6, 5}),
+      row<&zhemm_, &cblas_zhemm>("ZHEMM", {4, 3, 5, 6, 5}),
+      // TRMM, TRSM: M, N, LDA, LDB.
+      row<&strmm_, &cblas_strmm>("STRMM", {4, 3, 5, 6}),
+      row<&dtrmm_, &cblas_dtrmm>("DTRMM", {4, 3, 5, 6}),
+      row<&strsm_, &cblas_strsm>("STRSM", {4, 3, 5, 6}),
+      row<&dtrsm_, &cblas_dtrsm>("DTRSM", {4, 3, 5, 6}),
   };
   return v;
 }
