@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level3/trmm/trmm_panel.h"
+#include "level3/trsm/trsm_mt.h"
 #include "level3/trsm/trsm_panel.h"
 
 namespace qm::tri::names {
@@ -44,5 +45,9 @@ QM_TRI_CASE3(R, L, T)
 QM_TRI_PANELS(d, double)
 QM_TRI_PANELS(s, float)
 #undef QM_TRI_PANELS
+
+// The internal TRMM drivers (they take the worker count themselves).
+inline constexpr auto &dtrmmMT = trmm_mt<double>;
+inline constexpr auto &strmmMT = trmm_mt<float>;
 
 }  // namespace qm::tri::names
