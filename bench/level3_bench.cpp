@@ -1,10 +1,12 @@
 // Real GEMM beside the peer: sgemm and dgemm, square 64 to 4096 and skinny
 // shapes (M or N = 16, K = 4096), on one thread and on all threads; plus the
-// machine's SSE2 multiply-add rate, the ceiling of the baseline kernels.
+// machine's SSE2 multiply-add rate, the ceiling of the baseline kernels, and
+// its AVX2 and AVX-512 double FMA rates, the ceilings of the wide sets (the
+// fraction of peak is a GEMM's GFlops over the widest ceiling).
 // Ours runs through sgemmMT/dgemmMT with an explicit thread count, the peer
 // through cblas_?gemm after openblas_set_num_threads when it has one.
 #include <benchmark/benchmark.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <string>
 #include <thread>
@@ -105,8 +107,48 @@ void sse2_ceiling(benchmark::State &st) {
   st.counters["GFlops"] = benchmark::Counter(kInner * 12 * 4 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Independent double FMA chains (more than the FMA latency times the ports)
+// in vectors of V: the peak multiply-add rate of one core for that width.
+template <class V, V (*Fma)(V, V, V), V (*Splat)(double), int Lanes>
+[[gnu::always_inline]] inline void fma_ceiling(benchmark::State &st) {
+  constexpr int kChains = 16;
+  V a[kChains];
+  for (int i = 0; i < kChains; ++i) a[i] = Splat(0.0);
+  const V y = Splat(0.999999999);
+  constexpr int kInner = 1 << 12;
+  for (auto _ : st) {
+    for (int r = 0; r < kInner; ++r) {
+      V p = Splat(1.0 + 1e-9);
+      __asm__("" : "+v"(p));
+#pragma GCC unroll 16
+      for (int i = 0; i < kChains; ++i) a[i] = Fma(p, y, a[i]);
+    }
+  }
+  for (V v : a) benchmark::DoNotOptimize(v);
+  st.counters["GFlops"] =
+      benchmark::Counter(kInner * kChains * Lanes * 2 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+}
+[[gnu::always_inline]] inline __attribute__((target("avx2,fma"))) __m256d fma256(__m256d a, __m256d b, __m256d c) {
+  return _mm256_fmadd_pd(a, b, c);
+}
+[[gnu::always_inline]] inline __attribute__((target("avx2,fma"))) __m256d splat256(double x) { return _mm256_set1_pd(x); }
+[[gnu::always_inline]] inline __attribute__((target("avx512f"))) __m512d fma512(__m512d a, __m512d b, __m512d c) {
+  return _mm512_fmadd_pd(a, b, c);
+}
+[[gnu::always_inline]] inline __attribute__((target("avx512f"))) __m512d splat512(double x) { return _mm512_set1_pd(x); }
+__attribute__((target("avx2,fma"))) void avx2_ceiling(benchmark::State &st) {
+  fma_ceiling<__m256d, fma256, splat256, 4>(st);
+}
+__attribute__((target("avx512f"))) void avx512_ceiling(benchmark::State &st) {
+  fma_ceiling<__m512d, fma512, splat512, 8>(st);
+}
+
 [[maybe_unused]] const bool registered = [] {
   benchmark::RegisterBenchmark("ceiling/sse2_mul_add/threads:1", sse2_ceiling);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    benchmark::RegisterBenchmark("ceiling/avx2_fma/threads:1", avx2_ceiling);
+  if (__builtin_cpu_supports("avx512f"))
+    benchmark::RegisterBenchmark("ceiling/avx512_fma/threads:1", avx512_ceiling);
   register_gemm<double>("cblas_dgemm", dgemmMT);
   register_gemm<float>("cblas_sgemm", sgemmMT);
   return true;

@@ -123,8 +123,8 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
   return s;
 }
 
-// The set the drivers use, chosen on first use from cpu_features() (only
-// the baseline is registered today).
+// The set the drivers use, chosen on first use from cpu_features(): the
+// widest set built in that the processor and the OS support.
 template <class T>
 const KernelSet<T> &active_set();
 
@@ -132,5 +132,10 @@ const KernelSet<T> &active_set();
 // use while a driver runs on another thread.
 template <class T>
 void select_set_for_testing(const KernelSet<T> *set);
+
+// Tests: the set of that name ("sse3", "avx2", "avx512") when it is built in
+// and runs on this processor, else null.
+template <class T>
+const KernelSet<T> *set_named(const char *isa);
 
 }  // namespace qm::kernels
