@@ -108,40 +108,28 @@ void sse2_ceiling(benchmark::State &st) {
 }
 
 // Independent double FMA chains (more than the FMA latency times the ports)
-// in vectors of V: the peak multiply-add rate of one core for that width.
-template <class V, V (*Fma)(V, V, V), V (*Splat)(double), int Lanes>
-[[gnu::always_inline]] inline void fma_ceiling(benchmark::State &st) {
-  constexpr int kChains = 16;
-  V a[kChains];
-  for (int i = 0; i < kChains; ++i) a[i] = Splat(0.0);
-  const V y = Splat(0.999999999);
-  constexpr int kInner = 1 << 12;
-  for (auto _ : st) {
-    for (int r = 0; r < kInner; ++r) {
-      V p = Splat(1.0 + 1e-9);
-      __asm__("" : "+v"(p));
-#pragma GCC unroll 16
-      for (int i = 0; i < kChains; ++i) a[i] = Fma(p, y, a[i]);
-    }
+// in one vector width: the peak multiply-add rate of one core for it. A
+// macro, since each body needs its own target and intrinsics.
+#define QM_FMA_CEILING(NAME, TARGET, V, FMA, SPLAT, LANES)                                   \
+  __attribute__((target(TARGET))) void NAME(benchmark::State &st) {                          \
+    constexpr int kChains = 16, kInner = 1 << 12;                                            \
+    V a[kChains];                                                                            \
+    for (int i = 0; i < kChains; ++i) a[i] = SPLAT(0.0);                                     \
+    const V y = SPLAT(0.999999999);                                                          \
+    for (auto _ : st) {                                                                      \
+      for (int r = 0; r < kInner; ++r) {                                                     \
+        V p = SPLAT(1.0 + 1e-9);                                                             \
+        __asm__("" : "+v"(p));                                                               \
+        _Pragma("GCC unroll 16") for (int i = 0; i < kChains; ++i) a[i] = FMA(p, y, a[i]);   \
+      }                                                                                      \
+    }                                                                                        \
+    for (V v : a) benchmark::DoNotOptimize(v);                                               \
+    st.counters["GFlops"] = benchmark::Counter(kInner * kChains * LANES * 2 / 1e9,           \
+                                               benchmark::Counter::kIsIterationInvariantRate); \
   }
-  for (V v : a) benchmark::DoNotOptimize(v);
-  st.counters["GFlops"] =
-      benchmark::Counter(kInner * kChains * Lanes * 2 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-}
-[[gnu::always_inline]] inline __attribute__((target("avx2,fma"))) __m256d fma256(__m256d a, __m256d b, __m256d c) {
-  return _mm256_fmadd_pd(a, b, c);
-}
-[[gnu::always_inline]] inline __attribute__((target("avx2,fma"))) __m256d splat256(double x) { return _mm256_set1_pd(x); }
-[[gnu::always_inline]] inline __attribute__((target("avx512f"))) __m512d fma512(__m512d a, __m512d b, __m512d c) {
-  return _mm512_fmadd_pd(a, b, c);
-}
-[[gnu::always_inline]] inline __attribute__((target("avx512f"))) __m512d splat512(double x) { return _mm512_set1_pd(x); }
-__attribute__((target("avx2,fma"))) void avx2_ceiling(benchmark::State &st) {
-  fma_ceiling<__m256d, fma256, splat256, 4>(st);
-}
-__attribute__((target("avx512f"))) void avx512_ceiling(benchmark::State &st) {
-  fma_ceiling<__m512d, fma512, splat512, 8>(st);
-}
+QM_FMA_CEILING(avx2_ceiling, "avx2,fma", __m256d, _mm256_fmadd_pd, _mm256_set1_pd, 4)
+QM_FMA_CEILING(avx512_ceiling, "avx512f", __m512d, _mm512_fmadd_pd, _mm512_set1_pd, 8)
+#undef QM_FMA_CEILING
 
 [[maybe_unused]] const bool registered = [] {
   benchmark::RegisterBenchmark("ceiling/sse2_mul_add/threads:1", sse2_ceiling);

@@ -34,6 +34,7 @@ struct Engine {
   using S = simd::Simd<Isa, T>;
   using V = typename S::V;
   static constexpr int L = S::L, MR = MV * L;
+  static constexpr int kLine = 64 / sizeof(T), kAhead = 16;
 
   static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * MR * kb; }
   static idx b_group_elems(int kb) { return static_cast<idx>(NR) * kb; }
@@ -108,6 +109,9 @@ struct Engine {
     for (int j = 0; j < n; ++j) __builtin_prefetch(C + j * ldc + m - 1, 1);
 #pragma GCC unroll 4
     for (int kk = 0; kk < k; ++kk, a += MR, b += NR) {
+      // The A strip comes from L2: ask for it a few steps ahead.
+      if constexpr (kAhead > 0)
+        for (int off = 0; off < MR; off += kLine) __builtin_prefetch(a + kAhead * MR + off);
       V av[MV];
       for (int v = 0; v < MV; ++v) av[v] = S::loadu(a + v * L);
       for (int j = 0; j < NR; ++j) {
