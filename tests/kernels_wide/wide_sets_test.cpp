@@ -124,7 +124,7 @@ TYPED_TEST(WideSet, KernelsFollowTheScalarModel) {
   const auto &s = *this->set;
   const int mr = s.mr, nr = s.nr;
   const T nan = std::numeric_limits<T>::quiet_NaN();
-  for (int m : {1, mr - 1, mr, 2 * mr + 5})
+  for (int m : {1, mr / 2, mr * 2 / 3, mr - 1, mr, 2 * mr + 5})
     for (int k : {0, 1, 5, 64})
       for (int cols : {nr, 1, nr - 1, 2 * nr + 3}) {
         const bool group = cols == nr;

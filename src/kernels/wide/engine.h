@@ -100,41 +100,50 @@ struct Engine {
     return beta == T(0) ? sum : S::fma(S::splat(beta), S::loadu(c), sum);
   }
 
-  // One tile, m <= MR rows by n <= NR columns, from one strip and one group.
-  template <bool Scale>
+  // One tile of m <= U*L rows by n <= NR columns, from one strip (rows at
+  // stride MR per k) and one group: U vectors of the strip, so a short last
+  // strip does not pay for the rows it lacks.
+  template <bool Scale, int U>
   static void tile(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
-    V acc[MV][NR];
+    V acc[U][NR];
     for (int j = 0; j < NR; ++j)
-      for (int v = 0; v < MV; ++v) acc[v][j] = S::zero();
+      for (int v = 0; v < U; ++v) acc[v][j] = S::zero();
     for (int j = 0; j < n; ++j) __builtin_prefetch(C + j * ldc + m - 1, 1);
 #pragma GCC unroll 4
     for (int kk = 0; kk < k; ++kk, a += MR, b += NR) {
       // The A strip comes from L2: ask for it a few steps ahead.
       if constexpr (kAhead > 0)
-        for (int off = 0; off < MR; off += kLine) __builtin_prefetch(a + kAhead * MR + off);
-      V av[MV];
-      for (int v = 0; v < MV; ++v) av[v] = S::loadu(a + v * L);
+        for (int off = 0; off < U * L; off += kLine) __builtin_prefetch(a + kAhead * MR + off);
+      V av[U];
+      for (int v = 0; v < U; ++v) av[v] = S::loadu(a + v * L);
       for (int j = 0; j < NR; ++j) {
         const V bj = S::splat(b[j]);
-        for (int v = 0; v < MV; ++v) acc[v][j] = S::fma(av[v], bj, acc[v][j]);
+        for (int v = 0; v < U; ++v) acc[v][j] = S::fma(av[v], bj, acc[v][j]);
       }
     }
-    if (m == MR && n == NR) {
+    if (m == U * L && n == NR) {
       for (int j = 0; j < NR; ++j)
-        for (int v = 0; v < MV; ++v) {
+        for (int v = 0; v < U; ++v) {
           T *c = C + j * ldc + v * L;
           S::storeu(c, merge<Scale>(c, acc[v][j], beta));
         }
       return;
     }
-    alignas(64) T buf[NR][MR];
+    alignas(64) T buf[NR][U * L];
     for (int j = 0; j < NR; ++j)
-      for (int v = 0; v < MV; ++v) S::storeu(&buf[j][v * L], acc[v][j]);
+      for (int v = 0; v < U; ++v) S::storeu(&buf[j][v * L], acc[v][j]);
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < m; ++i) {
         T &c = C[i + j * ldc];
         c = merge<Scale>(c, buf[j][i], beta);
       }
+  }
+  // The tile with the fewest vectors that cover m rows.
+  template <bool Scale, int U = MV>
+  static void tile_rows(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
+    if constexpr (U > 1)
+      if (m <= (U - 1) * L) return tile_rows<Scale, U - 1>(a, b, C, ldc, m, n, k, beta);
+    tile<Scale, U>(a, b, C, ldc, m, n, k, beta);
   }
 
   // Every strip of the block against one group of n <= NR columns; a k of
@@ -151,7 +160,7 @@ struct Engine {
       return;
     }
     for (int i0 = 0; i0 < m; i0 += MR)
-      tile<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);
+      tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);
   }
 
   template <bool Scale>
