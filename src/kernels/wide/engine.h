@@ -76,6 +76,13 @@ struct Engine {
           const T *b = B + j0 + k * ld;
           for (int j = 0; j < c; ++j) p[static_cast<idx>(k) * NR + j] = s * b[j];
         }
+      } else if (c == NR) {  // NR column streams, each row of the group written whole
+        const T *b = B + j0 * ld;
+        for (int k = 0; k < kb; ++k) {
+          T *row = p + static_cast<idx>(k) * NR;
+#pragma GCC unroll 16
+          for (int j = 0; j < NR; ++j) row[j] = s * b[k + j * ld];
+        }
       } else {
         for (int j = 0; j < c; ++j) {
           const T *b = B + (j0 + j) * ld;
