@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/defs.h"
 #include "kernels/contract.h"
@@ -36,6 +37,14 @@ struct Engine {
   static constexpr int L = S::L, MR = MV * L;
   static constexpr int kLine = 64 / sizeof(T), kAhead = 16;
 
+  // Scalars of the caller's arrays, which may sit off their own alignment.
+  static T get(const T *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void put(T *p, T v) { std::memcpy(p, &v, sizeof v); }
+
   static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * MR * kb; }
   static idx b_group_elems(int kb) { return static_cast<idx>(NR) * kb; }
   static idx b_panel_elems(int kb, int n) { return static_cast<idx>((n + NR - 1) / NR) * NR * kb; }
@@ -48,7 +57,7 @@ struct Engine {
       if (Tran) {  // row i of op(A) is contiguous in k
         for (int i = 0; i < r; ++i) {
           const T *a = A + (i0 + i) * ld;
-          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * MR + i] = a[k];
+          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * MR + i] = get(a + k);
         }
       } else if (r == MR) {
         for (int k = 0; k < kb; ++k) {
@@ -57,7 +66,7 @@ struct Engine {
         }
       } else {
         for (int k = 0; k < kb; ++k)
-          for (int i = 0; i < r; ++i) p[static_cast<idx>(k) * MR + i] = A[i0 + i + k * ld];
+          for (int i = 0; i < r; ++i) p[static_cast<idx>(k) * MR + i] = get(A + i0 + i + k * ld);
       }
       if (r < MR)
         for (int k = 0; k < kb; ++k)
@@ -74,19 +83,19 @@ struct Engine {
       if (Tran) {  // row k of the group is contiguous
         for (int k = 0; k < kb; ++k) {
           const T *b = B + j0 + k * ld;
-          for (int j = 0; j < c; ++j) p[static_cast<idx>(k) * NR + j] = s * b[j];
+          for (int j = 0; j < c; ++j) p[static_cast<idx>(k) * NR + j] = s * get(b + j);
         }
       } else if (c == NR) {  // NR column streams, each row of the group written whole
         const T *b = B + j0 * ld;
         for (int k = 0; k < kb; ++k) {
           T *row = p + static_cast<idx>(k) * NR;
 #pragma GCC unroll 16
-          for (int j = 0; j < NR; ++j) row[j] = s * b[k + j * ld];
+          for (int j = 0; j < NR; ++j) row[j] = s * get(b + k + j * ld);
         }
       } else {
         for (int j = 0; j < c; ++j) {
           const T *b = B + (j0 + j) * ld;
-          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * NR + j] = s * b[k];
+          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * NR + j] = s * get(b + k);
         }
       }
       if (c < NR)
@@ -141,8 +150,8 @@ struct Engine {
       for (int v = 0; v < U; ++v) S::storeu(&buf[j][v * L], acc[v][j]);
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < m; ++i) {
-        T &c = C[i + j * ldc];
-        c = merge<Scale>(c, buf[j][i], beta);
+        T *c = C + i + j * ldc;
+        put(c, merge<Scale>(get(c), buf[j][i], beta));
       }
   }
   // The tile with the fewest vectors that cover m rows.
@@ -161,8 +170,8 @@ struct Engine {
       if (Scale)
         for (int j = 0; j < n; ++j)
           for (int i = 0; i < m; ++i) {
-            T &c = C[i + j * ldc];
-            c = beta == T(0) ? T(0) : beta * c;
+            T *c = C + i + j * ldc;
+            put(c, beta == T(0) ? T(0) : beta * get(c));
           }
       return;
     }
