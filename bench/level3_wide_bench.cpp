@@ -1,6 +1,6 @@
-// Block sizes of the chosen wide kernel set: dgemm and sgemm at n = 1024 on
-// one thread through the tile workers with MC/KC/NC varied around the
-// set's own, to choose them by measurement on a given processor.
+// The kernel sets side by side: dgemm and sgemm at n = 1024 on one thread
+// through the tile workers on each set this processor runs, and on the
+// chosen set with MC/KC/NC varied, to choose them by measurement.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,10 +12,10 @@
 namespace {
 
 template <class T>
-void run(benchmark::State &st, int mc, int kc, int nc) {
+void run(benchmark::State &st, const qm::kernels::KernelSet<T> *base, int mc, int kc, int nc) {
   const int n = 1024;
-  qm::kernels::KernelSet<T> s = qm::kernels::active_set<T>();
-  s.mc = mc, s.kc = kc, s.nc = nc;
+  qm::kernels::KernelSet<T> s = *base;
+  if (mc) s.mc = mc, s.kc = kc, s.nc = nc;
   qm::kernels::select_set_for_testing<T>(&s);
   std::vector<T> a(static_cast<std::size_t>(n) * n, T(0.01)), b = a, c = a;
   for (auto _ : st) {
@@ -35,8 +35,13 @@ void register_sizes(const char *name) {
       for (int nc : {1024, 2048, 4096}) {
         const std::string label = std::string("wide_blocks/") + s.isa + "/" + name + "/mc:" +
                                   std::to_string(mc) + "/kc:" + std::to_string(kc) + "/nc:" + std::to_string(nc);
-        benchmark::RegisterBenchmark(label.c_str(), run<T>, mc, kc, nc)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(label.c_str(), run<T>, &s, mc, kc, nc)->Unit(benchmark::kMillisecond);
       }
+  for (const char *isa : {"sse3", "avx2", "avx512"})
+    if (const auto *set = qm::kernels::set_named<T>(isa))
+      benchmark::RegisterBenchmark((std::string("wide_sets/") + isa + "/" + name + "/1024/threads:1").c_str(),
+                                   run<T>, set, 0, 0, 0)
+          ->Unit(benchmark::kMillisecond);
 }
 
 [[maybe_unused]] const bool registered = [] {
