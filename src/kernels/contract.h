@@ -13,7 +13,8 @@
 // b_group_elems(kb) is the length of one NR-column group, and the columns
 // past the last full group (the "single columns") start right after the
 // groups. Every panel starts on a boundary of `align` bytes and is written
-// front to back; pad elements are never read by a kernel.
+// front to back; pad elements never reach C (the baseline never reads
+// them; a wide set reads its zero pads into lanes it does not store).
 //
 // Kernels: (Apanel, Bpanel, C, ldc, m, n, k) plain, C += A*B, and
 // (..., beta) Scale, C = beta*C + A*B. The group kernel does exactly NR
