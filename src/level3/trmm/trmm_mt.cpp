@@ -1,0 +1,59 @@
+#include <quelmor/frame.h>
+
+#include "level3/trmm/trmm_panel.h"
+#include "level3/trsm/strip.h"
+#include "level3/trsm/trsm_mt.h"
+#include "matrix/ptscale.h"
+
+namespace qm::tri {
+namespace {
+
+// The split dimension up to this runs in one case routine, whatever the
+// order of the triangle.
+inline constexpr int kSerialMax = 64;
+
+template <class T>
+using TrmmPanel = void (*)(int, int, int, int, int, T, const T *, int, const T *, int, T *, int);
+
+template <class T>
+TrmmPanel<T> strip_panel(bool left, bool upper, bool trans) {
+  // A multiply walks forward when op(A) is upper (Left) or lower (Right).
+  const bool fwd = left ? upper != trans : upper == trans;
+  if (left) return fwd ? trmm_panel_drv<T, true, true> : trmm_panel_drv<T, true, false>;
+  return fwd ? trmm_panel_drv<T, false, true> : trmm_panel_drv<T, false, false>;
+}
+
+}  // namespace
+
+template <class T>
+void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, const T *A, int lda,
+             T *B, int ldb) {
+  if (M <= 0 || N <= 0) return;
+  if (alpha == T(0)) return matrix::ptgezero<T>(M, N, B, ldb);
+  const bool left = Side == CblasLeft;
+  const int D = left ? N : M;
+  if (D <= kSerialMax) {
+    with_case(Side, Uplo, TransA, Diag, [&]<Case C>() {
+      trmm_forward<T, C>(M, N, alpha, A, lda, B, ldb);
+    });
+    return;
+  }
+  const StripSplit sp = MT_stripSplit(D, MORVA_NTHREADS());
+  const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
+  const TrmmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
+  run_strips(left, sp.p, task, [&](T *Bk, int width) {
+    if (left)
+      panel(task.TransA, task.Diag, task.K, width, task.K, task.alpha, task.A, task.lda, Bk,
+            task.ldb, Bk, task.ldb);
+    else
+      panel(task.TransA, task.Diag, width, task.K, task.K, task.alpha, Bk, task.ldb, task.A,
+            task.lda, Bk, task.ldb);
+  });
+}
+
+template void trmm_mt<float>(int, int, int, int, int, int, float, const float *, int, float *,
+                             int);
+template void trmm_mt<double>(int, int, int, int, int, int, double, const double *, int, double *,
+                              int);
+
+}  // namespace qm::tri

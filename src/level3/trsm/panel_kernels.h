@@ -1,0 +1,62 @@
+// What the TRSM and TRMM panel drivers share: their workspace (one A block
+// and one B panel in the kernel set's layouts) and the sweep of the set's
+// block-panel kernels over the column groups of one row panel.
+#pragma once
+
+#include "kernels/contract.h"
+#include "platform/workspace.h"
+
+namespace qm::tri {
+
+template <class T>
+struct PanelSpace {
+  platform::Aligned<T> block;
+  T *a = nullptr, *b = nullptr;
+  // A area for p x p blocks of A, B area for a p-deep panel of n columns.
+  PanelSpace(const kernels::KernelSet<T> &ks, int p, int n) {
+    const idx ae = ks.a_panel_elems(p, p);
+    const idx al = static_cast<idx>(ks.align / sizeof(T));
+    const idx a_span = (ae + al - 1) / al * al;
+    block = platform::ws_aligned<T>(static_cast<std::size_t>(a_span + ks.b_panel_elems(p, n)),
+                                    ks.align);
+    if (block) a = block.data, b = block.data + a_span;
+  }
+  PanelSpace(const PanelSpace &) = delete;
+  PanelSpace &operator=(const PanelSpace &) = delete;
+  ~PanelSpace() { platform::ws_free(block.raw); }
+  explicit operator bool() const { return bool(block); }
+};
+
+// C(0:mb, 0:n) += Apanel * Bpanel, or beta*C + ... with scale; the aligned
+// kernels only where their conditions hold for this call.
+template <class T>
+void sweep_columns(const kernels::KernelSet<T> &ks, const T *Ap, const T *Bp, T *C, int ldc,
+                   int mb, int n, int kb, bool scale, T beta) {
+  const bool ac = ks.c_aligned(C, ldc) && mb % ks.mr == 0 && kb % ks.k_unroll == 0;
+  const kernels::GebpKernels<T> &k = ac ? ks.aligned_c : ks.unaligned_c;
+  const int nr = ks.nr, groups = n / nr, rest = n % nr;
+  const idx ge = ks.b_group_elems(kb);
+  auto run = [&](kernels::Gebp<T> plain, kernels::GebpScale<T> scaled, int g, int cols) {
+    const T *bp = Bp + g * ge;
+    T *c = C + static_cast<idx>(g) * nr * ldc;
+    if (scale)
+      scaled(Ap, bp, c, ldc, mb, cols, kb, beta);
+    else
+      plain(Ap, bp, c, ldc, mb, cols, kb);
+  };
+  for (int g = 0; g < groups; ++g) run(k.group, k.group_scale, g, nr);
+  if (rest) run(k.single, k.single_scale, groups, rest);
+}
+
+// The aligned packers may be taken for this operand (the set's own test:
+// with the other side transposed, only this side is judged).
+template <class T>
+bool a_pack_aligned(const kernels::KernelSet<T> &ks, bool trans, int mb, const T *A, int lda) {
+  return ks.tile_aligned(trans, true, mb, ks.nr, A, lda, nullptr, 0);
+}
+template <class T>
+bool b_pack_aligned(const kernels::KernelSet<T> &ks, bool trans, int n, const T *B, int ldb) {
+  return ks.tile_aligned(true, trans, ks.mr, n, nullptr, 0, B, ldb);
+}
+
+}  // namespace qm::tri

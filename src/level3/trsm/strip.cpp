@@ -1,0 +1,19 @@
+#include "level3/trsm/strip.h"
+
+namespace qm::tri {
+
+StripSplit MT_stripSplit(int D, int T) {
+  if (T < 1) T = 1;
+  if (D < 1) return {1, D};
+  const int q = D / 32;
+  if (q < T) return {q + (32 * q != D ? 1 : 0), 32};
+  int p = T;
+  for (;;) {
+    if (D % p == 0) return {p, D / p};
+    const int w = D / p + 1;
+    if (static_cast<idx>(p - 1) * w < D) return {p, w};
+    --p;
+  }
+}
+
+}  // namespace qm::tri

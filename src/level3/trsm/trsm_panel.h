@@ -1,0 +1,94 @@
+// TRSM panel drivers: one strip of B solved in panels of 128 along the
+// triangle. Each panel's diagonal block goes to the block routine; the
+// freshly solved part, packed times -1, updates the unsolved rest of the
+// strip through the kernel set (the first panel's update scales by alpha
+// with the Scale kernels, so no separate scaling pass exists).
+//
+// Arguments as the strip task gives them: (TransA, Diag, M, N, K, X, ldx,
+// Y, ldy, alpha, C); Side Left: X = A, Y = C = the strip; Side Right: X =
+// C = the strip, Y = A. Without workspace a strip is solved by the block
+// routine alone, with the same result.
+#pragma once
+
+#include <algorithm>
+
+#include "level3/trsm/panel_kernels.h"
+#include "level3/trsm/trsm_block.h"
+
+namespace qm::tri {
+
+inline constexpr int kTrsmPanel = 128;
+
+// Panel p of a walk over K in panels of P: its start and order.
+struct PanelAt {
+  int k0, kb;
+};
+inline PanelAt panel_at(bool fwd, int K, int P, int p) {
+  if (fwd) {
+    const int k0 = p * P;
+    return {k0, std::min(P, K - k0)};
+  }
+  const int e = K - p * P, kb = std::min(P, e);
+  return {e - kb, kb};
+}
+
+template <class T, Case C>
+void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb, T alpha) {
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  const bool fwd = C.lower();
+  constexpr int P = kTrsmPanel;
+  PanelSpace<T> ws(ks, P, N);
+  if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
+  auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
+  auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
+  const int npanels = K > 0 ? (K + P - 1) / P : 0;
+  T a = alpha;
+  for (int p = 0; p < npanels; ++p, a = T(1)) {
+    const auto [k0, kb] = panel_at(fwd, K, P, p);
+    const bool first = p == 0;
+    if (C.left) {
+      trsm_block<T, C>(Diag, kb, N, a, Aat(k0, k0), lda, Bat(k0, 0), ldb);
+      const int lo = fwd ? k0 + kb : 0, hi = fwd ? M : k0;  // rows still to update
+      if (lo >= hi) continue;
+      const T *src = Bat(k0, 0);
+      ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, T(-1));
+      const int nrow = (hi - lo + P - 1) / P;
+      for (int r = 0; r < nrow; ++r) {
+        // Forward from lo up; backward in panels ending at hi, hi - P, ...
+        const auto [m0, mb] = fwd ? PanelAt{lo + r * P, std::min(P, hi - lo - r * P)}
+                                  : panel_at(false, hi, P, r);
+        const T *blk = C.trans ? Aat(k0, m0) : Aat(m0, k0);
+        ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, ws.a);
+        sweep_columns(ks, ws.a, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
+      }
+    } else {
+      trsm_block<T, C>(Diag, M, kb, a, Aat(k0, k0), lda, Bat(0, k0), ldb);
+      const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
+      if (cnt <= 0) continue;
+      const T *op = C.trans ? Aat(j0, k0) : Aat(k0, j0);
+      ks.pack_b[C.trans][b_pack_aligned(ks, C.trans, cnt, op, lda)](kb, cnt, op, lda, ws.b, T(-1));
+      for (int i0 = 0; i0 < M; i0 += P) {
+        const int mb = std::min(P, M - i0);
+        const T *blk = Bat(i0, k0);
+        ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
+        sweep_columns(ks, ws.a, ws.b, Bat(i0, j0), ldb, mb, cnt, kb, first, a);
+      }
+    }
+  }
+}
+
+// The panel drivers of the strip task: by Side, walk and TransA.
+template <class T, bool Left, bool Fwd>
+void trsm_panel_dist(int TransA, int Diag, int M, int N, int K, const T *X, int ldx, const T *Y,
+                     int ldy, T alpha, T *C) {
+  // Left walks forward when op(A) is lower, Right when it is upper.
+  constexpr Case Ct{Left, Left == Fwd, true, false}, Cn{Left, Left != Fwd, false, false};
+  const T *A = Left ? X : Y;
+  const int lda = Left ? ldx : ldy, ldb = Left ? ldy : ldx;
+  if (TransA != CblasNoTrans)
+    trsm_panel<T, Ct>(Diag, M, N, K, A, lda, C, ldb, alpha);
+  else
+    trsm_panel<T, Cn>(Diag, M, N, K, A, lda, C, ldb, alpha);
+}
+
+}  // namespace qm::tri

@@ -1,0 +1,166 @@
+// The leaves' order of operations on the worked examples: every value is
+// rebuilt here step by step and compared bit for bit.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kernels/sse3/trmm_leaf.h"
+#include "kernels/sse3/trsm_leaf.h"
+#include "level3/trsm/tri_names.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using qm::tri::make_case;
+
+template <class T>
+std::vector<T> randoms(int n, std::uint32_t seed, T lo = T(-1), T hi = T(1)) {
+  std::mt19937 g(seed);
+  std::uniform_real_distribution<double> d(lo, hi);
+  std::vector<T> v(n);
+  for (auto &x : v) x = T(d(g));
+  return v;
+}
+
+// dtrsm LUNN, M = 5: row 4 alone by alpha / A(4,4), then the pairs (3, 2)
+// and (1, 0) with one reciprocal per unknown, sums in solve order.
+TEST(TriLeaves, DoubleSolvePairsAndLoneUnknown) {
+  const int M = 5, N = 3, ld = 5;
+  auto A = randoms<double>(ld * M, 1);
+  for (int i = 0; i < M; ++i) A[i + i * ld] += 3.0;
+  const auto B0 = randoms<double>(ld * N, 2);
+  auto B = B0;
+  const double alpha = 0.7;
+  qm::sse3::dtrsm_leaf<make_case('L', 'U', 'N', 'N')>(M, N, alpha, A.data(), ld, B.data(), ld);
+  auto a = [&](int i, int j) { return A[i + j * ld]; };
+  for (int c = 0; c < N; ++c) {
+    auto b = [&](int i) { return B0[i + c * ld]; };
+    const double x4 = b(4) * (alpha / a(4, 4));
+    const double s3 = 0.0 + a(3, 4) * x4, s2 = 0.0 + a(2, 4) * x4;
+    const double x3 = (alpha * b(3) - s3) * (1.0 / a(3, 3));
+    const double x2 = ((alpha * b(2) - s2) - x3 * a(2, 3)) * (1.0 / a(2, 2));
+    double s1 = 0.0, s0 = 0.0;
+    for (int k : {4, 3, 2}) {
+      const double xk = k == 4 ? x4 : k == 3 ? x3 : x2;
+      s1 += a(1, k) * xk, s0 += a(0, k) * xk;
+    }
+    const double x1 = (alpha * b(1) - s1) * (1.0 / a(1, 1));
+    const double x0 = ((alpha * b(0) - s0) - x1 * a(0, 1)) * (1.0 / a(0, 0));
+    const double want[] = {x0, x1, x2, x3, x4};
+    for (int i = 0; i < M; ++i) EXPECT_EQ(B[i + c * ld], want[i]) << i << "," << c;
+  }
+}
+
+// dtrmm LLNN, M = N = 3: the pair (1, 2), row 0 alone as (b*alpha)*A(0,0),
+// and the odd column through dscal and dtrmv.
+TEST(TriLeaves, DoubleMultiplyWorkedOrder) {
+  const int ld = 3;
+  const auto A = randoms<double>(9, 3);
+  const auto B0 = randoms<double>(9, 4);
+  auto B = B0;
+  const double alpha = 1.3;
+  qm::sse3::trmm_leaf<double, make_case('L', 'L', 'N', 'N')>(3, 3, alpha, A.data(), ld, B.data(), ld);
+  auto a = [&](int i, int j) { return A[i + j * ld]; };
+  for (int c = 0; c < 2; ++c) {
+    auto b = [&](int i) { return B0[i + c * ld]; };
+    EXPECT_EQ(B[1 + c * ld], ((0.0 + a(1, 0) * b(0)) + a(1, 1) * b(1)) * alpha);
+    EXPECT_EQ(B[2 + c * ld], (((0.0 + a(2, 0) * b(0)) + a(2, 1) * b(1)) + a(2, 2) * b(2)) * alpha);
+    EXPECT_EQ(B[0 + c * ld], (b(0) * alpha) * a(0, 0));
+  }
+  std::vector<double> x(B0.begin() + 6, B0.end());
+  cblas_dscal(3, alpha, x.data(), 1);
+  cblas_dtrmv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, 3, A.data(), ld, x.data(), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(B[i + 6], x[i]);
+}
+
+// dtrmm RUTU, N = 4: unit sums start at the element itself, terms in
+// increasing k; the diagonal (NaN here) is never read.
+TEST(TriLeaves, DoubleMultiplyUnitRight) {
+  const int M = 2, N = 4;
+  auto A = randoms<double>(16, 5);
+  for (int i = 0; i < 4; ++i) A[i + i * 4] = std::numeric_limits<double>::quiet_NaN();
+  const auto B0 = randoms<double>(M * N, 6);
+  auto B = B0;
+  const double alpha = -0.6;
+  qm::sse3::trmm_leaf<double, make_case('R', 'U', 'T', 'U')>(M, N, alpha, A.data(), 4, B.data(), M);
+  auto a = [&](int i, int j) { return A[i + j * 4]; };
+  for (int r = 0; r < M; ++r) {
+    auto b = [&](int j) { return B0[r + j * M]; };
+    EXPECT_EQ(B[r + 0 * M], (((b(0) + b(1) * a(0, 1)) + b(2) * a(0, 2)) + b(3) * a(0, 3)) * alpha);
+    EXPECT_EQ(B[r + 1 * M], ((b(1) + b(2) * a(1, 2)) + b(3) * a(1, 3)) * alpha);
+    EXPECT_EQ(B[r + 2 * M], (b(2) + b(3) * a(2, 3)) * alpha);
+    EXPECT_EQ(B[r + 3 * M], b(3) * alpha);
+  }
+}
+
+// strmm LLNN, M = 3: no four-row block; rows 2, 1, 0 by their own formulas.
+TEST(TriLeaves, FloatMultiplyLeftoverRows) {
+  const int ld = 3;
+  const auto A = randoms<float>(9, 7);
+  const auto B0 = randoms<float>(6, 8);
+  auto B = B0;
+  const float alpha = 1.7f;
+  qm::sse3::trmm_leaf<float, make_case('L', 'L', 'N', 'N')>(3, 2, alpha, A.data(), ld, B.data(), ld);
+  auto a = [&](int i, int j) { return A[i + j * ld]; };
+  for (int c = 0; c < 2; ++c) {
+    auto b = [&](int i) { return B0[i + c * ld]; };
+    EXPECT_EQ(B[2 + c * ld], alpha * ((a(2, 0) * b(0) + a(2, 2) * b(2)) + a(2, 1) * b(1)));
+    EXPECT_EQ(B[1 + c * ld], alpha * (a(1, 0) * b(0) + a(1, 1) * b(1)));
+    EXPECT_EQ(B[0 + c * ld], (b(0) * alpha) * a(0, 0));
+  }
+}
+
+// strsm LLNN, M = 6: rows 0 and 1 form the remainder (row 0 by the factor
+// alpha / A(0,0)), rows 2..5 one block whose sums start with them.
+TEST(TriLeaves, FloatSolveRemainderThenBlock) {
+  const int M = 6, ld = 6;
+  auto A = randoms<float>(36, 9);
+  for (int i = 0; i < M; ++i) A[i + i * ld] += 3.0f;
+  const auto B0 = randoms<float>(ld, 10);
+  auto B = B0;
+  const float alpha = 0.9f;
+  qm::sse3::strsm_leaf<make_case('L', 'L', 'N', 'N')>(M, 1, alpha, A.data(), ld, B.data(), ld);
+  auto a = [&](int i, int j) { return A[i + j * ld]; };
+  float x[6];
+  x[0] = B0[0] * (alpha / a(0, 0));
+  x[1] = (alpha * B0[1] - x[0] * a(1, 0)) * (1.0f / a(1, 1));
+  float s[4];
+  for (int q = 0; q < 4; ++q) s[q] = (0.0f + a(2 + q, 0) * x[0]) + a(2 + q, 1) * x[1];
+  float y[4];
+  for (int q = 0; q < 4; ++q) y[q] = alpha * B0[2 + q] - s[q];
+  x[2] = y[0] * (1.0f / a(2, 2));
+  x[3] = (y[1] - x[2] * a(3, 2)) * (1.0f / a(3, 3));
+  x[4] = (y[2] - (x[2] * a(4, 2) + x[3] * a(4, 3))) * (1.0f / a(4, 4));
+  x[5] = (y[3] - ((x[2] * a(5, 2) + x[3] * a(5, 3)) + x[4] * a(5, 4))) * (1.0f / a(5, 5));
+  for (int i = 0; i < M; ++i) EXPECT_EQ(B[i], x[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The copying block routine reads the same values from its scratch: the
+// same bits as the routine that reads A in place, with NaN in the other
+// triangle either way.
+TEST(TriBlocks, CopyingBlockRoutineGivesTheSameBits) {
+  using namespace qm::tri::names;
+  const int M = 77, N = 10, ld = 80;
+  auto A = randoms<double>(ld * M, 11, -0.05, 0.05);
+  for (int j = 0; j < M; ++j)
+    for (int i = 0; i < M; ++i)
+      if (i == j) A[i + j * ld] = 2.0 + 0.01 * i;
+      else if (i < j) A[i + j * ld] = std::numeric_limits<double>::quiet_NaN();
+  const auto B0 = randoms<double>(ld * N, 12);
+  for (int diag : {CblasUnit, CblasNonUnit}) {
+    auto B1 = B0, B2 = B0;
+    dtrsm_block_LLT(diag, M, N, 0.5, A.data(), ld, B1.data(), ld);
+    dtrsm_blockCopy_LLT(diag, M, N, 0.5, A.data(), ld, B2.data(), ld);
+    EXPECT_EQ(B1, B2);
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < M; ++i) EXPECT_FALSE(std::isnan(B1[i + j * ld]));
+  }
+}
+
+}  // namespace

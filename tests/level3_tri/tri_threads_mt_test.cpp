@@ -1,0 +1,62 @@
+// Strips on the work queue: on exact data every thread count gives the
+// exact solution (random data may differ in the last bit where a strip's
+// odd last column meets a panel's leftover rows: the kernel set sums those
+// in its single-column order), and concurrent callers get what a lone
+// caller gets.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "level3/trsm/trsm_mt.h"
+#include "tri_util.h"
+
+namespace {
+
+using namespace qmtest;
+
+template <class T>
+std::vector<T> solve(const TriCase &c, int m, int n, int threads, std::size_t shift) {
+  const int k = c.left() ? m : n;
+  TMat<T> A(k, k, k + 1);
+  fill_triangle(A, c, 31, true);
+  TMat<T> X(m, n, m + 1, shift);
+  fill_matrix(X, 32, true);
+  TMat<T> B(m, n, m + 1, shift);
+  const auto rhs = tri_product(A, c, X, 2.0L);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < m; ++i) B.set(i, j, T(rhs[i + static_cast<std::size_t>(j) * m]));
+  qm::tri::trsm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, T(0.5), A.data(), A.ld, B.data(),
+                      B.ld, threads);
+  std::vector<T> out;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < m; ++i) {
+      EXPECT_EQ(B.get(i, j), X.get(i, j)) << c.name() << " threads " << threads;
+      out.push_back(B.get(i, j));
+    }
+  return out;
+}
+
+TEST(TriThreads, SameBitsForEveryThreadCount) {
+  for (const TriCase &c : all_cases()) {
+    const int m = c.left() ? 150 : 333, n = c.left() ? 333 : 150;
+    const auto ref = solve<double>(c, m, n, 1, 0);
+    const auto reff = solve<float>(c, m, n, 1, 0);
+    for (int t : {0, -3, 2, 3, 8, 64}) {
+      EXPECT_EQ(solve<double>(c, m, n, t, 0), ref) << c.name() << " threads " << t;
+      EXPECT_EQ(solve<float>(c, m, n, t, 0), reff) << c.name() << " threads " << t;
+    }
+  }
+}
+
+TEST(TriThreads, ConcurrentCallers) {
+  const TriCase c{CblasRight, CblasUpper, CblasTrans, CblasNonUnit};
+  const auto ref = solve<double>(c, 300, 140, 4, 0);
+  std::vector<std::thread> ts;
+  std::vector<int> ok(6, 0);
+  for (int i = 0; i < 6; ++i)
+    ts.emplace_back([&, i] { ok[i] = solve<double>(c, 300, 140, 4, 0) == ref; });
+  for (auto &t : ts) t.join();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(ok[i]);
+}
+
+}  // namespace
