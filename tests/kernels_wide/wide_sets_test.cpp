@@ -5,6 +5,7 @@
 // count. Sets the processor lacks are skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -104,6 +105,40 @@ TYPED_TEST(WideSet, PackersFollowTheLayout) {
           EXPECT_EQ(panel[elems], T(-7));
         }
       }
+}
+
+// The symmetric packers read only the stored triangle (the other is NaN)
+// and write what pack_a / pack_b write from the full matrix.
+TYPED_TEST(WideSet, SymmetricPackersMatchTheGeneralOnes) {
+  using T = typename TypeParam::type;
+  const auto &s = *this->set;
+  const int n = 2 * s.mr + 2 * s.nr + 5;
+  const auto v = randoms(static_cast<std::size_t>(n) * n, 9);
+  std::vector<T> full(static_cast<std::size_t>(n) * n);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) full[i + j * n] = T(v[std::min(i, j) + std::max(i, j) * n]);
+  for (int upper = 0; upper < 2; ++upper) {
+    std::vector<T> tri = full;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i)
+        if (upper ? i > j : i < j) tri[i + j * n] = std::numeric_limits<T>::quiet_NaN();
+    auto at = [n](std::vector<T> &m, int i, int j) { return m.data() + i + static_cast<idx>(j) * n; };
+    for (int r0 : {0, 3, s.mr + 1})
+      for (int c0 : {0, 5, s.nr + 2})
+        for (int al = 0; al < 2; ++al) {
+          const int mb = n - r0 - 1, kb = n - c0 - 2;
+          std::vector<T> want(s.a_panel_elems(mb, kb)), got(want.size());
+          s.pack_a[0][0](mb, kb, at(full, r0, c0), n, want.data());
+          T *end = s.pack_sym_a[upper][al](mb, kb, r0, c0, at(tri, r0, c0), at(tri, c0, r0), n, got.data());
+          ASSERT_EQ(end - got.data(), static_cast<idx>(got.size()));
+          ASSERT_EQ(got, want) << "A upper " << upper << " at " << r0 << "," << c0;
+          const int kb2 = n - r0 - 1, nb = n - c0 - 3;
+          std::vector<T> wb(s.b_panel_elems(kb2, nb)), gb(wb.size());
+          s.pack_b[0][0](kb2, nb, at(full, r0, c0), n, wb.data(), T(-2));
+          s.pack_sym_b[upper][al](kb2, nb, r0, c0, at(tri, r0, c0), at(tri, c0, r0), n, gb.data(), T(-2));
+          ASSERT_EQ(gb, wb) << "B upper " << upper << " at " << r0 << "," << c0;
+        }
+  }
 }
 
 // C = merge(C, sum of fma in increasing k) for each element, from the panels.
