@@ -195,31 +195,55 @@ int strmv_(const char *uplo, const char *trans, const char *diag, const int *n, 
            const int *lda, float *x, const int *incx);
 int dtrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const double *a,
            const int *lda, double *x, const int *incx);
+int ctrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *a,
+           const int *lda, void *x, const int *incx);
+int ztrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *a,
+           const int *lda, void *x, const int *incx);
 
 int stbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
            const float *a, const int *lda, float *x, const int *incx);
 int dtbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
            const double *a, const int *lda, double *x, const int *incx);
+int ctbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const void *a, const int *lda, void *x, const int *incx);
+int ztbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const void *a, const int *lda, void *x, const int *incx);
 
 int stpmv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *ap,
            float *x, const int *incx);
 int dtpmv_(const char *uplo, const char *trans, const char *diag, const int *n,
            const double *ap, double *x, const int *incx);
+int ctpmv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *ap,
+           void *x, const int *incx);
+int ztpmv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *ap,
+           void *x, const int *incx);
 
 int strsv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *a,
            const int *lda, float *x, const int *incx);
 int dtrsv_(const char *uplo, const char *trans, const char *diag, const int *n, const double *a,
            const int *lda, double *x, const int *incx);
+int ctrsv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *a,
+           const int *lda, void *x, const int *incx);
+int ztrsv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *a,
+           const int *lda, void *x, const int *incx);
 
 int stbsv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
            const float *a, const int *lda, float *x, const int *incx);
 int dtbsv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
            const double *a, const int *lda, double *x, const int *incx);
+int ctbsv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const void *a, const int *lda, void *x, const int *incx);
+int ztbsv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
+           const void *a, const int *lda, void *x, const int *incx);
 
 int stpsv_(const char *uplo, const char *trans, const char *diag, const int *n, const float *ap,
            float *x, const int *incx);
 int dtpsv_(const char *uplo, const char *trans, const char *diag, const int *n,
            const double *ap, double *x, const int *incx);
+int ctpsv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *ap,
+           void *x, const int *incx);
+int ztpsv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *ap,
+           void *x, const int *incx);
 
 int sger_(const int *m, const int *n, const float *alpha, const float *x, const int *incx,
           const float *y, const int *incy, float *a, const int *lda);
