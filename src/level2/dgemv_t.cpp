@@ -32,11 +32,11 @@ void column_pairs(int N, const double *A, idx ld, const double *X, double beta, 
   idx i = 0;
   if (n >= 32) {
     for (; i + 16 <= n16 - 16; i += 16) {
+      // Two lines a column per 16 rows, kept in every level: the symmetric
+      // products read the same piece again at once through the S kernel.
       for (int k = 0; k < 2 * P; ++k) {
-        prefetch_nta(c[k] + i, 96);
-        prefetch_nta(c[k] + i, 128);
-        prefetch_nta(c[k] + i, 160);
-        prefetch_nta(c[k] + i, 192);
+        prefetch_t0(c[k] + i, 256);
+        prefetch_t0(c[k] + i, 320);
       }
       for (idx r = i; r < i + 16; r += 2) {
         const S::V xv = S::loadu(X + r);
