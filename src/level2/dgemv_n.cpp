@@ -7,6 +7,7 @@
 // one dot product per row, fewer than four columns through a short formula.
 // The b0 and bX members do the first four columns with their beta case and
 // leave the rest to the b1 member.
+#include "common/prefetch.h"
 #include "common/unaligned.h"
 #include "frame/error.h"
 #include "level1/vector.h"
@@ -43,6 +44,8 @@ void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta
     else return S::mul(bv, S::loadu(y));
   };
   for (idx i = 0; i < m16; i += 4) {
+    if (i % 8 == 0)
+      for (int c = 0; c < 4; ++c) prefetch_t0(a[c] + i, 512);
     S::V lo[4], hi[4];
     for (int c = 0; c < 4; ++c) {
       lo[c] = S::loadu(a[c] + i);

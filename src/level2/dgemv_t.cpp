@@ -70,6 +70,12 @@ void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta
   const idx m = M, ld = lda, m2 = m - m % 2;
   idx j = 0;
   for (; j + 8 <= m2; j += 8) column_pairs<B, 4>(N, A + j * ld, ld, X, beta, Y + j);
+  // Four columns (the symmetric products' strips) in one pass: two chains
+  // of adds in flight instead of one.
+  if (j + 4 <= m2) {
+    column_pairs<B, 2>(N, A + j * ld, ld, X, beta, Y + j);
+    j += 4;
+  }
   for (; j < m2; j += 2) column_pairs<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
   if (m2 < m) {
     const double d = TVX_ddot(N, X, 1, A + j * ld, 1);
