@@ -108,6 +108,8 @@ constexpr bool row_major(const Args &a) { return a.order == CblasRowMajor; }
 constexpr bool col_major(const Args &a) { return a.order == CblasColMajor; }
 constexpr bool valid_order(const Args &a) { return row_major(a) || col_major(a); }
 constexpr bool bad_order(const Args &a) { return !valid_order(a); }
+constexpr bool left_side(const Args &a) { return a.side == CblasLeft; }
+constexpr bool right_side(const Args &a) { return a.side == CblasRight; }
 
 // ---- Rows most tables share ----------------------------------------------
 

@@ -7,10 +7,12 @@
 // one dot product per row, fewer than four columns through a short formula.
 // The b0 and bX members do the first four columns with their beta case and
 // leave the rest to the b1 member.
+#include "common/prefetch.h"
 #include "common/unaligned.h"
 #include "frame/error.h"
 #include "level1/vector.h"
 #include "level2/gemv.h"
+#include "simd/sse3.h"
 
 namespace qm::l2 {
 namespace {
@@ -23,18 +25,40 @@ constexpr FailureSite kBadN<Sc::One>{"BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN
 template <>
 constexpr FailureSite kBadN<Sc::Gen>{"BLAS/Tuned/Level 2/Double/Intel/TVX_dgemvN_bX", "!N", 419};
 
-// The four-column step over rows 0..M16-1, each row starting at column i mod 4.
+// The four-column step over rows 0..M16-1, each row starting at column
+// i mod 4. Rows go four at a time in two vectors: the lanes of one vector
+// are rows whose start columns differ by one, so step k of the pair that
+// starts at column s takes lane 0 from column s+k and lane 1 from column
+// s+k+1 (mod 4), and every row still adds its four products in its order.
 template <Sc B>
 void four_rotated(idx m16, const double *A, idx ld, const double *X, double beta, double *Y) {
+  using S = simd::Simd<simd::Baseline, double>;
   const double *a[4] = {A, A + ld, A + 2 * ld, A + 3 * ld};
-  for (idx i = 0; i < m16; ++i) {
-    const int r = static_cast<int>(i % 4);
-    double s = start_value<B>(qm::ld(Y + i), beta);
-    for (int k = 0; k < 4; ++k) {
-      const int c = (r + k) % 4;
-      s = s + qm::ld(a[c] + i) * qm::ld(X + c);
+  const double x[4] = {qm::ld(X), qm::ld(X + 1), qm::ld(X + 2), qm::ld(X + 3)};
+  S::V xp[4];  // (x[k], x[k+1]) for step k of a pair starting at column 0
+  for (int k = 0; k < 4; ++k) xp[k] = S::set(x[k], x[(k + 1) % 4]);
+  const S::V bv = S::splat(beta);
+  auto start = [&](const double *y) {
+    if constexpr (B == Sc::Zero) return S::zero();
+    else if constexpr (B == Sc::One) return S::loadu(y);
+    else return S::mul(bv, S::loadu(y));
+  };
+  for (idx i = 0; i < m16; i += 4) {
+    if (i % 8 == 0)
+      for (int c = 0; c < 4; ++c) prefetch_t0(a[c] + i, 512);
+    S::V lo[4], hi[4];
+    for (int c = 0; c < 4; ++c) {
+      lo[c] = S::loadu(a[c] + i);
+      hi[c] = S::loadu(a[c] + i + 2);
     }
-    qm::st(Y + i, s);
+    S::V s0 = start(Y + i), s1 = start(Y + i + 2);
+    for (int k = 0; k < 4; ++k) {
+      const int c0 = k, c1 = (k + 2) % 4;
+      s0 = S::add(s0, S::mul(S::low_high(lo[c0], lo[(c0 + 1) % 4]), xp[c0]));
+      s1 = S::add(s1, S::mul(S::low_high(hi[c1], hi[(c1 + 1) % 4]), xp[c1]));
+    }
+    S::storeu(Y + i, s0);
+    S::storeu(Y + i + 2, s1);
   }
 }
 

@@ -32,11 +32,11 @@ void column_pairs(int N, const double *A, idx ld, const double *X, double beta, 
   idx i = 0;
   if (n >= 32) {
     for (; i + 16 <= n16 - 16; i += 16) {
+      // Two lines a column per 16 rows, kept in every level: the symmetric
+      // products read the same piece again at once through the S kernel.
       for (int k = 0; k < 2 * P; ++k) {
-        prefetch_nta(c[k] + i, 96);
-        prefetch_nta(c[k] + i, 128);
-        prefetch_nta(c[k] + i, 160);
-        prefetch_nta(c[k] + i, 192);
+        prefetch_t0(c[k] + i, 256);
+        prefetch_t0(c[k] + i, 320);
       }
       for (idx r = i; r < i + 16; r += 2) {
         const S::V xv = S::loadu(X + r);
@@ -70,6 +70,12 @@ void gemv_t(int M, int N, const double *A, int lda, const double *X, double beta
   const idx m = M, ld = lda, m2 = m - m % 2;
   idx j = 0;
   for (; j + 8 <= m2; j += 8) column_pairs<B, 4>(N, A + j * ld, ld, X, beta, Y + j);
+  // Four columns (the symmetric products' strips) in one pass: two chains
+  // of adds in flight instead of one.
+  if (j + 4 <= m2) {
+    column_pairs<B, 2>(N, A + j * ld, ld, X, beta, Y + j);
+    j += 4;
+  }
   for (; j < m2; j += 2) column_pairs<B, 1>(N, A + j * ld, ld, X, beta, Y + j);
   if (m2 < m) {
     const double d = TVX_ddot(N, X, 1, A + j * ld, 1);

@@ -11,9 +11,6 @@ namespace {
 
 using namespace qm::checks;
 
-constexpr bool left_side(const Args &a) { return a.side == CblasLeft; }
-constexpr bool right_side(const Args &a) { return a.side == CblasRight; }
-
 inline constexpr Rule kTrxm[] = {
     order_rule(1),
     ld_rule<&Args::lda, &Args::m, all<valid_order, left_side>>(10, kLdaMMsg),

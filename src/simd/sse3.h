@@ -32,6 +32,8 @@ struct Simd<Sse3, double> {
   // (a0, b0) and (a1, b1).
   static V unpacklo(V a, V b) { return _mm_unpacklo_pd(a, b); }
   static V unpackhi(V a, V b) { return _mm_unpackhi_pd(a, b); }
+  // (a0, b1): lane 0 of a with lane 1 of b.
+  static V low_high(V a, V b) { return _mm_shuffle_pd(a, b, 2); }
   static double low(V v) { return _mm_cvtsd_f64(v); }
   static double high(V v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
   static V reverse(V v) { return _mm_shuffle_pd(v, v, 1); }

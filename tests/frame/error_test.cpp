@@ -3,6 +3,7 @@
 #include "frame/error.h"
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/recorder.h"
 
 using qmtest::named;
@@ -40,38 +41,31 @@ QM_CHILD_SCENARIO(xerbla_ignores_format) {
 }
 
 TEST(DefaultHandler, PositionalReportPrintsAndExits255) {
-  auto r = qmtest::run_child("default_positional");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "M cannot be less than zero; is set to -1."
-            "BLAS error: Parameter number 2 passed to cblas_sger had an invalid value\n");
+  const auto r = qmtest::expect_default_exit("default_positional",
+      "M cannot be less than zero; is set to -1."
+      "BLAS error: Parameter number 2 passed to cblas_sger had an invalid value\n");
   EXPECT_EQ(r.out, "");
 }
 
 TEST(DefaultHandler, NamedReportGivesTheValue) {
-  auto r = qmtest::run_child("default_named");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err, "BLAS error: Parameter m passed to cblas_dger was -1, which is invalid.\n");
+  qmtest::expect_default_exit("default_named",
+      "BLAS error: Parameter m passed to cblas_dger was -1, which is invalid.\n");
 }
 
 TEST(DefaultHandler, InternalFailureNamesThePath) {
-  auto r = qmtest::run_child("default_internal");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "BLAS error: Parameter number 0 passed to BLAS/Tuned/Level 2/Single/Intel/TVX_ger "
-            "had an invalid value\n");
+  qmtest::expect_default_exit("default_internal",
+      "BLAS error: Parameter number 0 passed to BLAS/Tuned/Level 2/Single/Intel/TVX_ger "
+      "had an invalid value\n");
 }
 
 TEST(DefaultHandler, NullCallbackBringsItBack) {
-  auto r = qmtest::run_child("null_restores_default");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err, "BLAS error: Parameter number 5 passed to cblas_second had an invalid value\n");
+  qmtest::expect_default_exit("null_restores_default",
+      "BLAS error: Parameter number 5 passed to cblas_second had an invalid value\n");
 }
 
 TEST(DefaultHandler, XerblaPrintsNothingOfItsFormat) {
-  auto r = qmtest::run_child("xerbla_ignores_format");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err, "BLAS error: Parameter number 7 passed to cblas_client had an invalid value\n");
+  qmtest::expect_default_exit("xerbla_ignores_format",
+      "BLAS error: Parameter number 7 passed to cblas_client had an invalid value\n");
 }
 
 TEST(Errprn, PrintsExactlyAndReturnsTheLowerPosition) {

@@ -10,6 +10,7 @@
 
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
 
@@ -149,14 +150,11 @@ QM_CHILD_SCENARIO(dgemv_default_handler) {
 }
 
 TEST(FrontEndErrors, DefaultHandlerEndsTheProcess) {
-  auto r = qmtest::run_child("sger_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "M cannot be less than zero; is set to -1."
-            "BLAS error: Parameter number 2 passed to cblas_sger had an invalid value\n");
-  r = qmtest::run_child("dgemv_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err, "BLAS error: Parameter incX passed to cblas_dgemv was 0, which is invalid.\n");
+  qmtest::expect_default_exit("sger_default_handler",
+      "M cannot be less than zero; is set to -1."
+      "BLAS error: Parameter number 2 passed to cblas_sger had an invalid value\n");
+  qmtest::expect_default_exit("dgemv_default_handler",
+      "BLAS error: Parameter incX passed to cblas_dgemv was 0, which is invalid.\n");
 }
 
 }  // namespace

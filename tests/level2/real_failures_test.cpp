@@ -15,6 +15,7 @@
 #include "support/alloc_fail.h"
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
 
@@ -162,11 +163,9 @@ QM_CHILD_SCENARIO(dtrsv_default_handler) {
 }
 
 TEST(RealLevel2Errors, DefaultHandlerEndsTheProcess) {
-  const auto r = qmtest::run_child("dtrsv_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "N cannot be less than zero; is set to -1."
-            "BLAS error: Parameter number 5 passed to cblas_dtrsv had an invalid value\n");
+  qmtest::expect_default_exit("dtrsv_default_handler",
+      "N cannot be less than zero; is set to -1."
+      "BLAS error: Parameter number 5 passed to cblas_dtrsv had an invalid value\n");
 }
 
 // ---- Allocation failures --------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
 
@@ -159,11 +160,9 @@ QM_CHILD_SCENARIO(zhemv_default_handler) {
 }
 
 TEST(ComplexFrontEndErrors, DefaultHandlerEndsTheProcess) {
-  const auto r = qmtest::run_child("zhemv_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "lda cannot be less than MAX(N,1);  N=3, lda=2\n"
-            "BLAS error: Parameter number 6 passed to cblas_zhemv had an invalid value\n");
+  qmtest::expect_default_exit("zhemv_default_handler",
+      "lda cannot be less than MAX(N,1);  N=3, lda=2\n"
+      "BLAS error: Parameter number 6 passed to cblas_zhemv had an invalid value\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gemm_util.h"
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/recorder.h"
 
 namespace {
@@ -174,11 +175,9 @@ QM_CHILD_SCENARIO(dgemm_default_handler) {
 }
 
 TEST(CblasGemmExit, DefaultHandlerEndsTheProcess) {
-  auto r = qmtest::run_child("dgemm_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "N cannot be less than zero 0,; is set to -1."
-            "BLAS error: Parameter number 5 passed to cblas_dgemm had an invalid value\n");
+  qmtest::expect_default_exit("dgemm_default_handler",
+      "N cannot be less than zero 0,; is set to -1."
+      "BLAS error: Parameter number 5 passed to cblas_dgemm had an invalid value\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/recorder.h"
 #include "sym_util.h"
 
@@ -129,11 +130,9 @@ QM_CHILD_SCENARIO(dsyr2k_default_handler) {
 }
 
 TEST(SymFrontEnds, DefaultHandlerEndsTheProcess) {
-  const auto r = qmtest::run_child("dsyr2k_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "lda must be >= MAX(N,1): lda=1 N=2"
-            "BLAS error: Parameter number 8 passed to cblas_dsyr2k had an invalid value\n");
+  qmtest::expect_default_exit("dsyr2k_default_handler",
+      "lda must be >= MAX(N,1): lda=1 N=2"
+      "BLAS error: Parameter number 8 passed to cblas_dsyr2k had an invalid value\n");
 }
 
 // A row-major call is the column-major call on the same memory with the

@@ -10,6 +10,7 @@
 
 #include "support/capture.h"
 #include "support/child.h"
+#include "support/default_exit.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
 
@@ -101,11 +102,9 @@ QM_CHILD_SCENARIO(dtrsm_default_handler) {
 }
 
 TEST(TriFrontEndErrors, DefaultHandlerEndsTheProcess) {
-  auto r = qmtest::run_child("dtrsm_default_handler");
-  EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.err,
-            "DIAG must be 132 or 131, but is set to 7"
-            "BLAS error: Parameter number 5 passed to cblas_dtrsm had an invalid value\n");
+  qmtest::expect_default_exit("dtrsm_default_handler",
+      "DIAG must be 132 or 131, but is set to 7"
+      "BLAS error: Parameter number 5 passed to cblas_dtrsm had an invalid value\n");
 }
 
 // TRMM asks the worker-thread count itself: each count runs in its own

@@ -7,6 +7,7 @@
 #include "common/thread_limits.h"
 #include "kernels/contract.h"
 #include "level3/gemm/nocopy.h"
+#include "level3/blocking.h"
 #include "level3/gemm/tile.h"
 #include "matrix/ptscale.h"
 #include "platform/work_queue.h"
@@ -78,51 +79,15 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
     return;
   }
   const TileWorker<T> worker = tile_worker<T>(TransA, TransB);
-  const TileGrid grid = MT_tileSplit<T>(M, N, usable_threads(nthreads));
   // Tile edges fall on register-block boundaries, so a row or column is a
   // leftover of the kernels (and summed in their order) for every thread
   // count alike: the bits do not depend on the grid.
-  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  auto edge = [](idx len, int parts, int block) {
-    const idx even = (len + parts - 1) / parts;
-    return (even + block - 1) / block * block;
-  };
-  const idx cm = edge(M, grid.rows, ks.mr), cn = edge(N, grid.cols, ks.nr);
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
-
-  struct Tile {
-    int m, n;
-    const T *a;
-    const T *b;
-    T *c;
-  };
-  auto tile = [&](int i, int j) {
-    const idx r0 = i * cm, c0 = j * cn;
-    const idx m = std::min(cm, M - r0), n = std::min(cn, N - c0);
-    return Tile{static_cast<int>(m), static_cast<int>(n), A + (ta ? r0 * la : r0),
-                B + (tb ? c0 : c0 * lb), C + r0 + c0 * lc};
-  };
-  // The caller takes the last tile visited that is not empty.
-  int last_i = -1, last_j = -1;
-  for (int j = 0; j < grid.cols; ++j)
-    for (int i = 0; i < grid.rows; ++i) {
-      const Tile t = tile(i, j);
-      if (t.m > 0 && t.n > 0) last_i = i, last_j = j;
-    }
-  platform::TaskGroup *group = platform::group_create();
-  for (int j = 0; j < grid.cols; ++j)
-    for (int i = 0; i < grid.rows; ++i) {
-      const Tile t = tile(i, j);
-      if (t.m <= 0 || t.n <= 0 || (i == last_i && j == last_j)) continue;
-      platform::group_async(group, [=] { worker(t.m, t.n, K, alpha, t.a, lda, t.b, ldb, beta, t.c, ldc); });
-    }
-  if (last_i >= 0) {
-    const Tile t = tile(last_i, last_j);
-    worker(t.m, t.n, K, alpha, t.a, lda, t.b, ldb, beta, t.c, ldc);
-  }
-  platform::group_wait(group);
-  platform::group_release(group);
+  run_tile_grid<T>(M, N, nthreads, [&](idx r0, idx c0, int m, int n) {
+    worker(m, n, K, alpha, A + (ta ? r0 * la : r0), lda, B + (tb ? c0 : c0 * lb), ldb, beta,
+           C + r0 + c0 * lc, ldc);
+  });
 }
 
 template TileGrid MT_tileSplit<float>(int, int, int);

@@ -1,11 +1,10 @@
 #include "level3/gemm/tile.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "frame/error.h"
 #include "kernels/contract.h"
-#include "platform/workspace.h"
+#include "level3/blocking.h"
 
 namespace qm::l3 {
 namespace {
@@ -28,29 +27,8 @@ void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int l
             int ldc) {
   if (m <= 0 || n <= 0 || K <= 0) return;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  // Every block is full but the last in each direction, and a short last
-  // block may need more room than a full one (padded leftover rows and
-  // columns): size the areas for the larger of the two.
-  auto full_and_last = [](int len, int block) {
-    return std::pair{std::min(len, block), len - (len - 1) / block * block};
-  };
-  const auto [mb_full, mb_last] = full_and_last(m, ks.mc);
-  const auto [kb_full, kb_last] = full_and_last(K, ks.kc);
-  const auto [nb_full, nb_last] = full_and_last(n, ks.nc);
-  idx a_need = 0, b_need = 0;
-  for (int kb : {kb_full, kb_last}) {
-    a_need = std::max({a_need, ks.a_panel_elems(mb_full, kb), ks.a_panel_elems(mb_last, kb)});
-    b_need = std::max({b_need, ks.b_panel_elems(kb, nb_full), ks.b_panel_elems(kb, nb_last)});
-  }
-  const idx pad = static_cast<idx>(ks.align / sizeof(T));
-  const idx a_elems = (a_need + pad - 1) / pad * pad, b_elems = b_need;
-  platform::Aligned<T> buf =
-      platform::ws_aligned<T>(static_cast<std::size_t>(a_elems + b_elems), ks.align);
-  if (!buf) {
-    report_internal({kPath<T>, "buffer != NULL", __LINE__});
-    return;
-  }
-  T *const Ap = buf.data, *const Bp = buf.data + a_elems;
+  PanelBuffer<T> buf(ks, m, K, n, {kPath<T>, "buffer != NULL", __LINE__});
+  if (!buf) return;
   const bool c_ok = ks.c_aligned(C, ldc);
   const auto pack_a = ks.pack_a[TransA][Aligned];
   const auto pack_b = ks.pack_b[TransB][Aligned];
@@ -58,33 +36,18 @@ void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int l
 
   for (idx j0 = 0; j0 < n; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, n - j0));
-    const int groups = nb / ks.nr, rest = nb % ks.nr;
     for (idx k0 = 0; k0 < K; k0 += ks.kc) {
       const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
-      const bool first = k0 == 0;
-      const idx gstride = ks.b_group_elems(kb);
-      pack_b(kb, nb, at<TransB>(B, ldb, k0, j0), ldb, Bp, alpha);
+      pack_b(kb, nb, at<TransB>(B, ldb, k0, j0), ldb, buf.B, alpha);
       for (idx i0 = 0; i0 < m; i0 += ks.mc) {
         const int mb = static_cast<int>(std::min<idx>(ks.mc, m - i0));
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
-        const kernels::GebpKernels<T> &kset = aligned_c ? ks.aligned_c : ks.unaligned_c;
-        pack_a(mb, kb, at<TransA>(A, lda, i0, k0), lda, Ap);
-        T *Cb = C + i0 + j0 * ldcx;
-        for (int g = 0; g < groups; ++g) {
-          T *Cg = Cb + static_cast<idx>(g) * ks.nr * ldcx;
-          if (first) kset.group_scale(Ap, Bp + g * gstride, Cg, ldc, mb, ks.nr, kb, beta);
-          else kset.group(Ap, Bp + g * gstride, Cg, ldc, mb, ks.nr, kb);
-        }
-        if (rest) {
-          T *Cs = Cb + static_cast<idx>(groups) * ks.nr * ldcx;
-          const T *Bs = Bp + groups * gstride;
-          if (first) kset.single_scale(Ap, Bs, Cs, ldc, mb, rest, kb, beta);
-          else kset.single(Ap, Bs, Cs, ldc, mb, rest, kb);
-        }
+        pack_a(mb, kb, at<TransA>(A, lda, i0, k0), lda, buf.A);
+        block_times_panel<T>(ks, aligned_c ? ks.aligned_c : ks.unaligned_c, k0 == 0, buf.A, buf.B,
+                             C + i0 + j0 * ldcx, ldc, mb, nb, kb, beta);
       }
     }
   }
-  platform::ws_free(buf.raw);
 }
 
 template <class T, bool TransA, bool TransB>

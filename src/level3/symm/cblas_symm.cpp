@@ -11,14 +11,11 @@ namespace {
 
 using namespace qm::checks;
 
-constexpr bool left(const Args &a) { return a.side == CblasLeft; }
-constexpr bool right(const Args &a) { return a.side == CblasRight; }
-
 inline constexpr Rule kSymm[] = {
     order_rule(1),
     side_rule<valid_order>(2),
-    ld_rule<&Args::lda, &Args::m, all<valid_order, left>>(8, kLdaMMsg),
-    ld_rule<&Args::lda, &Args::n, all<valid_order, right>>(8, kLdaNMsg),
+    ld_rule<&Args::lda, &Args::m, all<valid_order, left_side>>(8, kLdaMMsg),
+    ld_rule<&Args::lda, &Args::n, all<valid_order, right_side>>(8, kLdaNMsg),
     ld_rule<&Args::ldb, &Args::m, col_major>(10, kLdbMMsg),
     ld_rule<&Args::ldb, &Args::n, row_major>(10, kLdbNMsg),
     ld_rule<&Args::ldc, &Args::m, col_major>(13, kLdcMMsg),
