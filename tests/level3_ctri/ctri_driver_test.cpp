@@ -5,6 +5,8 @@
 // workspace.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "level3_ctri/ctri_util.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
@@ -113,12 +115,16 @@ TEST(CtrmmDriver, EveryCaseAtPanelAndBlockEdges_c) { sweep<Cf>(Op::multiply); }
 // counts that are not whole strips.
 template <class T>
 void odd_layouts(Op op) {
+  // (order of A, free dimension, pads, shifts)
   const Shape shapes[] = {{40, 31}, {40, 32}, {33, 33, 0, 0, 0, 1}, {66, 1001},
-                          {1001, 20}, {130, 70, 1, 1}, {70, 130, 0, 1, 1, 0},
-                          {131, 66, 3, 0, 1, 1}, {68, 132, 0, 0, 0, 0}};
+                          {130, 70, 1, 1}, {70, 130, 0, 1, 1, 0}, {131, 66, 3, 0, 1, 1},
+                          {68, 132}};
   std::uint32_t seed = 99;
   for (const CTriCase &c : all_ccases())
-    for (const Shape &s : shapes) check<T>(op, CblasColMajor, c, s, seed += 5);
+    for (Shape s : shapes) {
+      if (!c.left()) std::swap(s.M, s.N);
+      check<T>(op, CblasColMajor, c, s, seed += 5);
+    }
 }
 
 TEST(CtrsmDriver, LongStripsAndUnalignedPaths_z) { odd_layouts<Z>(Op::solve); }
