@@ -66,6 +66,15 @@ template <class T>
 using PackA = T *(*)(int mb, int kb, const T *A, int lda, T *panel);
 template <class T>
 using PackB = T *(*)(int kb, int n, const T *B, int ldb, T *panel, T s);
+// Symmetric packers: the block of S at (r0, c0) from one stored triangle of
+// A, with D = &A(r0, c0) and Tr = &A(c0, r0); only stored elements are
+// read. Same layouts as pack_a (unscaled, r0 = i0, c0 = k0) and pack_b
+// (times s, r0 = k0, c0 = the first column).
+template <class T>
+using PackSymA = T *(*)(int mb, int kb, int i0, int k0, const T *D, const T *Tr, int lda, T *panel);
+template <class T>
+using PackSymB = T *(*)(int kb, int n, int k0, int c0, const T *D, const T *Tr, int lda, T *panel,
+                        T s);
 
 // The four kernels a tile worker holds at a time.
 template <class T>
@@ -90,6 +99,8 @@ struct KernelSet {
 
   PackA<T> pack_a[2][2] = {};  // [transposed][aligned]
   PackB<T> pack_b[2][2] = {};
+  PackSymA<T> pack_sym_a[2][2] = {};  // [upper][aligned]
+  PackSymB<T> pack_sym_b[2][2] = {};
 
   GebpKernels<T> aligned_c, unaligned_c;
   bool (*c_aligned)(const T *C, int ldc) = nullptr;
@@ -114,7 +125,10 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
   take(s.a_panel_elems, wide.a_panel_elems), take(s.b_panel_elems, wide.b_panel_elems);
   take(s.b_group_elems, wide.b_group_elems);
   for (int t = 0; t < 2; ++t)
-    for (int a = 0; a < 2; ++a) take(s.pack_a[t][a], wide.pack_a[t][a]), take(s.pack_b[t][a], wide.pack_b[t][a]);
+    for (int a = 0; a < 2; ++a) {
+      take(s.pack_a[t][a], wide.pack_a[t][a]), take(s.pack_b[t][a], wide.pack_b[t][a]);
+      take(s.pack_sym_a[t][a], wide.pack_sym_a[t][a]), take(s.pack_sym_b[t][a], wide.pack_sym_b[t][a]);
+    }
   for (auto [dst, src] : {std::pair{&s.aligned_c, &wide.aligned_c}, std::pair{&s.unaligned_c, &wide.unaligned_c}}) {
     take(dst->group, src->group), take(dst->group_scale, src->group_scale);
     take(dst->single, src->single), take(dst->single_scale, src->single_scale);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/defs.h"
+#include "common/unaligned.h"
 
 namespace qm::tri {
 
@@ -32,12 +33,13 @@ struct View {
   T *B;
   idx ldb;
 
-  T coef(int r, int k) const { return C.direct() ? A[r + k * lda] : A[k + r * lda]; }
-  T diag(int r) const { return A[r + r * lda]; }
+  // Elements go through memcpy: a double may sit at 4 mod 8.
+  T coef(int r, int k) const { return ld(C.direct() ? A + r + k * lda : A + k + r * lda); }
+  T diag(int r) const { return ld(A + r + r * lda); }
   // B at triangular index u, free position j.
   T *at(int u, int j) const { return C.left ? B + u + j * ldb : B + j + u * ldb; }
-  T get(int u, int j) const { return *at(u, j); }
-  void put(int u, int j, T v) const { *at(u, j) = v; }
+  T get(int u, int j) const { return ld(at(u, j)); }
+  void put(int u, int j, T v) const { st(at(u, j), v); }
   // Step between free positions (the stride of one triangular index's row
   // of B on the Left, of its column on the Right).
   idx free_stride() const { return C.left ? ldb : 1; }

@@ -65,29 +65,32 @@ void ref_n(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx lda, const T *
   }
 }
 
+// G dot products of elements j..j+G-1 whose rows the band reaches in full:
+// G independent sums side by side, each in increasing row order.
+template <class T, int G>
+void side_by_side(idx j, idx L, idx KU, T alpha, const T *A, idx lda, const T *X, idx ix, T beta,
+                  T *Y, idx iy) {
+  const T *a = A + j * lda;
+  const T *x = X + (j - KU) * ix;
+  T s[G];
+  for (int g = 0; g < G; ++g) s[g] = T(0);
+  for (idx r = 0; r < L; ++r)
+    for (int g = 0; g < G; ++g) s[g] = s[g] + ld(a + g * lda + r) * ld(x + (r + g) * ix);
+  for (int g = 0; g < G; ++g) finish_dot(s[g], alpha, beta, Y + (j + g) * iy);
+}
+
 // Dot products over the stored N x M band, one per element of y, each
-// summed in increasing row order. Four elements whose rows the band reaches
-// in full run side by side: four independent sums, the same order in each.
+// summed in increasing row order; elements the band reaches in full go
+// eight at a time.
 template <class T>
 void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx lda, const T *X, idx ix, T beta,
            T *Y, idx iy) {
+  constexpr int G = 8;
   const idx L = KL + KU + 1;
   for (idx j = 0; j < M;) {
-    if (j >= KU && j + 3 < M && j + 3 + KL <= N - 1) {
-      const T *a = A + j * lda;
-      const T *x = X + (j - KU) * ix;
-      T s0 = T(0), s1 = T(0), s2 = T(0), s3 = T(0);
-      for (idx r = 0; r < L; ++r) {
-        s0 = s0 + ld(a + r) * ld(x + r * ix);
-        s1 = s1 + ld(a + lda + r) * ld(x + (r + 1) * ix);
-        s2 = s2 + ld(a + 2 * lda + r) * ld(x + (r + 2) * ix);
-        s3 = s3 + ld(a + 3 * lda + r) * ld(x + (r + 3) * ix);
-      }
-      finish_dot(s0, alpha, beta, Y + j * iy);
-      finish_dot(s1, alpha, beta, Y + (j + 1) * iy);
-      finish_dot(s2, alpha, beta, Y + (j + 2) * iy);
-      finish_dot(s3, alpha, beta, Y + (j + 3) * iy);
-      j += 4;
+    if (j >= KU && j + G - 1 < M && j + G - 1 + KL <= N - 1) {
+      side_by_side<T, G>(j, L, KU, alpha, A, lda, X, ix, beta, Y, iy);
+      j += G;
       continue;
     }
     const idx lo = std::max<idx>(0, j - KU), hi = std::min(N - 1, j + KL);

@@ -13,6 +13,7 @@ program f77_calls
   integer :: fails
   real :: sx(4), sy(4), sa(2, 2), sy2(2)
   double precision :: dx(4), dy(4), a(2, 3), y2(2), y3(3), c, s, da, db, d1, d2, x1, p(5)
+  double precision :: b(2, 3), g(3, 3), t(2, 2), r(2, 1)
   complex :: cx(2), cy(2)
   complex(kind=8) :: zx(2), zy(2)
 
@@ -80,6 +81,15 @@ program f77_calls
   call check(all(sy2 == [3.0, 7.0]), 'SGEMV c')
   call sger(2, 2, 1.0, [1.0, 1.0], 1, [1.0, 0.0], 1, sa, 2)
   call check(all(sa(:, 1) == [2.0, 3.0]) .and. all(sa(:, 2) == [3.0, 4.0]), 'SGER')
+
+  b = reshape([1d0, 0d0, 0d0, 1d0, 1d0, 1d0], [2, 3])
+  call dgemm('T', 'n', 3, 3, 2, 1d0, b, 2, b, 2, 0d0, g, 3)
+  call check(all(g(:, 3) == [1d0, 1d0, 2d0]) .and. g(1, 1) == 1d0 .and. g(2, 1) == 0d0, 'DGEMM')
+
+  t = reshape([2d0, 0d0, 1d0, 4d0], [2, 2])
+  r = reshape([4d0, 8d0], [2, 1])
+  call dtrsm('L', 'u', 'N', 'n', 2, 1, 1d0, t, 2, r, 2)
+  call check(r(1, 1) == 1d0 .and. r(2, 1) == 2d0, 'DTRSM')
 
   call check(lsame('a', 'A') .and. .not. lsame('a', 'b'), 'LSAME')
   ! Both print on standard output: a name without a NUL, and an illegal letter.

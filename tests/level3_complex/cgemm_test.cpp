@@ -10,6 +10,7 @@
 #include "cl3_util.h"
 #include "level3/complex/cgemm_mt.h"
 #include "support/alloc_fail.h"
+#include "support/recorder.h"
 
 namespace qmtest {
 namespace {
@@ -194,6 +195,28 @@ TYPED_TEST(ComplexGemm, NoCopyConjugatesBothOperands) {
 }
 
 // A times its own transpose with a zero beta: exactly symmetric, right.
+// A tile whose last row block is short with an odd depth: its padded
+// single-complex rows need more room than a full block (one thread, so the
+// tile holds every row). K = 1 keeps every product exact.
+TYPED_TEST(ComplexGemm, AShortLastRowBlockFitsTheTileBuffer) {
+  using T = TypeParam;
+  for (int m : {255, 131, 383})
+    for (int k : {1, 3}) {
+      const int n = 6;
+      const std::vector<T> a = integer_vector<T>(m * k, 1), b = integer_vector<T>(k * n, 2);
+      std::vector<T> c(m * n);
+      const T one = make<T>(1, 0), zero = make<T>(0, 0);
+      qm::l3c::gemm_mt<T>(CblasNoTrans, CblasNoTrans, m, n, k, &one, a.data(), m, b.data(), k,
+                          &zero, c.data(), m, 1);
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) {
+          lcplx want = 0;
+          for (int q = 0; q < k; ++q) want += wide(a[i + q * m]) * wide(b[q + j * k]);
+          ASSERT_EQ(wide(c[i + j * m]), want) << m << " " << k << " at " << i << " " << j;
+        }
+    }
+}
+
 TYPED_TEST(ComplexGemm, SameArrayGivesASymmetricResult) {
   using T = TypeParam;
   for (int order : kOrders)
@@ -224,11 +247,22 @@ TYPED_TEST(ComplexGemm, SameArrayGivesASymmetricResult) {
       }
 }
 
-TYPED_TEST(ComplexGemm, WithoutWorkspaceTheTilesStillComputeTheProduct) {
+// Each tile without workspace reports; a callback that returns still gets
+// the product.
+TYPED_TEST(ComplexGemm, WithoutWorkspaceTheTilesReportAndStillComputeTheProduct) {
   using T = TypeParam;
   GemmCase<T> c{CblasColMajor, CblasTrans, CblasConjTrans, 40, 9, 70};
-  FailAllocations fail;
-  c.run_and_check(31);
+  ErrorRecorder rec;
+  {
+    FailAllocations fail;
+    c.run_and_check(31);
+  }
+  const std::vector<ErrorCall> calls = rec.calls();
+  const ErrorCall want = positional(sizeof(T) == sizeof(Z) ? "BLAS/Tuned/Packed Level 3/zgemm_repack"
+                                                           : "BLAS/Tuned/Packed Level 3/cgemm_repack",
+                                    0);
+  ASSERT_FALSE(calls.empty());
+  for (const ErrorCall &e : calls) EXPECT_EQ(e, want);
 }
 
 }  // namespace

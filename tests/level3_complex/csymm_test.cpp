@@ -5,9 +5,11 @@
 // of a Hermitian diagonal: neither may reach the result.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "cl3_util.h"
 #include "support/alloc_fail.h"
+#include "support/recorder.h"
 
 namespace qmtest {
 namespace {
@@ -133,11 +135,27 @@ TYPED_TEST(ComplexSymm, ZeroBetaClearsANaNInC) {
   for (const T &v : c) ASSERT_FALSE(std::isnan(v.real) || std::isnan(v.imag));
 }
 
-TYPED_TEST(ComplexSymm, WithoutWorkspaceTheTilesStillComputeTheProduct) {
+// Each tile without workspace reports; a callback that returns still gets
+// the product.
+TYPED_TEST(ComplexSymm, WithoutWorkspaceTheTilesReportAndStillComputeTheProduct) {
   using T = TypeParam;
-  FailAllocations fail;
-  SymmCase<T>{true, CblasColMajor, CblasRight, CblasUpper, 9, 70}.run_and_check(41);
-  SymmCase<T>{false, CblasRowMajor, CblasLeft, CblasLower, 30, 7}.run_and_check(42);
+  const std::string p = std::string("BLAS/Tuned/Packed Level 3/") + (sizeof(T) == sizeof(Z) ? "z" : "c");
+  struct Run {
+    SymmCase<T> c;
+    std::string path;
+  };
+  const Run runs[] = {{{true, CblasColMajor, CblasRight, CblasUpper, 9, 70}, p + "hemm_pack"},
+                      {{false, CblasRowMajor, CblasLeft, CblasLower, 30, 7}, p + "symm_pack"}};
+  for (const Run &r : runs) {
+    ErrorRecorder rec;
+    {
+      FailAllocations fail;
+      r.c.run_and_check(41);
+    }
+    const std::vector<ErrorCall> calls = rec.calls();
+    ASSERT_FALSE(calls.empty());
+    for (const ErrorCall &e : calls) EXPECT_EQ(e, positional(r.path, 0));
+  }
 }
 
 }  // namespace

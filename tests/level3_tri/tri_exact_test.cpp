@@ -134,7 +134,10 @@ TEST(TriExact, RowMajor) {
 // packers and kernels; exact data makes any difference show.
 TEST(TriExact, MisalignedAndOddLeadingDimensions) {
   sweep<double>(Op::solve, 1.0, {CblasColMajor, 8, 8, 1, 1});
-  sweep<double>(Op::multiply, 1.0, {CblasColMajor, 4, 12, 3, 1});
+  // Doubles at 4 mod 8 for the solve only: the multiply's odd column goes
+  // through cblas_dtrmv, which needs 8-byte aligned doubles.
+  sweep<double>(Op::solve, 1.0, {CblasColMajor, 4, 12, 3, 1});
+  sweep<double>(Op::multiply, 1.0, {CblasColMajor, 8, 24, 3, 1});
   sweep<float>(Op::solve, 1.0f, {CblasColMajor, 4, 8, 1, 3});
   sweep<float>(Op::multiply, 1.0f, {CblasColMajor, 8, 4, 2, 1});
 }

@@ -3,6 +3,7 @@
 #include "common/align.h"
 #include "kernels/sse3/gebp.h"
 #include "kernels/sse3/pack.h"
+#include "kernels/sse3/sympack.h"
 
 namespace qm::sse3 {
 namespace {
@@ -56,6 +57,12 @@ kernels::KernelSet<T> make(bool (*tile_aligned)(bool, bool, int, int, const T *,
   s.pack_a[1][0] = pack_a<T, true, false>, s.pack_a[1][1] = pack_a<T, true, true>;
   s.pack_b[0][0] = pack_b<T, false, false>, s.pack_b[0][1] = pack_b<T, false, true>;
   s.pack_b[1][0] = pack_b<T, true, false>, s.pack_b[1][1] = pack_b<T, true, true>;
+  for (int u = 0; u < 2; ++u) {
+    s.pack_sym_a[u][0] = u ? sy_pack_a<T, true, false> : sy_pack_a<T, false, false>;
+    s.pack_sym_a[u][1] = u ? sy_pack_a<T, true, true> : sy_pack_a<T, false, true>;
+    s.pack_sym_b[u][0] = u ? sy_pack_b<T, true, false> : sy_pack_b<T, false, false>;
+    s.pack_sym_b[u][1] = u ? sy_pack_b<T, true, true> : sy_pack_b<T, false, true>;
+  }
   s.aligned_c = kernels_for<T>(true);
   s.unaligned_c = kernels_for<T>(false);
   s.c_aligned = c_aligned<T>;

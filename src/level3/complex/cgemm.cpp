@@ -6,6 +6,7 @@
 #include "common/checks.h"
 #include "frame/error.h"
 #include "level3/complex/cgemm_mt.h"
+#include "level3/complex/crank_mt.h"
 #include "matrix/syreflect.h"
 
 namespace qm::l3c {
@@ -44,15 +45,15 @@ bool same_array(const T *A, const T *B, int M, int N, int TransA, int TransB, in
          TransA != CblasConjTrans && beta->imag == 0 && TransB != CblasConjTrans;
 }
 
-// The same-array road: a symmetric rank-K update of the upper triangle,
-// then the reflection of that triangle onto the lower one. Until the
-// complex rank-K update exists, the driver computes the whole product in
-// its place (the same operation; only the rounding differs) and the
-// reflection makes the result exactly symmetric.
+// The same-array road: a symmetric rank-K update of the upper triangle
+// (op(A) = A for the pair (NoTrans, Trans), A^T for (Trans, NoTrans)),
+// then the reflection of that triangle onto the lower one, which makes the
+// result exactly symmetric.
 template <class T>
-void same_array_road(int T1, int T2, int N, int K, const T *alpha, const T *A, int lda,
-                     const T *beta, T *C, int ldc) {
-  gemm_mt<T>(T1, T2, N, N, K, alpha, A, lda, A, lda, beta, C, ldc, MORVA_NTHREADS());
+void same_array_road(int T1, int N, int K, const T *alpha, const T *A, int lda, const T *beta,
+                     T *C, int ldc) {
+  syrk_driver<T>(CblasUpper, T1 == CblasNoTrans ? CblasNoTrans : CblasTrans, N, K, alpha, A, lda,
+                 beta, C, ldc);
   matrix::syreflect<T>(CblasUpper, N, C, ldc);
 }
 
@@ -68,8 +69,8 @@ void gemm_front(const char *name, int Order, int TransA, int TransB, int M, int 
   T *pc = static_cast<T *>(C);
   const bool row = Order == CblasRowMajor;
   if (same_array(pa, pb, M, N, TransA, TransB, lda, ldb, be)) {
-    if (row) same_array_road<T>(TransB, TransA, N, K, al, pa, lda, be, pc, ldc);
-    else same_array_road<T>(TransA, TransB, N, K, al, pa, lda, be, pc, ldc);
+    if (row) same_array_road<T>(TransB, N, K, al, pa, lda, be, pc, ldc);
+    else same_array_road<T>(TransA, N, K, al, pa, lda, be, pc, ldc);
     return;
   }
   if (row)

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "frame/error.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/cnocopy.h"
 #include "level3/complex/workspace.h"
 
 namespace qm::l3c {
 namespace {
+
+template <class T, bool He>
+constexpr const char *kPath =
+    sizeof(T) == sizeof(zcomplex)
+        ? (He ? "BLAS/Tuned/Packed Level 3/zhemm_pack" : "BLAS/Tuned/Packed Level 3/zsymm_pack")
+        : (He ? "BLAS/Tuned/Packed Level 3/chemm_pack" : "BLAS/Tuned/Packed Level 3/csymm_pack");
 
 // S(offset + i, k) (Left) or S(k, offset + j) (Right) by the rule of the
 // expanders, for the workspace-free path.
@@ -51,6 +58,8 @@ void symm_pack(int Uplo, int m, int n, int order, int offset, const T *alpha, co
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   TileBuffer<T> buf(ks, m, n, order);
   if (!buf) {
+    // Reported; a callback that returns still gets the product.
+    report_internal({kPath<T, He>, "buffer != NULL", __LINE__});
     (upper ? symm_elementwise<T, He, Left, true> : symm_elementwise<T, He, Left, false>)(
         m, n, order, offset, alpha, Ad, Am, lda, B, ldb, beta, C, ldc);
     return;

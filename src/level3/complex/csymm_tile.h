@@ -9,8 +9,8 @@
 // A(offset, 0)). k-blocks and row blocks of the set's block size; Left
 // expands blocks of S into the A area and packs alpha*B into the B area,
 // Right expands alpha*S into the B area and packs blocks of B into the A
-// area; beta enters with the first k-block. Without workspace the tile is
-// computed element by element.
+// area; beta enters with the first k-block. Without workspace the failure is
+// reported and the tile computed element by element.
 #pragma once
 
 #include "common/defs.h"

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "frame/error.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/cnocopy.h"
 #include "level3/complex/ops.h"
 #include "level3/complex/workspace.h"
 
 namespace qm::l3c {
+namespace {
+
+template <class T>
+constexpr const char *kPath = sizeof(T) == sizeof(zcomplex)
+                                  ? "BLAS/Tuned/Packed Level 3/zgemm_repack"
+                                  : "BLAS/Tuned/Packed Level 3/cgemm_repack";
+
+}  // namespace
 
 template <class T, bool Aligned>
 void gemm_repack(int TransA, int TransB, int m, int n, int K, const T *alpha, const T *A, int lda,
@@ -16,6 +25,8 @@ void gemm_repack(int TransA, int TransB, int m, int n, int K, const T *alpha, co
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   TileBuffer<T> buf(ks, m, n, K);
   if (!buf) {
+    // Reported; a callback that returns still gets the product.
+    report_internal({kPath<T>, "buffer != NULL", __LINE__});
     no_copy_for<T>(TransA, TransB)(m, n, K, alpha, A, lda, B, ldb, beta, C, ldc);
     return;
   }

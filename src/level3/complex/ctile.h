@@ -10,7 +10,8 @@
 // the block depth and the block height allow them.
 //
 // Workspace: one buffer per call, sized in 64 bits and bounded by the
-// block sizes. Without it the tile is computed by the no-copy loop.
+// block sizes. Without it the failure is reported and the tile computed
+// by the no-copy loop.
 #pragma once
 
 #include "common/defs.h"

@@ -15,9 +15,16 @@ class TileBuffer {
  public:
   using R = kernels::creal_t<T>;
   TileBuffer(const kernels::ComplexKernelSet<T> &ks, int m, int n, int K) {
-    const int kb = std::min(K, ks.block), mb = std::min(m, ks.block), nb = std::min(n, ks.nc);
+    const int kb = std::min(K, ks.block), nb = std::min(n, ks.nc);
+    // A short last row block of single-complex rows is padded to an even
+    // depth and may need more room than a full one: size for the larger.
+    auto last = [](int len, int b) { return len - (len - 1) / b * b; };
+    idx a_need = 0;
+    for (int k : {kb, last(K, ks.block)})
+      for (int mb : {std::min(m, ks.block), last(m, ks.block)})
+        a_need = std::max(a_need, ks.a_panel_elems(mb, k));
     constexpr idx q = 16 / sizeof(R);
-    const idx a_elems = (ks.a_panel_elems(mb, kb) + q - 1) / q * q;
+    const idx a_elems = (a_need + q - 1) / q * q;
     const idx b_elems = ks.b_col_elems(kb) * nb;
     mem_ = platform::ws_aligned<R>(static_cast<std::size_t>(a_elems + b_elems), 16);
     if (mem_) a = mem_.data, b = mem_.data + a_elems;

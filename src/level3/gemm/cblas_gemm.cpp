@@ -7,6 +7,7 @@
 
 #include "common/checks.h"
 #include "level3/gemm/gemm_mt.h"
+#include "level3/syrk/same_array.h"
 
 namespace qm::l3 {
 namespace {
@@ -50,21 +51,14 @@ inline constexpr Rule kGemm[] = {
     order_rule(1),
 };
 
-// The product of one array with its own transpose (A and B the same array
-// with the same leading dimension, M = N, exactly one operand transposed,
-// beta 0) is symmetric: its road is a rank-K update of the upper triangle
-// and a reflection onto the lower one. That needs the SYRK driver; until
-// it exists these calls take the general path, which gives the same values.
+// The product of one array with its own transpose into a fresh C is
+// symmetric: a rank-K update of the upper triangle reflected onto the
+// lower one (level3/syrk/same_array.h).
 template <class T>
 bool same_array_road(int order, int TransA, int TransB, int M, int N, int K, T alpha, const T *A,
                      int lda, const T *B, int ldb, T beta, T *C, int ldc) {
-  const bool candidate = A == B && M == N && lda == ldb && beta == T(0) &&
-                         ((TransA == CblasNoTrans) != (TransB == CblasNoTrans));
-  // The SYRK issue computes a candidate here: ?syrkMT(CblasUpper, T, N, K,
-  // alpha, A, lda, 0, C, ldc) with T = TransA column-major, TransB row-major,
-  // then TVX_?syreflect(CblasUpper, N, C, ldc); and returns true.
-  (void)candidate, (void)order, (void)K, (void)alpha, (void)C, (void)ldc;
-  return false;
+  return gemm_same_array<T>(order, TransA, TransB, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc,
+                            MORVA_NTHREADS());
 }
 
 template <class T>

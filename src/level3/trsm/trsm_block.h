@@ -14,6 +14,7 @@
 
 #include "kernels/sse3/trsm_leaf.h"
 #include "level3/gemm/gemm_mt.h"
+#include "common/unaligned.h"
 #include "platform/workspace.h"
 
 namespace qm::tri {
@@ -35,7 +36,7 @@ template <class T, Case C>
 void copy_triangle(int b, const T *A, int lda, T *S) {
   for (int j = 0; j < b; ++j) {
     const int lo = C.upper ? 0 : j, hi = C.upper ? j : b - 1;
-    for (int i = lo; i <= hi; ++i) S[i + static_cast<idx>(j) * b] = A[i + static_cast<idx>(j) * lda];
+    for (int i = lo; i <= hi; ++i) S[i + static_cast<idx>(j) * b] = ld(A + i + static_cast<idx>(j) * lda);
   }
 }
 

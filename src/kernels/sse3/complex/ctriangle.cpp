@@ -1,0 +1,160 @@
+#include "kernels/sse3/complex/ctriangle.h"
+
+#include <quelmor/types.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "frame/error.h"
+#include "kernels/complex_contract.h"
+#include "level3/complex/workspace.h"
+
+namespace qm::sse3 {
+namespace {
+
+using kernels::creal_t;
+
+// Row r of op(X) at depth k.
+template <class T>
+const T *row_at(const T *X, idx ld, bool trans, idx r, idx k) {
+  return trans ? X + k + r * ld : X + r + k * ld;
+}
+
+// The same pass without workspace: per element one complex sum over
+// ascending k, then C = beta*C + alpha*s (He: the diagonal from real parts).
+template <class T, bool He, bool Upper>
+void tri_elementwise(bool trans, int N, int K, const T *alpha, const T *A, idx la, const T *B,
+                     idx lb, const T *beta, T *C, idx lc) {
+  using R = creal_t<T>;
+  const T al = *alpha, be = *beta;
+  for (idx j = 0; j < N; ++j)
+    for (idx i = Upper ? 0 : j; i < (Upper ? j + 1 : N); ++i) {
+      R sr = 0, si = 0;
+      for (idx k = 0; k < K; ++k) {
+        const T a = *row_at(A, la, trans, i, k), b = *row_at(B, lb, trans, j, k);
+        const R ai = He && trans ? -a.imag : a.imag, bi = He && !trans ? -b.imag : b.imag;
+        sr += a.real * b.real - ai * bi;
+        si += a.real * bi + ai * b.real;
+      }
+      T &c = C[i + j * lc];
+      const R cr = c.real, ci = c.imag, tr = al.real * sr - al.imag * si;
+      if (He && i == j) {
+        c = {be.real * cr + tr, R(0)};
+        continue;
+      }
+      c.real = be.real * cr - be.imag * ci + tr;
+      c.imag = be.real * ci + be.imag * cr + (al.real * si + al.imag * sr);
+    }
+}
+
+}  // namespace
+
+template <class T, bool He, bool Upper, bool Aligned>
+void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const T *A, int lda,
+              const T *B, int ldb, const T *beta, T *C, int ldc) {
+  using R = creal_t<T>;
+  if (N < 1 || K < 1) return;
+  const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
+  const bool trans = Trans == (He ? CblasConjTrans : CblasTrans);
+  const idx la = lda, lb = ldb, lc = ldc;
+  // A block and B panel (all N columns, or chunks of the set's nc).
+  l3c::TileBuffer<T> buf(ks, N, N, K);
+  if (!buf) {
+    char path[128];
+    std::snprintf(path, sizeof path, "BLAS/Tuned/Packed Level 3/%s_Pack_%s_%s", family,
+                  Upper ? "Upper" : "Lower", Aligned ? "Aligned" : "Unaligned");
+    report_internal({path, "buffer != NULL", __LINE__});
+    tri_elementwise<T, He, Upper>(trans, N, K, alpha, A, la, B, lb, beta, C, lc);
+    return;
+  }
+  R *const Ap = buf.a, *const Bp = buf.b;
+  const int opa = trans ? (He ? 2 : 1) : 0, opb = trans ? 0 : (He ? 2 : 1);
+  const auto pack_a = ks.pack_a[opa][Aligned];
+  const auto pack_b = ks.pack_b[opb][Aligned];
+  const bool c_ok = ks.c_aligned(C, ldc);
+  const idx G = ks.mr, NB = ks.block;
+  const T be = *beta;
+  alignas(16) T tmp[8];
+
+  for (idx j0 = 0; j0 < N; j0 += ks.nc) {
+    const idx j1 = std::min<idx>(N, j0 + ks.nc);
+    // The row blocks that meet this chunk's part of the triangle.
+    const idx r_begin = Upper ? 0 : j0 / NB * NB, r_end = Upper ? j1 : N;
+    for (idx kk = 0; kk < K; kk += NB) {
+      const int kb = static_cast<int>(std::min<idx>(NB, K - kk));
+      const bool first = kk == 0;
+      const idx col = ks.b_col_elems(kb);
+      pack_b(kb, static_cast<int>(j1 - j0), row_at(B, lb, trans, j0, kk), ldb, Bp, alpha);
+      for (idx ii = r_begin; ii < r_end; ii += NB) {
+        const idx mb = std::min<idx>(NB, N - ii);
+        const bool aligned = c_ok && kb % ks.k_unroll == 0 && mb % G == 0;
+        const kernels::CKernelPair<T> &kp = aligned ? ks.aligned_c : ks.unaligned_c;
+        pack_a(static_cast<int>(mb), kb, row_at(A, la, trans, ii, kk), lda, Ap);
+        const idx jb = Upper ? std::max(j0, ii) : j0, je = Upper ? j1 : std::min(j1, ii + mb);
+        for (idx j = jb; j < je; ++j) {
+          const R *bc = Bp + (j - j0) * col;
+          T *cc = C + ii + j * lc;
+          const idx c = j - ii;  // block row of the diagonal element
+          // Rows r0 .. r1-1 straight into C (r0 a multiple of G).
+          auto direct = [&](idx r0, idx r1) {
+            if (r1 <= r0) return;
+            const int m = static_cast<int>(r1 - r0);
+            if (first) kp.scale(Ap + r0 * 2 * kb, bc, cc + r0, ldc, m, 1, kb, &be);
+            else kp.plain(Ap + r0 * 2 * kb, bc, cc + r0, ldc, m, 1, kb);
+            if (He && r0 <= c && c < r1) cc[c].imag = 0;
+          };
+          // The group at row g into the temporary; rows k0 .. k1-1 kept.
+          auto through_temp = [&](idx g, idx k0, idx k1) {
+            for (idx t = 0; t < G; ++t) tmp[t] = T{};
+            kp.plain(Ap + g * 2 * kb, bc, tmp, static_cast<int>(G),
+                     static_cast<int>(std::min(G, mb - g)), 1, kb);
+            for (idx r = k0; r < k1; ++r) {
+              T &x = cc[r];
+              const T t = tmp[r - g];
+              const R xr = x.real, xi = x.imag;
+              if (He && r == c) x = {(first ? be.real * xr : xr) + t.real, R(0)};
+              else if (first)
+                x = {be.real * xr - be.imag * xi + t.real, be.real * xi + be.imag * xr + t.imag};
+              else x = {xr + t.real, xi + t.imag};
+            }
+          };
+          if (Upper) {
+            const idx g = c - c % G;
+            if (c >= mb) direct(0, mb);
+            else if (c % G == G - 1) direct(0, c + 1);
+            else direct(0, g), through_temp(g, g, c + 1);
+          } else {
+            const idx g = c < 0 ? 0 : c - c % G;
+            if (c < 0) direct(0, mb);
+            else if (c % G == 0 && (G == 2 || c + G <= mb)) direct(c, mb);
+            else through_temp(g, c, std::min(g + G, mb)), direct(g + G, mb);
+          }
+        }
+      }
+    }
+  }
+}
+
+template <class T, bool He, bool Upper>
+void tri_pack_dist(const char *family, int Trans, int N, int K, const T *alpha, const T *A,
+                   int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
+  if (kernels::active_complex_set<T>().gemm_tile_aligned(N, N, A, lda, B, ldb))
+    tri_pack<T, He, Upper, true>(family, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+  else tri_pack<T, He, Upper, false>(family, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+}
+
+#define QM_TRI(T, He, Up)                                                                     \
+  template void tri_pack<T, He, Up, true>(const char *, int, int, int, const T *, const T *,  \
+                                          int, const T *, int, const T *, T *, int);          \
+  template void tri_pack<T, He, Up, false>(const char *, int, int, int, const T *, const T *, \
+                                           int, const T *, int, const T *, T *, int);         \
+  template void tri_pack_dist<T, He, Up>(const char *, int, int, int, const T *, const T *,   \
+                                         int, const T *, int, const T *, T *, int);
+#define QM_TRI_ALL(T) \
+  QM_TRI(T, false, false) QM_TRI(T, false, true) QM_TRI(T, true, false) QM_TRI(T, true, true)
+QM_TRI_ALL(ccomplex)
+QM_TRI_ALL(zcomplex)
+#undef QM_TRI_ALL
+#undef QM_TRI
+
+}  // namespace qm::sse3

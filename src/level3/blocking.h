@@ -1,0 +1,108 @@
+// Pieces the packed Level 3 workers and drivers share: the work buffer of
+// a tile worker (one A block, then one B panel, sized from the kernel set),
+// the sweep of one packed block over the column groups of a panel, and the
+// tile grid on the work queue.
+#pragma once
+
+#include <algorithm>
+#include <utility>
+
+#include "common/thread_limits.h"
+#include "frame/error.h"
+#include "kernels/contract.h"
+#include "level3/gemm/gemm_mt.h"
+#include "platform/work_queue.h"
+#include "platform/workspace.h"
+
+namespace qm::l3 {
+
+// Room for every A block of a rows x K operand and every B panel of a
+// K x cols one under the set's blocking, on its alignment; freed on
+// destruction. A buffer that cannot be had is reported at `site` and
+// tests false.
+template <class T>
+class PanelBuffer {
+ public:
+  PanelBuffer(const kernels::KernelSet<T> &ks, int rows, int K, int cols, const FailureSite &site) {
+    // Every block is full but the last in each direction, and a short last
+    // block can need more room than a full one (its padded leftover rows
+    // and columns): the areas take the larger of the two.
+    auto full_and_last = [](int len, int block) {
+      return std::pair{std::min(len, block), len - (len - 1) / block * block};
+    };
+    const auto [mb_full, mb_last] = full_and_last(rows, ks.mc);
+    const auto [kb_full, kb_last] = full_and_last(K, ks.kc);
+    const auto [nb_full, nb_last] = full_and_last(cols, ks.nc);
+    idx a = 0, b = 0;
+    for (int kb : {kb_full, kb_last}) {
+      a = std::max({a, ks.a_panel_elems(mb_full, kb), ks.a_panel_elems(mb_last, kb)});
+      b = std::max({b, ks.b_panel_elems(kb, nb_full), ks.b_panel_elems(kb, nb_last)});
+    }
+    const idx pad = static_cast<idx>(ks.align / sizeof(T));
+    a = (a + pad - 1) / pad * pad;
+    buf_ = platform::ws_aligned<T>(static_cast<std::size_t>(a + b), ks.align);
+    if (!buf_) report_internal(site);
+    else A = buf_.data, B = buf_.data + a;
+  }
+  ~PanelBuffer() { platform::ws_free(buf_.raw); }
+  PanelBuffer(const PanelBuffer &) = delete;
+  PanelBuffer &operator=(const PanelBuffer &) = delete;
+  explicit operator bool() const { return static_cast<bool>(buf_); }
+  T *A = nullptr, *B = nullptr;
+
+ private:
+  platform::Aligned<T> buf_;
+};
+
+// The packed mb x kb block at Ap times every column of the nb-column panel
+// at Bp into C: the group kernel per full group, the single-column kernel
+// for the rest; Scale forms with beta in the first k-block.
+template <class T>
+void block_times_panel(const kernels::KernelSet<T> &ks, const kernels::GebpKernels<T> &kset,
+                       bool first, const T *Ap, const T *Bp, T *C, int ldc, int mb, int nb, int kb,
+                       T beta) {
+  const int groups = nb / ks.nr, rest = nb % ks.nr;
+  const idx gstride = ks.b_group_elems(kb), step = static_cast<idx>(ks.nr) * ldc;
+  for (int g = 0; g < groups; ++g) {
+    if (first) kset.group_scale(Ap, Bp + g * gstride, C + g * step, ldc, mb, ks.nr, kb, beta);
+    else kset.group(Ap, Bp + g * gstride, C + g * step, ldc, mb, ks.nr, kb);
+  }
+  if (rest == 0) return;
+  if (first) kset.single_scale(Ap, Bp + groups * gstride, C + groups * step, ldc, mb, rest, kb, beta);
+  else kset.single(Ap, Bp + groups * gstride, C + groups * step, ldc, mb, rest, kb);
+}
+
+// Cuts M x N by MT_tileSplit into tiles whose edges fall on register-block
+// boundaries (so the bits do not depend on the grid), and runs
+// tile(i0, j0, m, n) for each non-empty one: on the work queue, the last
+// one on the calling thread; returns when all are done.
+template <class T, class Tile>
+void run_tile_grid(int M, int N, int nthreads, const Tile &tile) {
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  const TileGrid grid = MT_tileSplit<T>(M, N, usable_threads(nthreads));
+  auto edge = [](idx len, int parts, int block) {
+    const idx even = (len + parts - 1) / parts;
+    return (even + block - 1) / block * block;
+  };
+  const idx cm = edge(M, grid.rows, ks.mr), cn = edge(N, grid.cols, ks.nr);
+  auto extent = [](idx len, idx start, idx size) { return std::max<idx>(0, std::min(size, len - start)); };
+  int last_i = -1, last_j = -1;
+  for (int j = 0; j < grid.cols; ++j)
+    for (int i = 0; i < grid.rows; ++i)
+      if (extent(M, i * cm, cm) > 0 && extent(N, j * cn, cn) > 0) last_i = i, last_j = j;
+  platform::TaskGroup *group = platform::group_create();
+  for (int j = 0; j < grid.cols; ++j)
+    for (int i = 0; i < grid.rows; ++i) {
+      const idx i0 = i * cm, j0 = j * cn, m = extent(M, i0, cm), n = extent(N, j0, cn);
+      if (m <= 0 || n <= 0 || (i == last_i && j == last_j)) continue;
+      platform::group_async(group, [=] { tile(i0, j0, static_cast<int>(m), static_cast<int>(n)); });
+    }
+  if (last_i >= 0) {
+    const idx i0 = last_i * cm, j0 = last_j * cn;
+    tile(i0, j0, static_cast<int>(extent(M, i0, cm)), static_cast<int>(extent(N, j0, cn)));
+  }
+  platform::group_wait(group);
+  platform::group_release(group);
+}
+
+}  // namespace qm::l3

@@ -1,0 +1,130 @@
+#include "level3/syrk/rank_update.h"
+
+#include <quelmor/frame.h>
+
+#include "common/thread_limits.h"
+#include "level3/gemm/gemm_mt.h"
+#include "level3/syrk/tri_worker.h"
+#include "matrix/ptscale.h"
+#include "platform/work_queue.h"
+
+namespace qm::l3 {
+namespace {
+
+int uplo_of(int Uplo) { return Uplo == CblasUpper ? CblasUpper : CblasLower; }
+
+// beta on the triangle when the product is empty; true when nothing is left.
+template <class T>
+bool scale_only(int Uplo, int N, int K, T alpha, T beta, T *C, int ldc) {
+  if (K != 0 && alpha != T(0)) {
+    // Whatever the triangle held (NaN included) must not reach the result.
+    if (beta == T(0)) matrix::pttrscal<T>(uplo_of(Uplo), N, N, T(0), C, ldc);
+    return false;
+  }
+  if (beta != T(1)) matrix::pttrscal<T>(uplo_of(Uplo), N, N, beta, C, ldc);
+  return true;
+}
+
+}  // namespace
+
+template <class T>
+void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int ldX, const T *Y,
+                   int ldY, T beta, T *C, int ldc, int nthreads, platform::TaskGroup *group) {
+  const TriWorker<T> leaf = tri_worker<T>(Uplo, Trans);
+  if (N < 64) {
+    leaf(N, K, alpha, X, ldX, Y, ldY, beta, C, ldc);
+    return;
+  }
+  const int N1 = N / 2, N2 = N - N1, h = nthreads / 2;
+  const bool up = Uplo == CblasUpper, tr = Trans != CblasNoTrans;
+  const idx lx = ldX, ly = ldY, lc = ldc;
+
+  // The square joining the halves: rows 0..N2-1 x columns N1.. (upper) or
+  // rows N1.. x columns 0..N2-1 (lower).
+  const T *sx = up ? X : X + (tr ? N1 * lx : N1);
+  const T *sy = up ? Y + (tr ? N1 * ly : N1) : Y;
+  T *sc = up ? C + N1 * lc : C + N1;
+  const int ta = tr ? CblasTrans : CblasNoTrans, tb = tr ? CblasNoTrans : CblasTrans;
+  platform::group_async(group, [=] {
+    gemm_mt<T>(ta, tb, N2, N2, K, alpha, sx, ldX, sy, ldY, beta, sc, ldc, h);
+  });
+
+  const T *x2 = X + (tr ? N2 * lx : N2), *y2 = Y + (tr ? N2 * ly : N2);
+  T *c2 = C + N2 * (lc + 1);
+  if (nthreads == 2 || nthreads == 3) {
+    leaf(N1, K, alpha, X, ldX, Y, ldY, beta, C, ldc);
+    leaf(N1, K, alpha, x2, ldX, y2, ldY, beta, c2, ldc);
+    return;
+  }
+  const int t = nthreads > 3 ? nthreads / 4 : 1;
+  platform::group_async(group, [=] {
+    rank_update_r<T>(Uplo, Trans, N1, K, alpha, X, ldX, Y, ldY, beta, C, ldc, t, group);
+  });
+  platform::group_async(group, [=] {
+    rank_update_r<T>(Uplo, Trans, N1, K, alpha, x2, ldX, y2, ldY, beta, c2, ldc, t, group);
+  });
+}
+
+template <class T>
+void syrk_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, T beta, T *C,
+             int ldc, int nthreads) {
+  if (N == 0 || scale_only(Uplo, N, K, alpha, beta, C, ldc)) return;
+  nthreads = usable_threads(nthreads);
+  if (nthreads >= 2 && (K >= 32 || N >= 32)) {
+    platform::TaskGroup *group = platform::group_create();
+    rank_update_r<T>(Uplo, Trans, N, K, alpha, A, lda, A, lda, beta, C, ldc, nthreads, group);
+    platform::group_wait(group);
+    platform::group_release(group);
+    return;
+  }
+  tri_worker<T>(Uplo, Trans)(N, K, alpha, A, lda, A, lda, beta, C, ldc);
+}
+
+template <class T>
+void syr2k_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
+              T beta, T *C, int ldc, int nthreads) {
+  if (N == 0 || scale_only(Uplo, N, K, alpha, beta, C, ldc)) return;
+  nthreads = usable_threads(nthreads);
+  if (nthreads >= 2 && (K > 64 || N >= 65)) {
+    platform::TaskGroup *group = platform::group_create();
+    rank_update_r<T>(Uplo, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc, nthreads, group);
+    platform::group_wait(group);
+    // The second pass writes the elements of the first: only after the wait.
+    rank_update_r<T>(Uplo, Trans, N, K, alpha, B, ldb, A, lda, T(1), C, ldc, nthreads, group);
+    platform::group_wait(group);
+    platform::group_release(group);
+    return;
+  }
+  syr2k_serial<T>(Uplo, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc, nthreads);
+}
+
+#define QM_RANK(T)                                                                              \
+  template void rank_update_r<T>(int, int, int, int, T, const T *, int, const T *, int, T, T *, \
+                                 int, int, platform::TaskGroup *);                             \
+  template void syrk_mt<T>(int, int, int, int, T, const T *, int, T, T *, int, int);            \
+  template void syr2k_mt<T>(int, int, int, int, T, const T *, int, const T *, int, T, T *, int, \
+                            int);
+QM_RANK(float)
+QM_RANK(double)
+#undef QM_RANK
+
+}  // namespace qm::l3
+
+void ssyrkMT(int Uplo, int Trans, int N, int K, float alpha, const float *A, int lda, float beta,
+             float *C, int ldc) {
+  qm::l3::syrk_mt<float>(Uplo, Trans, N, K, alpha, A, lda, beta, C, ldc, MORVA_NTHREADS());
+}
+void dsyrkMT(int Uplo, int Trans, int N, int K, double alpha, const double *A, int lda,
+             double beta, double *C, int ldc) {
+  qm::l3::syrk_mt<double>(Uplo, Trans, N, K, alpha, A, lda, beta, C, ldc, MORVA_NTHREADS());
+}
+void ssyr2kMT(int Uplo, int Trans, int N, int K, float alpha, const float *A, int lda,
+              const float *B, int ldb, float beta, float *C, int ldc) {
+  qm::l3::syr2k_mt<float>(Uplo, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc,
+                          MORVA_NTHREADS());
+}
+void dsyr2kMT(int Uplo, int Trans, int N, int K, double alpha, const double *A, int lda,
+              const double *B, int ldb, double beta, double *C, int ldc) {
+  qm::l3::syr2k_mt<double>(Uplo, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc,
+                           MORVA_NTHREADS());
+}

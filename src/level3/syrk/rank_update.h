@@ -1,0 +1,64 @@
+// The parallel rank-K (SYRK) and rank-2k (SYR2K) drivers and the halving
+// recursion they share: SYRK is one pass with Y = X, SYR2K two passes,
+// (A, B, beta) and then (B, A, 1), each waited for.
+//
+// The recursion cuts a triangle of order N >= 64 into the off-diagonal
+// N2 x N2 square (a task running the GEMM driver on half the threads; for
+// odd N it owns the middle diagonal element) and two half triangles of
+// order N1 (a quarter of the threads each as tasks, or inline on the
+// current thread at 2 or 3 threads). Every task submits its children to
+// the call's one group before it ends, so one wait covers a whole pass;
+// the GEMM inside a square task waits on its own group from inside the
+// task, which the work queue's helping wait makes safe on any pool.
+//
+// The drivers take the thread count explicitly (the ?syrkMT entry points
+// pass MORVA_NTHREADS); a count below 1 is 1.
+#pragma once
+
+#include "common/defs.h"
+
+namespace qm::platform {
+struct TaskGroup;
+}
+
+namespace qm::l3 {
+
+// Adds alpha*L*R to the Uplo triangle of C after scaling it by beta, where
+// L*R is X*Y^T (Trans CblasNoTrans) or X^T*Y; may return before the work
+// is done (wait on the group).
+template <class T>
+void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int ldX, const T *Y,
+                   int ldY, T beta, T *C, int ldc, int nthreads, platform::TaskGroup *group);
+
+template <class T>
+void syrk_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, T beta, T *C,
+             int ldc, int nthreads);
+
+template <class T>
+void syr2k_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
+              T beta, T *C, int ldc, int nthreads);
+
+// The serial method of SYR2K: W = alpha*L*R through the GEMM driver, then
+// C = (C*beta + W) + W^T over the triangle. W is N x N when that is at
+// most kFullWorkBytes and can be had, else it is formed a block of columns
+// at a time with the same arithmetic. False (reported, C unchanged) when
+// not even a block can be had.
+inline constexpr std::size_t kFullWorkBytes = std::size_t{64} << 20;
+template <class T>
+bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
+                  int ldb, T beta, T *C, int ldc, int nthreads, std::size_t full_limit = kFullWorkBytes);
+
+}  // namespace qm::l3
+
+// Column-major drivers on MORVA_NTHREADS threads; internal (the CBLAS front
+// ends and the same-array road of cblas_?gemm call them).
+extern "C" {
+void ssyrkMT(int Uplo, int Trans, int N, int K, float alpha, const float *A, int lda, float beta,
+             float *C, int ldc);
+void dsyrkMT(int Uplo, int Trans, int N, int K, double alpha, const double *A, int lda,
+             double beta, double *C, int ldc);
+void ssyr2kMT(int Uplo, int Trans, int N, int K, float alpha, const float *A, int lda,
+              const float *B, int ldb, float beta, float *C, int ldc);
+void dsyr2kMT(int Uplo, int Trans, int N, int K, double alpha, const double *A, int lda,
+              const double *B, int ldb, double beta, double *C, int ldc);
+}

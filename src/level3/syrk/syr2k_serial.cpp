@@ -1,0 +1,82 @@
+// The serial method of SYR2K (see rank_update.h).
+#include <algorithm>
+
+#include "common/unaligned.h"
+#include "frame/error.h"
+#include "level3/gemm/gemm_mt.h"
+#include "level3/syrk/rank_update.h"
+#include "platform/workspace.h"
+
+namespace qm::l3 {
+namespace {
+
+template <class T>
+constexpr const char *kPath =
+    sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dsyr2k" : "BLAS/Tuned/Packed Level 3/ssyr2k";
+
+// Columns per block when W is formed a block at a time.
+constexpr int kBlockCols = 256;
+
+// C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i); beta 0 never reads C. C may
+// hold its elements at any 4-byte boundary: read and written through ld/st.
+template <class T>
+T combine(T c, T beta, T w, T wt) {
+  return (beta == T(0) ? w : c * beta + w) + wt;
+}
+
+}  // namespace
+
+template <class T>
+bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
+                  int ldb, T beta, T *C, int ldc, int nthreads, std::size_t full_limit) {
+  const bool up = Uplo == CblasUpper, tr = Trans != CblasNoTrans;
+  const int ta = tr ? CblasTrans : CblasNoTrans, tb = tr ? CblasNoTrans : CblasTrans;
+  const idx n = N, la = lda, lb = ldb, lc = ldc;
+  // Rows (i) or columns (j) r0.. of op(A) and op(B)^T.
+  auto rows_a = [&](idx r0) { return A + (tr ? r0 * la : r0); };
+  auto rows_b = [&](idx r0) { return B + (tr ? r0 * lb : r0); };
+
+  const std::size_t full = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  if (full <= full_limit / sizeof(T)) {
+    if (T *W = static_cast<T *>(platform::ws_malloc(full * sizeof(T)))) {
+      gemm_mt<T>(ta, tb, N, N, K, alpha, A, lda, B, ldb, T(0), W, N, nthreads);
+      for (idx j = 0; j < n; ++j)
+        for (idx i = up ? 0 : j; i < (up ? j + 1 : n); ++i) {
+          T *c = C + i + j * lc;
+          st(c, combine(ld(c), beta, W[i + j * n], W[j + i * n]));
+        }
+      platform::ws_free(W);
+      return true;
+    }
+  }
+  // A block of columns j0..j1-1 of the triangle with its rows r0..r1-1:
+  // P(i, j) = W(i, j) and Q(j, i) = W(j, i), each formed as W would be.
+  const int bw = std::min(N, kBlockCols);
+  T *P = static_cast<T *>(platform::ws_malloc(2 * static_cast<std::size_t>(n) * bw * sizeof(T)));
+  if (P == nullptr) {
+    report_internal({kPath<T>, "work != NULL", __LINE__});
+    return false;
+  }
+  T *Q = P + n * bw;
+  for (idx j0 = 0; j0 < n; j0 += bw) {
+    const idx j1 = std::min<idx>(n, j0 + bw), w = j1 - j0;
+    const idx r0 = up ? 0 : j0, r1 = up ? j1 : n, h = r1 - r0;
+    const int hi = static_cast<int>(h), wi = static_cast<int>(w);
+    gemm_mt<T>(ta, tb, hi, wi, K, alpha, rows_a(r0), lda, rows_b(j0), ldb, T(0), P, hi, nthreads);
+    gemm_mt<T>(ta, tb, wi, hi, K, alpha, rows_a(j0), lda, rows_b(r0), ldb, T(0), Q, wi, nthreads);
+    for (idx j = j0; j < j1; ++j)
+      for (idx i = up ? 0 : j; i < (up ? j + 1 : n); ++i) {
+        T *c = C + i + j * lc;
+        st(c, combine(ld(c), beta, P[(i - r0) + (j - j0) * h], Q[(j - j0) + (i - r0) * w]));
+      }
+  }
+  platform::ws_free(P);
+  return true;
+}
+
+template bool syr2k_serial<float>(int, int, int, int, float, const float *, int, const float *, int,
+                                  float, float *, int, int, std::size_t);
+template bool syr2k_serial<double>(int, int, int, int, double, const double *, int, const double *,
+                                   int, double, double *, int, int, std::size_t);
+
+}  // namespace qm::l3

@@ -1,0 +1,187 @@
+#include "level3/syrk/tri_worker.h"
+
+#include <algorithm>
+
+#include "common/unaligned.h"
+#include "level3/blocking.h"
+
+namespace qm::l3 {
+namespace {
+
+template <class T>
+constexpr const char *kPath =
+    sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dsyrk_repack"
+                                : "BLAS/Tuned/Packed Level 3/ssyrk_repack";
+
+template <bool Trans, class T>
+const T *at(const T *X, idx ld, idx r, idx c) {
+  return Trans ? X + c + r * ld : X + r + c * ld;
+}
+
+// The scratch block: whole register strips of one column group. Its
+// leading dimension keeps every column on the kernels' alignment, so it
+// takes the same kernel set as C.
+constexpr int kScratchLd = 16, kScratchCols = 16;
+
+idx round_down(idx v, idx m) { return v <= 0 ? 0 : v / m * m; }
+idx round_up(idx v, idx m) { return (v + m - 1) / m * m; }
+
+// One block row (rows i0 .. i0+mb-1 of the triangle, packed at Ap) against
+// one column group or the single columns of a B panel.
+template <class T, bool Upper>
+struct Sweep {
+  const kernels::KernelSet<T> &ks;
+  const kernels::GebpKernels<T> &kset;
+  const T *Ap;
+  int kb;
+  bool first;
+  T beta;
+  T *C;
+  idx ldc;
+  idx i0;
+  int mb;
+
+  // Columns c0 .. c0+w-1 (w == nr: the group kernel; fewer: single columns).
+  void columns(idx c0, int w, const T *Bg) const {
+    const idx lo = c0 - i0, hi = c0 + w - 1 - i0;  // local rows of the first and last diagonal
+    const idx mr = ks.mr;
+    if constexpr (Upper) {
+      if (hi < 0) return;  // the block row lies below the diagonal of every column
+      const idx a = std::min<idx>(mb, round_down(lo + 1, mr));
+      const idx z = std::min<idx>(mb, round_up(hi + 1, mr));
+      if (a > 0) straight(0, a, c0, w, Bg);
+      if (z > a) diagonal(a, z, c0, w, Bg);
+    } else {
+      if (lo >= mb) return;  // above the diagonal of every column
+      if (hi <= 0) {
+        straight(0, mb, c0, w, Bg);
+        return;
+      }
+      const idx s = round_down(lo, mr);
+      const idx e = std::min<idx>(mb, s + round_up(hi - s, mr));
+      if (e > s) diagonal(s, e, c0, w, Bg);
+      if (e < mb) straight(e, mb, c0, w, Bg);
+    }
+  }
+
+  // Rows r0 .. r1-1 lie wholly in the triangle: straight into C.
+  void straight(idx r0, idx r1, idx c0, int w, const T *Bg) const {
+    const T *A = Ap + r0 * kb;
+    T *Cp = C + i0 + r0 + c0 * ldc;
+    const int h = static_cast<int>(r1 - r0), ld = static_cast<int>(ldc);
+    if (w == ks.nr) {
+      if (first) kset.group_scale(A, Bg, Cp, ld, h, w, kb, beta);
+      else kset.group(A, Bg, Cp, ld, h, w, kb);
+    } else {
+      if (first) kset.single_scale(A, Bg, Cp, ld, h, w, kb, beta);
+      else kset.single(A, Bg, Cp, ld, h, w, kb);
+    }
+  }
+
+  // Rows r0 .. r1-1 cross the diagonal: through the scratch block, storing
+  // only the triangle's elements.
+  void diagonal(idx r0, idx r1, idx c0, int w, const T *Bg) const {
+    alignas(64) T scratch[kScratchLd * kScratchCols];
+    const int h = static_cast<int>(r1 - r0);
+    for (int c = 0; c < w; ++c)
+      for (int r = 0; r < h; ++r) scratch[r + c * kScratchLd] = T(0);
+    const T *A = Ap + r0 * kb;
+    if (w == ks.nr) kset.group(A, Bg, scratch, kScratchLd, h, w, kb);
+    else kset.single(A, Bg, scratch, kScratchLd, h, w, kb);
+    for (int c = 0; c < w; ++c) {
+      const idx gc = c0 + c;
+      for (int r = 0; r < h; ++r) {
+        const idx gr = i0 + r0 + r;
+        if (Upper ? gr > gc : gr < gc) continue;
+        // C may hold its elements at any 4-byte boundary.
+        T *out = C + gr + gc * ldc;
+        const T v = scratch[r + c * kScratchLd];
+        if (!first) st(out, ld(out) + v);
+        else st(out, beta == T(0) ? v : ld(out) * beta + v);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+template <class T, bool Upper, bool Trans, bool Aligned>
+void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
+                int ldc) {
+  if (N <= 0 || K <= 0) return;
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  // The scratch block holds any diagonal run of whole strips of one group.
+  if (ks.nr > kScratchCols || ks.nr + 2 * ks.mr > kScratchLd) {
+    report_internal({kPath<T>, "scratch fits the register block", __LINE__});
+    return;
+  }
+  PanelBuffer<T> buf(ks, N, K, N, {kPath<T>, "buffer != NULL", __LINE__});
+  if (!buf) return;
+  T *const Ap = buf.A, *const Bp = buf.B;
+  const bool c_ok = ks.c_aligned(C, ldc);
+  // L = op(A) with its rows along the triangle; R(k, j) = op(B)(j, k).
+  const auto pack_a = ks.pack_a[Trans][Aligned];
+  const auto pack_b = ks.pack_b[!Trans][Aligned];
+
+  for (idx j0 = 0; j0 < N; j0 += ks.nc) {
+    const int nb = static_cast<int>(std::min<idx>(ks.nc, N - j0));
+    const int groups = nb / ks.nr, rest = nb % ks.nr;
+    // Block rows that meet the triangle in these columns, on the same
+    // mc boundaries for every panel.
+    const idx i_begin = Upper ? 0 : j0 / ks.mc * ks.mc;
+    const idx i_end = Upper ? std::min<idx>(N, j0 + nb) : N;
+    for (idx k0 = 0; k0 < K; k0 += ks.kc) {
+      const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
+      const idx gstride = ks.b_group_elems(kb);
+      pack_b(kb, nb, at<!Trans>(B, ldb, k0, j0), ldb, Bp, alpha);
+      for (idx i0 = i_begin; i0 < i_end; i0 += ks.mc) {
+        const int mb = static_cast<int>(std::min<idx>(ks.mc, N - i0));
+        const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
+        pack_a(mb, kb, at<Trans>(A, lda, i0, k0), lda, Ap);
+        const Sweep<T, Upper> sw{ks, aligned_c ? ks.aligned_c : ks.unaligned_c, Ap, kb, k0 == 0,
+                                 beta, C, ldc, i0, mb};
+        for (int g = 0; g < groups; ++g)
+          sw.columns(j0 + static_cast<idx>(g) * ks.nr, ks.nr, Bp + g * gstride);
+        if (rest) sw.columns(j0 + static_cast<idx>(groups) * ks.nr, rest, Bp + groups * gstride);
+      }
+    }
+  }
+}
+
+template <class T, bool Upper, bool Trans>
+void tri_repack_dist(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
+                     int ldc) {
+  if (kernels::active_set<T>().tile_aligned(Trans, !Trans, N, N, A, lda, B, ldb))
+    tri_repack<T, Upper, Trans, true>(N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+  else
+    tri_repack<T, Upper, Trans, false>(N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+}
+
+template <class T>
+TriWorker<T> tri_worker(int Uplo, int Trans) {
+  static constexpr TriWorker<T> table[2][2] = {
+      {tri_repack_dist<T, false, false>, tri_repack_dist<T, false, true>},
+      {tri_repack_dist<T, true, false>, tri_repack_dist<T, true, true>}};
+  return table[Uplo == CblasUpper][Trans != CblasNoTrans];
+}
+
+#define QM_TRI(T, U, TR)                                                                      \
+  template void tri_repack<T, U, TR, true>(int, int, T, const T *, int, const T *, int, T, T *, \
+                                           int);                                             \
+  template void tri_repack<T, U, TR, false>(int, int, T, const T *, int, const T *, int, T,    \
+                                            T *, int);                                       \
+  template void tri_repack_dist<T, U, TR>(int, int, T, const T *, int, const T *, int, T, T *, \
+                                          int);
+QM_TRI(float, false, false)
+QM_TRI(float, false, true)
+QM_TRI(float, true, false)
+QM_TRI(float, true, true)
+QM_TRI(double, false, false)
+QM_TRI(double, false, true)
+QM_TRI(double, true, false)
+QM_TRI(double, true, true)
+#undef QM_TRI
+template TriWorker<float> tri_worker<float>(int, int);
+template TriWorker<double> tri_worker<double>(int, int);
+
+}  // namespace qm::l3

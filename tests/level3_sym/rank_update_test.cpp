@@ -1,0 +1,259 @@
+// SYRK and SYR2K drivers against long-double references: small-integer
+// data (exact in any order of summation) over shapes around the
+// recursion's and the blocking's thresholds, both triangles and options,
+// thread counts 1 to 15; the other triangle holds NaN sentinels that must
+// stay bitwise untouched; trivial cases; the serial SYR2K method with its
+// full and its blocked work array; failed work buffers.
+#include <gtest/gtest.h>
+
+#include "level3/syrk/rank_update.h"
+#include "level3/syrk/tri_worker.h"
+#include "support/alloc_fail.h"
+#include "support/recorder.h"
+#include "sym_util.h"
+
+namespace {
+
+using qmtest::Mat;
+
+struct Shape {
+  bool upper, trans;
+  int N, K;
+};
+
+template <class T>
+struct Problem {
+  Shape s;
+  Mat<T> A, B, C;
+  Problem(Shape sh, int pad = 0, std::size_t shift = 0)
+      : s(sh),
+        A(rows(sh), cols(sh), rows(sh) + pad, shift),
+        B(rows(sh), cols(sh), rows(sh) + pad, shift),
+        C(sh.N, sh.N, std::max(sh.N, 1) + pad, shift) {
+    qmtest::fill_ints(A, 11 + sh.N * 3 + sh.K);
+    qmtest::fill_ints(B, 17 + sh.N + sh.K * 5);
+    qmtest::fill_ints(C, 23 + sh.N);
+    qmtest::nan_other_triangle(C, sh.upper);
+  }
+  static int rows(Shape sh) { return std::max(sh.trans ? sh.K : sh.N, 1); }
+  static int cols(Shape sh) { return sh.trans ? sh.N : sh.K; }
+  int uplo() const { return s.upper ? CblasUpper : CblasLower; }
+  int trans() const { return s.trans ? CblasTrans : CblasNoTrans; }
+
+  void syrk(T alpha, T beta, int nthreads) {
+    qm::l3::syrk_mt<T>(uplo(), trans(), s.N, s.K, alpha, A.data(), A.ld, beta, C.data(), C.ld,
+                       nthreads);
+  }
+  void syr2k(T alpha, T beta, int nthreads) {
+    qm::l3::syr2k_mt<T>(uplo(), trans(), s.N, s.K, alpha, A.data(), A.ld, B.data(), B.ld, beta,
+                        C.data(), C.ld, nthreads);
+  }
+  // two: both products of SYR2K; one_pass: alpha*L*R alone with R from B.
+  void expect(T alpha, T beta, bool two, bool one_pass = false) const {
+    qmtest::expect_triangle(C, s.upper, [&](int i, int j) {
+      return qmtest::rank2k_ref(s.trans, s.K, alpha, A, two || one_pass ? B : A, beta, C, i, j,
+                                two);
+    });
+    EXPECT_TRUE(A.buf.only_changed({}));
+    EXPECT_TRUE(B.buf.only_changed({}));
+  }
+};
+
+std::vector<Shape> shapes() {
+  std::vector<Shape> out;
+  for (int N : {1, 6, 8, 63, 64, 65, 129, 201})
+    for (int K : {0, 1, 31, 32, 64, 65})
+      for (bool up : {false, true})
+        for (bool tr : {false, true}) out.push_back({up, tr, N, K});
+  return out;
+}
+
+template <class T>
+void sweep(bool two, const std::vector<int> &threads) {
+  for (const Shape &s : shapes())
+    for (int t : threads) {
+      SCOPED_TRACE(::testing::Message() << (two ? "syr2k" : "syrk") << " upper=" << s.upper
+                                        << " trans=" << s.trans << " N=" << s.N << " K=" << s.K
+                                        << " threads=" << t);
+      Problem<T> p(s);
+      const T alpha = T(2), beta = s.K % 2 ? T(0) : T(3);
+      if (two) p.syr2k(alpha, beta, t);
+      else p.syrk(alpha, beta, t);
+      p.expect(alpha, beta, two);
+    }
+}
+
+TEST(RankUpdate, SyrkExactOverShapesAndThreads) {
+  sweep<double>(false, {1, 2, 3, 4, 8});
+  sweep<float>(false, {1, 3, 5});
+}
+
+TEST(RankUpdate, Syr2kExactOverShapesAndThreads) {
+  sweep<double>(true, {1, 2, 3, 4, 8});
+  sweep<float>(true, {1, 2, 6});
+}
+
+// Every thread count from 1 to 15 on the shapes that split most.
+TEST(RankUpdate, EveryThreadCount) {
+  for (int t = 1; t <= 15; ++t)
+    for (Shape s : {Shape{true, false, 201, 65}, Shape{false, true, 129, 130}}) {
+      SCOPED_TRACE(::testing::Message() << "threads=" << t << " N=" << s.N);
+      Problem<double> p(s), q(s);
+      p.syrk(1.0, 2.0, t);
+      p.expect(1.0, 2.0, false);
+      q.syr2k(-1.0, 0.5, t);
+      q.expect(-1.0, 0.5, true);
+    }
+}
+
+// Depths over several k-blocks: beta in the first only, over both passes
+// of SYR2K; unaligned operands and odd leading dimensions.
+TEST(RankUpdate, DeepAndUnaligned) {
+  for (Shape s : {Shape{true, false, 70, 300}, Shape{false, true, 133, 129},
+                  Shape{false, false, 40, 257}, Shape{true, true, 9, 130}})
+    for (int t : {1, 4})
+      for (std::size_t shift : {std::size_t{0}, std::size_t{4}, std::size_t{8}}) {
+        SCOPED_TRACE(::testing::Message() << "N=" << s.N << " K=" << s.K << " t=" << t
+                                          << " shift=" << shift);
+        Problem<double> p(s, 1, shift), q(s, 1, shift);
+        p.syrk(3.0, -2.0, t);
+        p.expect(3.0, -2.0, false);
+        q.syr2k(3.0, -2.0, t);
+        q.expect(3.0, -2.0, true);
+        Problem<float> f(s, 3, shift / 2);
+        f.syr2k(1.0f, 2.0f, t);
+        f.expect(1.0f, 2.0f, true);
+      }
+}
+
+// Each case's worker called straight, aligned and unaligned forms alike.
+TEST(RankUpdate, WorkersOfEveryCase) {
+  using namespace qm::l3::tri_names;
+  for (int N : {1, 6, 8, 12, 129, 132})
+    for (bool up : {false, true})
+      for (bool tr : {false, true}) {
+        Problem<float> p({up, tr, N, 129});
+        auto w = qm::l3::tri_worker<float>(p.uplo(), p.trans());
+        w(N, 129, 2.0f, p.A.data(), p.A.ld, p.B.data(), p.B.ld, 1.0f, p.C.data(), p.C.ld);
+        SCOPED_TRACE(::testing::Message() << "N=" << N << " up=" << up << " tr=" << tr);
+        p.expect(2.0f, 1.0f, false, true);
+      }
+  // The SYRK names are the B = A form of the shared worker.
+  Problem<double> p({false, false, 8, 4}, 0);
+  dsyrk_repack_LN_Aligned(8, 4, 1.0, p.A.data(), p.A.ld, 0.0, p.C.data(), p.C.ld);
+  p.expect(1.0, 0.0, false);
+}
+
+// Triangles wider than one B panel, and short last row and depth blocks
+// (whose padded leftovers need more room than a full block).
+TEST(RankUpdate, PanelsAndShortLastBlocks) {
+  for (bool up : {false, true})
+    for (bool tr : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "up=" << up << " tr=" << tr);
+      for (int K : {1, 3, 130}) {
+        Problem<double> p({up, tr, 600, K});
+        p.syrk(1.0, 1.0, 1);
+        p.expect(1.0, 1.0, false);
+      }
+      Problem<float> f({up, tr, 255, 2});
+      f.syrk(1.0f, 0.0f, 1);
+      f.expect(1.0f, 0.0f, false);
+      Problem<double> q({up, tr, 1100, 5});  // halves of 550 inline at two threads
+      q.syr2k(1.0, 2.0, 2);
+      q.expect(1.0, 2.0, true);
+    }
+}
+
+TEST(RankUpdate, EmptyAndScaleOnly) {
+  for (bool two : {false, true}) {
+    // N = 0: nothing is touched, whatever else holds.
+    Problem<double> z({true, false, 0, 5});
+    if (two) z.syr2k(1.0, 2.0, 4);
+    else z.syrk(1.0, 2.0, 4);
+    EXPECT_TRUE(z.C.buf.only_changed({}));
+    for (double alpha : {0.0, 1.0})
+      for (double beta : {1.0, 0.0, -2.0}) {
+        // K = 0 or alpha = 0: beta alone on the triangle (0 clears NaN).
+        Problem<double> p({false, true, 9, alpha == 0.0 ? 4 : 0});
+        for (int j = 0; j < 9; ++j) p.C.set(j, j, std::numeric_limits<double>::quiet_NaN());
+        p.C.buf.snapshot();
+        if (two) p.syr2k(alpha, beta, 3);
+        else p.syrk(alpha, beta, 3);
+        if (beta == 1.0) {
+          EXPECT_TRUE(p.C.buf.only_changed({}));
+          continue;
+        }
+        qmtest::expect_triangle(p.C, false, [&](int i, int j) {
+          return beta == 0.0 ? 0.0L : static_cast<long double>(beta) * p.C.buf.saved(i + j * p.C.ld);
+        });
+      }
+  }
+}
+
+// beta 0 with NaN and Inf in the triangle: the old values never reach the
+// result; a NaN alpha is a product, not a scale.
+TEST(RankUpdate, BetaZeroClearsSpecialsAndNanAlphaComputes) {
+  for (int t : {1, 4})
+    for (bool two : {false, true}) {
+      Problem<double> p({true, false, 70, 40});
+      for (int j = 0; j < 70; ++j) p.C.set(0, j, j % 2 ? INFINITY : NAN);
+      p.C.buf.snapshot();
+      if (two) p.syr2k(1.0, 0.0, t);
+      else p.syrk(1.0, 0.0, t);
+      p.expect(1.0, 0.0, two);
+      Problem<double> q({true, false, 5, 3});
+      if (two) q.syr2k(NAN, 1.0, t);
+      else q.syrk(NAN, 1.0, t);
+      EXPECT_TRUE(std::isnan(q.C.get(0, 4)));
+      EXPECT_TRUE(q.C.buf.only_changed(qmtest::triangle(q.C, true)));
+    }
+}
+
+// The serial SYR2K method: the full work array and the blocked one give
+// the same bits, exact on integers and on random data alike.
+TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
+  for (Shape s : {Shape{true, false, 150, 70}, Shape{false, true, 131, 200}}) {
+    Problem<double> full(s), blocked(s);
+    ASSERT_TRUE(qm::l3::syr2k_serial<double>(full.uplo(), full.trans(), s.N, s.K, 2.0,
+                                             full.A.data(), full.A.ld, full.B.data(), full.B.ld,
+                                             -1.0, full.C.data(), full.C.ld, 1));
+    ASSERT_TRUE(qm::l3::syr2k_serial<double>(blocked.uplo(), blocked.trans(), s.N, s.K, 2.0,
+                                             blocked.A.data(), blocked.A.ld, blocked.B.data(),
+                                             blocked.B.ld, -1.0, blocked.C.data(), blocked.C.ld, 1,
+                                             /*full_limit=*/0));
+    full.expect(2.0, -1.0, true);
+    blocked.expect(2.0, -1.0, true);
+
+    Problem<double> rf(s), rb(s);
+    qmtest::fill_random(rf.A, 5), qmtest::fill_random(rf.B, 6), qmtest::fill_random(rf.C, 7);
+    qmtest::fill_random(rb.A, 5), qmtest::fill_random(rb.B, 6), qmtest::fill_random(rb.C, 7);
+    qmtest::nan_other_triangle(rf.C, s.upper), qmtest::nan_other_triangle(rb.C, s.upper);
+    qm::l3::syr2k_serial<double>(rf.uplo(), rf.trans(), s.N, s.K, 0.75, rf.A.data(), rf.A.ld,
+                                 rf.B.data(), rf.B.ld, 0.5, rf.C.data(), rf.C.ld, 1);
+    qm::l3::syr2k_serial<double>(rb.uplo(), rb.trans(), s.N, s.K, 0.75, rb.A.data(), rb.A.ld,
+                                 rb.B.data(), rb.B.ld, 0.5, rb.C.data(), rb.C.ld, 1, 0);
+    for (int j = 0; j < s.N; ++j)
+      for (int i = 0; i < s.N; ++i)
+        if (s.upper ? i <= j : i >= j) ASSERT_EQ(rf.C.get(i, j), rb.C.get(i, j)) << i << "," << j;
+  }
+}
+
+// No workspace at all: reported through the callback, the triangle (and
+// everything else) as it was.
+TEST(RankUpdate, FailedWorkspaceIsReported) {
+  for (int which = 0; which < 3; ++which) {
+    Problem<double> p({false, false, 40, 20});
+    qmtest::ErrorRecorder rec;
+    {
+      qmtest::FailAllocations fail;
+      if (which == 0) p.syrk(1.0, 1.0, 1);                      // one triangle worker
+      else if (which == 1) p.syr2k(1.0, 1.0, 1);                // serial method
+      else p.syrk(1.0, 1.0, 4);                                 // recursion leaves and squares
+    }
+    EXPECT_TRUE(p.C.buf.only_changed({})) << which;
+    ASSERT_FALSE(rec.calls().empty()) << which;
+    EXPECT_EQ(rec.calls()[0].position, 0);
+  }
+}
+
+}  // namespace
