@@ -12,7 +12,7 @@
 namespace qm::ctri {
 
 // x := alpha * x, then x := op(A) x with the options of a CBLAS TRMV call
-// (Order, Uplo, TransA, Diag); defined beside the complex TRMM drivers.
+// (Order, Uplo, TransA, Diag): cblas_?scal, then cblas_?trmv.
 template <class T>
 void leaf_vector(int Order, int Uplo, int TransA, int Diag, int n, const T *alpha, const T *A,
                  int lda, T *x, int incx);
