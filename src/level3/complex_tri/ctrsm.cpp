@@ -156,17 +156,11 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   if (!ws) return report_internal({kPath<T>, "workspace != NULL", __LINE__});
   // The unit flag plays no part in a strip body (Diag travels in the task).
   with_ccase(Side, Uplo, TransA, false, [&]<CCase C>() {
-    auto body = [&](std::size_t i) {
-      const tri::Strip st = tri::strip_at(task.D, task.w, i);
-      T *Bk = left ? task.B + static_cast<idx>(st.s) * task.ldb : task.B + st.s;
-      if (C.left)
-        trsm_dist<T, C>(task.Diag, task.K, st.width, task.K, task.A, task.lda, Bk, task.ldb,
-                        task.alpha, ws.a(i), ws.b(i));
-      else
-        trsm_dist<T, C>(task.Diag, st.width, task.K, task.K, task.A, task.lda, Bk, task.ldb,
-                        task.alpha, ws.a(i), ws.b(i));
-    };
-    platform::apply(static_cast<std::size_t>(sp.p), body);
+    tri::run_strips(left, sp.p, task, [&](T *Bk, int width, std::size_t k) {
+      const int m = left ? task.K : width, n = left ? width : task.K;
+      trsm_dist<T, C>(task.Diag, m, n, task.K, task.A, task.lda, Bk, task.ldb, task.alpha,
+                      ws.a(k), ws.b(k));
+    });
   });
 }
 
