@@ -370,6 +370,12 @@ int strmm_(const char *side, const char *uplo, const char *transa, const char *d
 int dtrmm_(const char *side, const char *uplo, const char *transa, const char *diag,
            const int *m, const int *n, const double *alpha, const double *a, const int *lda,
            double *b, const int *ldb);
+int ctrmm_(const char *side, const char *uplo, const char *transa, const char *diag,
+           const int *m, const int *n, const void *alpha, const void *a, const int *lda,
+           void *b, const int *ldb);
+int ztrmm_(const char *side, const char *uplo, const char *transa, const char *diag,
+           const int *m, const int *n, const void *alpha, const void *a, const int *lda,
+           void *b, const int *ldb);
 
 int strsm_(const char *side, const char *uplo, const char *transa, const char *diag,
            const int *m, const int *n, const float *alpha, const float *a, const int *lda,
@@ -377,6 +383,12 @@ int strsm_(const char *side, const char *uplo, const char *transa, const char *d
 int dtrsm_(const char *side, const char *uplo, const char *transa, const char *diag,
            const int *m, const int *n, const double *alpha, const double *a, const int *lda,
            double *b, const int *ldb);
+int ctrsm_(const char *side, const char *uplo, const char *transa, const char *diag,
+           const int *m, const int *n, const void *alpha, const void *a, const int *lda,
+           void *b, const int *ldb);
+int ztrsm_(const char *side, const char *uplo, const char *transa, const char *diag,
+           const int *m, const int *n, const void *alpha, const void *a, const int *lda,
+           void *b, const int *ldb);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,5 @@
-/* Complex Level 3 on the packed engine: GEMM, SYMM, HEMM and the rank-K
- * and rank-2K updates. Complex scalars and matrices pass by pointer
+/* Complex Level 3 on the packed engine: GEMM, SYMM, HEMM, the rank-K
+ * and rank-2K updates, TRSM and TRMM. Complex scalars and matrices pass by pointer
  * (TVX_ccomplex_t for c, TVX_zcomplex_t for z); the real scalars of HERK
  * and HER2K by value. */
 #ifndef QUELMOR_LEVEL3_COMPLEX_H
@@ -76,6 +76,26 @@ void cblas_zher2k(const enum CBLAS_ORDER Order, const enum CBLAS_UPLO Uplo,
                   const enum CBLAS_TRANSPOSE Trans, const int N, const int K, const void *alpha,
                   const void *A, const int lda, const void *B, const int ldb, const double beta,
                   void *C, const int ldc);
+
+/* Triangular A (order M for Side Left, N for Right), B M x N overwritten:
+ * trsm solves op(A)*X = alpha*B or X*op(A) = alpha*B, trmm forms
+ * alpha*op(A)*B or alpha*B*op(A). */
+void cblas_ctrsm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const enum CBLAS_TRANSPOSE TransA,
+                 const enum CBLAS_DIAG Diag, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, void *B, const int ldb);
+void cblas_ztrsm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const enum CBLAS_TRANSPOSE TransA,
+                 const enum CBLAS_DIAG Diag, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, void *B, const int ldb);
+void cblas_ctrmm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const enum CBLAS_TRANSPOSE TransA,
+                 const enum CBLAS_DIAG Diag, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, void *B, const int ldb);
+void cblas_ztrmm(const enum CBLAS_ORDER Order, const enum CBLAS_SIDE Side,
+                 const enum CBLAS_UPLO Uplo, const enum CBLAS_TRANSPOSE TransA,
+                 const enum CBLAS_DIAG Diag, const int M, const int N, const void *alpha,
+                 const void *A, const int lda, void *B, const int ldb);
 
 #ifdef __cplusplus
 }

@@ -40,8 +40,12 @@ const std::vector<qmtest::f77::Row> &rows() {
       // TRMM, TRSM: M, N, LDA, LDB.
       row<&strmm_, &cblas_strmm>("STRMM", {4, 3, 5, 6}),
       row<&dtrmm_, &cblas_dtrmm>("DTRMM", {4, 3, 5, 6}),
+      row<&ctrmm_, &cblas_ctrmm>("CTRMM", {4, 3, 5, 6}),
+      row<&ztrmm_, &cblas_ztrmm>("ZTRMM", {4, 3, 5, 6}),
       row<&strsm_, &cblas_strsm>("STRSM", {4, 3, 5, 6}),
       row<&dtrsm_, &cblas_dtrsm>("DTRSM", {4, 3, 5, 6}),
+      row<&ctrsm_, &cblas_ctrsm>("CTRSM", {4, 3, 5, 6}),
+      row<&ztrsm_, &cblas_ztrsm>("ZTRSM", {4, 3, 5, 6}),
   };
   return v;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "common/defs.h"
 #include "kernels/tri_case.h"
@@ -43,13 +44,17 @@ inline Strip strip_at(int D, int w, std::size_t k) {
 }
 
 // Runs body(B_k, width) for every strip of task t: B_k is the strip's
-// first element (columns for Side Left, rows for Side Right).
+// first element (columns for Side Left, rows for Side Right). A body that
+// takes a third argument also gets the strip's index k.
 template <class T, class S, class Body>
 void run_strips(bool left, int p, const StripTask<T, S> &t, Body body) {
   auto one = [&](std::size_t k) {
     const Strip st = strip_at(t.D, t.w, k);
     T *Bk = left ? t.B + static_cast<idx>(st.s) * t.ldb : t.B + st.s;
-    body(Bk, st.width);
+    if constexpr (std::is_invocable_v<Body &, T *, int, std::size_t>)
+      body(Bk, st.width, k);
+    else
+      body(Bk, st.width);
   };
   platform::apply(static_cast<std::size_t>(p), one);
 }

@@ -1,0 +1,88 @@
+// What the complex TRSM and TRMM panel drivers share: the strips' one
+// workspace (per strip an A area for one kb x kb block and a B area of kb
+// values per column, taken before any strip starts so a refusal leaves B
+// untouched), the Aligned-driver test of the choosers and the one-column
+// kernel call with its Aligned / Unaligned choice.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "frame/error.h"
+#include "kernels/complex_contract.h"
+#include "level3/trsm/strip.h"
+#include "platform/workspace.h"
+
+namespace qm::ctri {
+
+template <class T>
+using R = kernels::creal_t<T>;
+
+template <class T>
+struct StripSpace {
+  const kernels::ComplexKernelSet<T> &ks;
+  idx a_span = 0, per = 0;
+  platform::Aligned<R<T>> mem;
+  // p strips whose panels have n columns (the strip's, or A's order).
+  StripSpace(const kernels::ComplexKernelSet<T> &set, int p, int n) : ks(set) {
+    constexpr idx q = 16 / sizeof(R<T>);
+    a_span = (ks.a_panel_elems(ks.block, ks.block) + q - 1) / q * q;
+    per = a_span + (ks.b_col_elems(ks.block) * n + q - 1) / q * q;
+    mem = platform::ws_aligned<R<T>>(static_cast<std::size_t>(per) * static_cast<std::size_t>(p), 16);
+  }
+  ~StripSpace() { platform::ws_free(mem.raw); }
+  StripSpace(const StripSpace &) = delete;
+  StripSpace &operator=(const StripSpace &) = delete;
+  explicit operator bool() const { return bool(mem); }
+  R<T> *a(std::size_t k) const { return mem.data + static_cast<idx>(k) * per; }
+  R<T> *b(std::size_t k) const { return a(k) + a_span; }
+};
+
+inline bool on16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
+
+// The choosers' test for the Aligned driver; single complex also needs
+// even leading dimensions, rows in fours and (TRMM) an even N.
+template <class T>
+bool driver_aligned(const T *X, int ldx, const T *Y, int ldy, int M, int N, bool need_even_n) {
+  if (!on16(X) || !on16(Y)) return false;
+  if constexpr (sizeof(T) == 16) return M % 2 == 0;
+  else return ldx % 2 == 0 && ldy % 2 == 0 && M % 4 == 0 && (!need_even_n || N % 2 == 0);
+}
+
+// C(0:m, 0) += Apanel * Bcol, or beta*C + ... with scale; the aligned
+// kernel wherever C, m and the depth allow it (both give the same bits).
+template <class T>
+void kernel_col(const kernels::ComplexKernelSet<T> &ks, const R<T> *Ap, const R<T> *Bc, T *C,
+                int ldc, int m, int k, bool scale, const T *beta) {
+  const bool al = ks.c_aligned(C, ldc) && k % ks.k_unroll == 0 && m % ks.mr == 0;
+  const kernels::CKernelPair<T> &kp = al ? ks.aligned_c : ks.unaligned_c;
+  if (scale)
+    kp.scale(Ap, Bc, C, ldc, m, 1, k, beta);
+  else
+    kp.plain(Ap, Bc, C, ldc, m, 1, k);
+}
+
+// Block b of a walk over n in blocks of P: forward from 0, backward from
+// n with the short block, if any, first at index 0 and so handled last.
+struct Span {
+  int s, b;
+};
+inline Span block_at(bool fwd, int n, int P, int blk) {
+  if (fwd) {
+    const int s = blk * P;
+    return {s, std::min(P, n - s)};
+  }
+  const int e = n - blk * P, s = std::max(e - P, 0);
+  return {s, e - s};
+}
+
+template <class T>
+inline const T *at(const T *X, int ld, int i, int j) {
+  return X + i + static_cast<idx>(j) * ld;
+}
+template <class T>
+inline T *at(T *X, int ld, int i, int j) {
+  return X + i + static_cast<idx>(j) * ld;
+}
+
+}  // namespace qm::ctri
