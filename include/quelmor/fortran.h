@@ -289,19 +289,56 @@ int zgemm_(const char *transa, const char *transb, const int *m, const int *n, c
            const void *alpha, const void *a, const int *lda, const void *b, const int *ldb,
            const void *beta, void *c, const int *ldc);
 
+int ssymm_(const char *side, const char *uplo, const int *m, const int *n, const float *alpha,
+           const float *a, const int *lda, const float *b, const int *ldb, const float *beta,
+           float *c, const int *ldc);
+int dsymm_(const char *side, const char *uplo, const int *m, const int *n, const double *alpha,
+           const double *a, const int *lda, const double *b, const int *ldb, const double *beta,
+           double *c, const int *ldc);
 int csymm_(const char *side, const char *uplo, const int *m, const int *n, const void *alpha,
            const void *a, const int *lda, const void *b, const int *ldb, const void *beta,
            void *c, const int *ldc);
 int zsymm_(const char *side, const char *uplo, const int *m, const int *n, const void *alpha,
            const void *a, const int *lda, const void *b, const int *ldb, const void *beta,
            void *c, const int *ldc);
-
 int chemm_(const char *side, const char *uplo, const int *m, const int *n, const void *alpha,
            const void *a, const int *lda, const void *b, const int *ldb, const void *beta,
            void *c, const int *ldc);
 int zhemm_(const char *side, const char *uplo, const int *m, const int *n, const void *alpha,
            const void *a, const int *lda, const void *b, const int *ldb, const void *beta,
            void *c, const int *ldc);
+
+int ssyrk_(const char *uplo, const char *trans, const int *n, const int *k, const float *alpha,
+           const float *a, const int *lda, const float *beta, float *c, const int *ldc);
+int dsyrk_(const char *uplo, const char *trans, const int *n, const int *k, const double *alpha,
+           const double *a, const int *lda, const double *beta, double *c, const int *ldc);
+int csyrk_(const char *uplo, const char *trans, const int *n, const int *k, const void *alpha,
+           const void *a, const int *lda, const void *beta, void *c, const int *ldc);
+int zsyrk_(const char *uplo, const char *trans, const int *n, const int *k, const void *alpha,
+           const void *a, const int *lda, const void *beta, void *c, const int *ldc);
+int cherk_(const char *uplo, const char *trans, const int *n, const int *k, const float *alpha,
+           const void *a, const int *lda, const float *beta, void *c, const int *ldc);
+int zherk_(const char *uplo, const char *trans, const int *n, const int *k, const double *alpha,
+           const void *a, const int *lda, const double *beta, void *c, const int *ldc);
+
+int ssyr2k_(const char *uplo, const char *trans, const int *n, const int *k, const float *alpha,
+            const float *a, const int *lda, const float *b, const int *ldb, const float *beta,
+            float *c, const int *ldc);
+int dsyr2k_(const char *uplo, const char *trans, const int *n, const int *k,
+            const double *alpha, const double *a, const int *lda, const double *b,
+            const int *ldb, const double *beta, double *c, const int *ldc);
+int csyr2k_(const char *uplo, const char *trans, const int *n, const int *k, const void *alpha,
+            const void *a, const int *lda, const void *b, const int *ldb, const void *beta,
+            void *c, const int *ldc);
+int zsyr2k_(const char *uplo, const char *trans, const int *n, const int *k, const void *alpha,
+            const void *a, const int *lda, const void *b, const int *ldb, const void *beta,
+            void *c, const int *ldc);
+int cher2k_(const char *uplo, const char *trans, const int *n, const int *k, const void *alpha,
+            const void *a, const int *lda, const void *b, const int *ldb, const float *beta,
+            void *c, const int *ldc);
+int zher2k_(const char *uplo, const char *trans, const int *n, const int *k, const void *alpha,
+            const void *a, const int *lda, const void *b, const int *ldb, const double *beta,
+            void *c, const int *ldc);
 
 int strmm_(const char *side, const char *uplo, const char *transa, const char *diag,
            const int *m, const int *n, const float *alpha, const float *a, const int *lda,

@@ -16,9 +16,9 @@
 //
 // Extension to complex data: Op has conjugating members (decode_op maps
 // 113 and 114 to them for a complex T); the reference loops conjugate A
-// through cj() and use T's arithmetic operators, and the update calls go
-// through Updates<T, S>, which a complex precision specialises with its
-// kernels (and Blocks with its block sizes).
+// through cj() and use T's arithmetic operators (complex_division.h), and
+// the update calls go through Updates<T, S>, which a complex precision
+// specialises with its kernels.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "common/scalar_class.h"
 #include "common/unaligned.h"
 #include "level2/storage.h"
+#include "level2/complex_division.h"  // the complex operators of the loops
 
 namespace qm::l2::tri {
 
@@ -76,9 +77,13 @@ template <Store S, bool Upper> struct Addr {
 };
 
 template <bool Conj, class T> T cj(T v) {
-  static_assert(!Conj, "a complex precision supplies its own conjugate");
-  return v;
+  static_assert(!Conj || is_complex_v<T>, "real data has no conjugate");
+  if constexpr (Conj) return {v.real, -v.imag};
+  else return v;
 }
+
+// Leaf order of the recursion: complex data stops at 8 rows.
+template <class T> inline constexpr idx kLeafOf = is_complex_v<T> ? 8 : kLeaf;
 
 // The reference loops: every product rounded before it is added, in the
 // order written; true division. Elements go through ld/st: a double may lie
@@ -112,7 +117,7 @@ void ref(idx n, const Tri<T> &A, T *x) {
       }
     } else {
       for (idx j = n - 1; j >= 0; --j) {
-        T s = T(0);
+        T s{};
         for (idx i = Ad::first(j, k); i < j; ++i) s = s + a(i, j) * X(i);
         if constexpr (Unit) set(j, s + X(j));
         else set(j, a(j, j) * X(j) + s);
@@ -209,7 +214,7 @@ template <class T, Store S, bool Upper, Op O, bool Unit, Work W>
 bool recursive(idx n, Tri<T> A, T *x, const Ctx<T> &c) {
   using Ad = Addr<S, Upper>;
   constexpr bool fwd = forward(W, Upper, O);
-  while (n > kLeaf) {
+  while (n > kLeafOf<T>) {
     const idx n1 = n >> 1, n2 = n - n1;
     if constexpr (fwd) {
       if (!recursive<T, S, Upper, O, Unit, W>(n1, A, x, c)) return false;

@@ -40,7 +40,8 @@ void call(const RankErr &e, Arrays &x) {
   const auto t = static_cast<CBLAS_TRANSPOSE>(e.trans);
   void *a = x.a.data(), *b = x.b.data(), *c = x.c.data();
   if (n == "cblas_zsyrk") cblas_zsyrk(o, u, t, e.n, e.k, &x.alpha, a, e.lda, &x.beta, c, e.ldc);
-  else if (n == "cblas_csyrk") cblas_csyrk(o, u, t, e.n, e.k, &x.alpha, a, e.lda, &x.beta, c, e.ldc);
+  else if (n == "cblas_csyrk")
+    cblas_csyrk(o, u, t, e.n, e.k, &x.alpha, a, e.lda, &x.beta, c, e.ldc);
   else if (n == "cblas_zherk") cblas_zherk(o, u, t, e.n, e.k, 1.0, a, e.lda, 0.0, c, e.ldc);
   else if (n == "cblas_cherk") cblas_cherk(o, u, t, e.n, e.k, 1.0f, a, e.lda, 0.0f, c, e.ldc);
   else if (n == "cblas_zsyr2k")

@@ -5,6 +5,8 @@
 // deadlock).
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -98,6 +100,37 @@ TEST(ComplexRankThreads, ConcurrentCallersGetTheSerialResults) {
       if (std::isnan(want[t][i].real)) continue;  // the other triangle
       ASSERT_LT(std::abs(d), 1e-12L) << t << " " << i;
     }
+}
+
+// The front ends take the thread count from MORVA_NTHREADS: each count
+// runs in its own process and prints a digest of the results' bits.
+unsigned long long digest(const std::vector<Z> &v) {
+  unsigned long long h = 1469598103934665603ULL;
+  for (const Z &z : v)
+    for (std::size_t i = 0; i < sizeof(Z); ++i)
+      h = (h ^ reinterpret_cast<const unsigned char *>(&z)[i]) * 1099511628211ULL;
+  return h;
+}
+
+QM_CHILD_SCENARIO(rank_front_end_digests) {
+  for (Op op : kOps)
+    for (int order : {CblasColMajor, CblasRowMajor}) {
+      RankCase<Z> c{op, order, CblasUpper, tx(op), 140, 50};
+      c.ints = true;
+      std::printf("%llx\n", digest(result(c, 4)));
+    }
+  return 0;
+}
+
+TEST(ComplexRankThreads, FrontEndBitsDoNotDependOnTheThreadCount) {
+  const ChildResult one = run_child("rank_front_end_digests", {{"QUELMOR_MAXIMUM_THREADS", "1"}});
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+  ASSERT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 8);
+  for (const char *threads : {"2", "5", "16"}) {
+    const ChildResult more =
+        run_child("rank_front_end_digests", {{"QUELMOR_MAXIMUM_THREADS", threads}});
+    EXPECT_EQ(more.out, one.out) << threads << " threads";
+  }
 }
 
 // Every square task's GEMM (thread count 4 and below) waits inside a

@@ -96,14 +96,23 @@ struct RankCase {
     if (threads > 0) {
       using namespace qm::l3c;
       switch (op) {
-        case Op::syrk: return rank_mt<T, false, false>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld, threads);
-        case Op::herk: return rank_mt<T, true, false>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld, threads);
-        case Op::syr2k: return rank_mt<T, false, true>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld, threads);
-        case Op::her2k: return rank_mt<T, true, true>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld, threads);
+        case Op::syrk:
+          return rank_mt<T, false, false>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c,
+                                          o.C.ld, threads);
+        case Op::herk:
+          return rank_mt<T, true, false>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld,
+                                         threads);
+        case Op::syr2k:
+          return rank_mt<T, false, true>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld,
+                                         threads);
+        case Op::her2k:
+          return rank_mt<T, true, true>(uplo, trans, n, k, al(), a, o.A.ld, b, lb, be(), c, o.C.ld,
+                                        threads);
       }
     }
     switch (op) {
-      case Op::syrk: return RankFns<T>::syrk(ord, up, tr, n, k, &alpha, a, o.A.ld, &beta, c, o.C.ld);
+      case Op::syrk:
+        return RankFns<T>::syrk(ord, up, tr, n, k, &alpha, a, o.A.ld, &beta, c, o.C.ld);
       case Op::herk:
         return RankFns<T>::herk(ord, up, tr, n, k, alpha.real, a, o.A.ld, beta.real, c, o.C.ld);
       case Op::syr2k:

@@ -6,6 +6,10 @@
 
 #include "kernels/sse3/trmm_leaf.h"
 #include "kernels/sse3/trsm_leaf.h"
+#include "level3/trsm/tri_names.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -131,6 +135,32 @@ TEST(TriLeaves, FloatSolveRemainderThenBlock) {
   x[4] = (y[2] - (x[2] * a(4, 2) + x[3] * a(4, 3))) * (1.0f / a(4, 4));
   x[5] = (y[3] - ((x[2] * a(5, 2) + x[3] * a(5, 3)) + x[4] * a(5, 4))) * (1.0f / a(5, 5));
   for (int i = 0; i < M; ++i) EXPECT_EQ(B[i], x[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The copying block routine reads the same values from its scratch: the
+// same bits as the routine that reads A in place, with NaN in the other
+// triangle either way.
+TEST(TriBlocks, CopyingBlockRoutineGivesTheSameBits) {
+  using namespace qm::tri::names;
+  const int M = 77, N = 10, ld = 80;
+  auto A = randoms<double>(ld * M, 11, -0.05, 0.05);
+  for (int j = 0; j < M; ++j)
+    for (int i = 0; i < M; ++i)
+      if (i == j) A[i + j * ld] = 2.0 + 0.01 * i;
+      else if (i < j) A[i + j * ld] = std::numeric_limits<double>::quiet_NaN();
+  const auto B0 = randoms<double>(ld * N, 12);
+  for (int diag : {CblasUnit, CblasNonUnit}) {
+    auto B1 = B0, B2 = B0;
+    dtrsm_block_LLT(diag, M, N, 0.5, A.data(), ld, B1.data(), ld);
+    dtrsm_blockCopy_LLT(diag, M, N, 0.5, A.data(), ld, B2.data(), ld);
+    EXPECT_EQ(B1, B2);
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < M; ++i) EXPECT_FALSE(std::isnan(B1[i + j * ld]));
+  }
 }
 
 }  // namespace

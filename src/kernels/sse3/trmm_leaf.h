@@ -16,6 +16,8 @@
 // Aligned and Unaligned members are one template (same bits by design).
 #pragma once
 
+#include <pmmintrin.h>
+
 #include <algorithm>
 
 #include <quelmor/level1_real.h>
@@ -26,6 +28,37 @@
 namespace qm::sse3 {
 
 namespace trmm_detail {
+
+// acc[0..7] += coef(k) * b[k - k0][0..7] for k in [lo, hi) but skip, lane
+// by lane (one product, one sum each), the eight sums kept in registers.
+template <class Coef>
+void add_terms(double *acc, int lo, int hi, int skip, int k0, const double (*b)[8], Coef coef) {
+  __m128d s0 = _mm_load_pd(acc), s1 = _mm_load_pd(acc + 2), s2 = _mm_load_pd(acc + 4),
+          s3 = _mm_load_pd(acc + 6);
+  for (int k = lo; k < hi; ++k) {
+    if (k == skip) continue;
+    const __m128d c = _mm_set1_pd(coef(k));
+    const double *bk = b[k - k0];
+    s0 = _mm_add_pd(s0, _mm_mul_pd(c, _mm_load_pd(bk)));
+    s1 = _mm_add_pd(s1, _mm_mul_pd(c, _mm_load_pd(bk + 2)));
+    s2 = _mm_add_pd(s2, _mm_mul_pd(c, _mm_load_pd(bk + 4)));
+    s3 = _mm_add_pd(s3, _mm_mul_pd(c, _mm_load_pd(bk + 6)));
+  }
+  _mm_store_pd(acc, s0), _mm_store_pd(acc + 2, s1), _mm_store_pd(acc + 4, s2);
+  _mm_store_pd(acc + 6, s3);
+}
+template <class Coef>
+void add_terms(float *acc, int lo, int hi, int skip, int k0, const float (*b)[8], Coef coef) {
+  __m128 s0 = _mm_load_ps(acc), s1 = _mm_load_ps(acc + 4);
+  for (int k = lo; k < hi; ++k) {
+    if (k == skip) continue;
+    const __m128 c = _mm_set1_ps(coef(k));
+    const float *bk = b[k - k0];
+    s0 = _mm_add_ps(s0, _mm_mul_ps(c, _mm_load_ps(bk)));
+    s1 = _mm_add_ps(s1, _mm_mul_ps(c, _mm_load_ps(bk + 4)));
+  }
+  _mm_store_ps(acc, s0), _mm_store_ps(acc + 4, s1);
+}
 
 // S*alpha for the indices [rlo, rhi) at the free positions j0 .. j0+jb-1
 // (jb <= 8), in tiles of 64 indices by 64 terms so a long triangle is read
@@ -40,24 +73,19 @@ void sums_tiled(const tri::View<T, C> &v, int Tn, int rlo, int rhi, int j0, int 
   for (int q = 0; q < nchunks; ++q) {
     const int r1 = prefix ? rhi - q * RB : std::min(rhi, rlo + (q + 1) * RB);
     const int r0 = prefix ? std::max(rlo, r1 - RB) : rlo + q * RB;
-    T sums[RB][JB];
+    alignas(16) T sums[RB][JB];
     for (int r = r0; r < r1; ++r)
       for (int jj = 0; jj < JB; ++jj) sums[r - r0][jj] = C.unit && jj < jb ? v.get(r, j0 + jj) : T(0);
     const int klo = prefix ? 0 : r0, khi = prefix ? r1 : Tn;
     for (int k0 = klo; k0 < khi; k0 += KB) {
       const int k1 = std::min(khi, k0 + KB);
-      T bt[KB][JB];
+      alignas(16) T bt[KB][JB];
       for (int k = k0; k < k1; ++k)
         for (int jj = 0; jj < JB; ++jj) bt[k - k0][jj] = jj < jb ? v.get(k, j0 + jj) : T(0);
       for (int r = r0; r < r1; ++r) {
         const int lo = std::max(k0, prefix ? 0 : r), hi = std::min(k1, prefix ? r + 1 : Tn);
-        T *acc = sums[r - r0];
-        for (int k = lo; k < hi; ++k) {
-          if (C.unit && k == r) continue;
-          const T c = v.coef(r, k);
-          const T *b = bt[k - k0];
-          for (int jj = 0; jj < JB; ++jj) acc[jj] += c * b[jj];
-        }
+        add_terms(sums[r - r0], lo, hi, C.unit ? r : -1, k0, bt,
+                  [&](int k) { return v.coef(r, k); });
       }
     }
     for (int r = r0; r < r1; ++r)

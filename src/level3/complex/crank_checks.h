@@ -36,6 +36,8 @@ constexpr Rule ld_k_rule(int pos, const char *msg) {
 
 // The row-major call as its column-major twin: the other triangle, and
 // NoTrans exchanged with the transposing value.
-constexpr int row_major_trans(int trans, int tx) { return trans == CblasNoTrans ? tx : CblasNoTrans; }
+constexpr int row_major_trans(int trans, int tx) {
+  return trans == CblasNoTrans ? tx : CblasNoTrans;
+}
 
 }  // namespace qm::l3c::rank_checks

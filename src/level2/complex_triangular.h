@@ -1,0 +1,115 @@
+// The complex members of the triangular framework (triangular.h): the update
+// calls of both kinds of work for the three storages, the block sizes, and
+// the driver of TVX_{c,z}{tr,tb,tp}{mv,sv}. One template over ccomplex and
+// zcomplex.
+#pragma once
+
+#include "frame/error.h"
+#include "level2/complex_gbmv.h"
+#include "level2/complex_gemv.h"
+#include "level2/complex_gpmv.h"
+#include "level2/triangular.h"
+#include "platform/workspace.h"
+
+namespace qm::l2::tri {
+
+// op(A) as the kernels of the general products name it, and as their Trans
+// code: C is the conjugate transpose (113), Nc the conjugate (114).
+constexpr l2c::Fam fam_of(Op o) {
+  return o == Op::N ? l2c::Fam::N : o == Op::T ? l2c::Fam::T : o == Op::C ? l2c::Fam::C : l2c::Fam::Nc;
+}
+constexpr int code_of(Op o) {
+  return o == Op::N ? CblasNoTrans : o == Op::T ? CblasTrans : o == Op::C ? CblasConjTrans
+                                                                           : CblasConjNoTrans;
+}
+
+// Products add through the alpha-one, beta-one kernels; solves subtract
+// through the general drivers with alpha -1 and beta 1, which stage what
+// they need and report their own failures.
+template <class C, Store S> struct ComplexUpdates {
+  static int i(idx v) { return static_cast<int>(v); }
+  template <bool Upper, Op O> static void add(const Piece<C> &p) {
+    constexpr l2c::Fam F = fam_of(O);
+    constexpr auto B = l2c::Beta::one;
+    const C one = l2c::one<C>();
+    // Output and input of the call: xr += B*xc, or xc += op(B)*xr.
+    const idx m = transposed(O) ? p.cols : p.rows, n = transposed(O) ? p.rows : p.cols;
+    const C *in = transposed(O) ? p.xr : p.xc;
+    C *out = transposed(O) ? p.xc : p.xr;
+    if constexpr (S == Store::full)
+      l2c::gemv_kernel<C, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+    else if constexpr (S == Store::band)
+      l2c::gbmv_fixed<C, F, B>(i(m), i(n), i(p.kl), i(p.ku), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+    else
+      l2c::gpmv_fixed<C, !Upper, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+  }
+  template <bool Upper, Op O> static bool sub(const Piece<C> &p, const void *) {
+    constexpr int code = code_of(O);
+    const C one = l2c::one<C>(), minus = {-1, 0};
+    const idx m = transposed(O) ? p.cols : p.rows, n = transposed(O) ? p.rows : p.cols;
+    const C *in = transposed(O) ? p.xr : p.xc;
+    C *out = transposed(O) ? p.xc : p.xr;
+    if constexpr (S == Store::full)
+      l2c::gemv<C>(code, i(m), i(n), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
+    else if constexpr (S == Store::band)
+      l2c::gbmv<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
+    else
+      l2c::gpmv<C>(Upper ? CblasUpper : CblasLower, code, i(m), i(n), &minus, p.a, i(p.ld), in, 1,
+                   &one, out, 1);
+    return true;
+  }
+};
+
+template <> struct Updates<ccomplex, Store::full> : ComplexUpdates<ccomplex, Store::full> {};
+template <> struct Updates<ccomplex, Store::band> : ComplexUpdates<ccomplex, Store::band> {};
+template <> struct Updates<ccomplex, Store::packed> : ComplexUpdates<ccomplex, Store::packed> {};
+template <> struct Updates<zcomplex, Store::full> : ComplexUpdates<zcomplex, Store::full> {};
+template <> struct Updates<zcomplex, Store::band> : ComplexUpdates<zcomplex, Store::band> {};
+template <> struct Updates<zcomplex, Store::packed> : ComplexUpdates<zcomplex, Store::packed> {};
+
+// Block sizes: those of the complex GEMV driver (its rows of y without a
+// transpose, its rows of x with one).
+template <class C> struct ComplexBlocks {
+  static constexpr idx n = l2c::per<C, idx>(1024, 480), t = l2c::per<C, idx>(1036, 511);
+};
+
+// The driver: N = 0 returns at once; a strided x is gathered into an
+// aligned contiguous copy and scattered back. When that copy cannot be had,
+// the failure is reported and x is left as it was.
+template <class C, Store S, Work W>
+void complex_drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX,
+                   const FailureSite &site) {
+  if (N <= 0) return;
+  const idx n = N;
+  const Ctx<C> c{};
+  using B = ComplexBlocks<C>;
+  if (incX == 1) {
+    run_case<C, S, W>(uplo, trans, diag, n, A, X, B::n, B::t, c);
+    return;
+  }
+  const platform::Aligned<C> buf = platform::ws_aligned<C>(static_cast<std::size_t>(n));
+  if (!buf) return report_internal(site);
+  l2c::vcopy(N, X, incX, buf.data, 1);
+  run_case<C, S, W>(uplo, trans, diag, n, A, buf.data, B::n, B::t, c);
+  l2c::vcopy(N, buf.data, 1, X, incX);
+  platform::ws_free(buf.raw);
+}
+
+}  // namespace qm::l2::tri
+
+// The column-major drivers, called by the CBLAS front ends after their
+// checks: X at the first logical element, Trans 111 to 114.
+#define QM_CTRI_DRIVERS(p, T)                                                                  \
+  void TVX_##p##trmv(int Uplo, int Trans, int Diag, int N, const T *A, int lda, T *X,         \
+                     int incX);                                                                \
+  void TVX_##p##trsv(int Uplo, int Trans, int Diag, int N, const T *A, int lda, T *X,         \
+                     int incX);                                                                \
+  void TVX_##p##tbmv(int Uplo, int Trans, int Diag, int N, int K, const T *A, int lda, T *X,  \
+                     int incX);                                                                \
+  void TVX_##p##tbsv(int Uplo, int Trans, int Diag, int N, int K, const T *A, int lda, T *X,  \
+                     int incX);                                                                \
+  void TVX_##p##tpmv(int Uplo, int Trans, int Diag, int N, const T *Ap, T *X, int incX);      \
+  void TVX_##p##tpsv(int Uplo, int Trans, int Diag, int N, const T *Ap, T *X, int incX)
+QM_CTRI_DRIVERS(c, qm::ccomplex);
+QM_CTRI_DRIVERS(z, qm::zcomplex);
+#undef QM_CTRI_DRIVERS

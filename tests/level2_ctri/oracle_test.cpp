@@ -1,0 +1,63 @@
+// Every option set of the twelve routines against the long-double oracle:
+// small orders through the recursion's leaves and splits with every
+// stride, orders around the block sizes of both walks with two strides.
+#include "level2_ctri/ctri.h"
+
+namespace qmt {
+namespace {
+
+template <class C> class CtriOracle : public ::testing::Test {};
+using Types = ::testing::Types<TVX_ccomplex_t, TVX_zcomplex_t>;
+TYPED_TEST_SUITE(CtriOracle, Types);
+
+// An order: mult*NB + add, NB the block size of the case's walk.
+struct Order {
+  long mult, add;
+};
+
+template <class C> void sweep(const std::vector<Order> &orders, const std::vector<long> &incs,
+                              const std::vector<int> &diags) {
+  // Outer loops fix the triangle (storage kind, Uplo, order, band width);
+  // the option sets that use it run one after another.
+  for (St st : {St::full, St::band, St::packed})
+    for (int uplo : {CblasUpper, CblasLower})
+      for (Order o : orders)
+        for (bool t : {false, true}) {
+          // The walk's block size is that of op(A) as the driver sees it.
+          const long nb = t ? Api<C>::nb_t : Api<C>::nb_n;
+          const long n = o.mult * nb + o.add;
+          if (n == o.add && t) continue;  // small orders: once
+          // Band widths: none, one, wider than the matrix; for the blocked
+          // orders one below and one above the block size.
+          std::vector<long> ks{0};
+          if (st == St::band) ks = o.mult ? std::vector<long>{37, nb + 5} : std::vector<long>{0, 1, n + 2};
+          for (long k : ks)
+            for (Wk wk : {Wk::mv, Wk::sv})
+              for (int order : {CblasColMajor, CblasRowMajor})
+                for (int trans : {CblasNoTrans, CblasTrans, CblasConjTrans})
+                  for (int diag : diags) {
+                    if (o.mult && ((trans != CblasNoTrans) != (order == CblasRowMajor)) != t) continue;
+                    // Past one block: the row-major mapping only where it
+                    // reaches the conjugate without transpose.
+                    if (o.mult && order == CblasRowMajor && trans != CblasConjTrans) continue;
+                    for (long inc : incs) {
+                      if (o.mult == 1 && inc != 1) continue;  // strides at 2NB+1 only
+                      check<C>({st, wk, order, uplo, trans, diag, n, k, inc}, unsigned(n + 7 * k + uplo));
+                      if (::testing::Test::HasFailure()) return;
+                    }
+                  }
+        }
+}
+
+TYPED_TEST(CtriOracle, SmallOrdersEveryOptionAndStride) {
+  sweep<TypeParam>({{0, 0}, {0, 1}, {0, 2}, {0, 8}, {0, 9}, {0, 17}, {0, 33}}, {1, 2, -1, -3},
+                   {CblasNonUnit, CblasUnit});
+}
+
+// NB-1, NB, NB+1 and 2NB+1 of the case's own block size.
+TYPED_TEST(CtriOracle, OrdersAroundTheBlockSize) {
+  sweep<TypeParam>({{1, -1}, {1, 0}, {1, 1}, {2, 1}}, {1, -3}, {CblasNonUnit});
+}
+
+}  // namespace
+}  // namespace qmt
