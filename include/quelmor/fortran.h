@@ -354,11 +354,6 @@ int dtrsm_(const char *side, const char *uplo, const char *transa, const char *d
            const int *m, const int *n, const double *alpha, const double *a, const int *lda,
            double *b, const int *ldb);
 
-int ssyrk_(const char *uplo, const char *trans, const int *n, const int *k, const float *alpha,
-           const float *a, const int *lda, const float *beta, float *c, const int *ldc);
-int dsyrk_(const char *uplo, const char *trans, const int *n, const int *k, const double *alpha,
-           const double *a, const int *lda, const double *beta, double *c, const int *ldc);
-
 #ifdef __cplusplus
 }
 #endif
