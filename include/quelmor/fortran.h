@@ -195,6 +195,10 @@ int strmv_(const char *uplo, const char *trans, const char *diag, const int *n, 
            const int *lda, float *x, const int *incx);
 int dtrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const double *a,
            const int *lda, double *x, const int *incx);
+int ctrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *a,
+           const int *lda, void *x, const int *incx);
+int ztrmv_(const char *uplo, const char *trans, const char *diag, const int *n, const void *a,
+           const int *lda, void *x, const int *incx);
 
 int stbmv_(const char *uplo, const char *trans, const char *diag, const int *n, const int *k,
            const float *a, const int *lda, float *x, const int *incx);

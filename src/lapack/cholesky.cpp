@@ -140,10 +140,6 @@ int posv(const char *uplo, const int *n_, const int *nrhs_, T *a, const int *lda
 }  // namespace qm::lapack
 
 #define QM_CHOLESKY(p, T)                                                                     \
-  extern "C" int p##potf2_(const char *uplo, const int *n, void *a, const int *lda,           \
-                           int *info) {                                                       \
-    return qm::lapack::potf2(uplo, n, static_cast<T *>(a), lda, info);                        \
-  }                                                                                           \
   QM_F77_VISIBLE int qm_##p##potrf_(const char *uplo, const int *n, void *a, const int *lda,  \
                                     int *info) {                                              \
     return qm::lapack::potrf(uplo, n, static_cast<T *>(a), lda, info);                        \
@@ -160,6 +156,13 @@ int posv(const char *uplo, const int *n_, const int *nrhs_, T *a, const int *lda
                             ldb, info);                                                       \
   }
 QM_LAPACK_PRECISIONS(QM_CHOLESKY)
+
+#define QM_CHOLESKY_PRIVATE(p, T)                                                             \
+  extern "C" int p##potf2_(const char *uplo, const int *n, void *a, const int *lda,           \
+                           int *info) {                                                       \
+    return qm::lapack::potf2(uplo, n, static_cast<T *>(a), lda, info);                        \
+  }
+QM_LAPACK_ALL_PRECISIONS(QM_CHOLESKY_PRIVATE)
 
 QM_LAPACK_EXPORT(spotrf, SPOTRF);
 QM_LAPACK_EXPORT(dpotrf, DPOTRF);

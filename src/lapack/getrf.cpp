@@ -118,6 +118,13 @@ int getrf(const int *m_, const int *n_, T *a, const int *lda_, int *ipiv, int *i
   template int qm::lapack::laswp<T>(const int *, T *, const int *, const int *, const int *,  \
                                     const int *, const int *);                               \
   template int qm::lapack::getrf<T>(const int *, const int *, T *, const int *, int *, int *); \
+  QM_F77_VISIBLE int qm_##p##getrf_(const int *m, const int *n, void *a, const int *lda,     \
+                                    int *ipiv, int *info) {                                  \
+    return qm::lapack::getrf(m, n, static_cast<T *>(a), lda, ipiv, info);                    \
+  }
+QM_LAPACK_PRECISIONS(QM_LU)
+
+#define QM_LU_PRIVATE(p, T)                                                                   \
   extern "C" int p##laswp_(const int *n, void *a, const int *lda, const int *k1,             \
                            const int *k2, const int *ipiv, const int *incx) {                \
     return qm::lapack::laswp(n, static_cast<T *>(a), lda, k1, k2, ipiv, incx);               \
@@ -125,12 +132,8 @@ int getrf(const int *m_, const int *n_, T *a, const int *lda_, int *ipiv, int *i
   extern "C" int p##getf2_(const int *m, const int *n, void *a, const int *lda, int *ipiv,   \
                            int *info) {                                                      \
     return qm::lapack::getf2(m, n, static_cast<T *>(a), lda, ipiv, info);                    \
-  }                                                                                          \
-  QM_F77_VISIBLE int qm_##p##getrf_(const int *m, const int *n, void *a, const int *lda,     \
-                                    int *ipiv, int *info) {                                  \
-    return qm::lapack::getrf(m, n, static_cast<T *>(a), lda, ipiv, info);                    \
   }
-QM_LAPACK_PRECISIONS(QM_LU)
+QM_LAPACK_ALL_PRECISIONS(QM_LU_PRIVATE)
 
 QM_LAPACK_EXPORT(sgetrf, SGETRF);
 QM_LAPACK_EXPORT(dgetrf, DGETRF);

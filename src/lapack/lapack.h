@@ -117,6 +117,37 @@ struct Blas<double> {
   }
 };
 
+// The complex members. TRSM and TRMM have no Fortran entries yet, so only
+// the unblocked routines exist in C and Z.
+template <class R, char Letter, auto Gemv, auto Geru, auto Trmv, auto Swap, auto Scal,
+          auto RealScal, auto Iamax, auto Lamch, auto Isnan, auto Dotc>
+struct ComplexBlas {
+  static constexpr char letter = Letter;
+  static constexpr auto gemv = Gemv;
+  static constexpr auto ger = Geru;
+  static constexpr auto trmv = Trmv;
+  static constexpr auto swap = Swap;
+  static constexpr auto scal = Scal;
+  static constexpr auto real_scal = RealScal;
+  static constexpr auto iamax = Iamax;
+  static constexpr auto lamch = Lamch;
+  static constexpr auto isnan = Isnan;
+  // Re conj(x)^T x, the squared norm.
+  static R dotc(const int *n, const std::complex<R> *x, const int *incx) {
+    std::complex<R> d;
+    Dotc(&d, n, x, incx, x, incx);
+    return d.real();
+  }
+};
+template <>
+struct Blas<std::complex<float>>
+    : ComplexBlas<float, 'C', &cgemv_, &cgeru_, &ctrmv_, &cswap_, &cscal_, &csscal_, &icamax_,
+                  &slamch_, &sisnan_, &cdotc_> {};
+template <>
+struct Blas<std::complex<double>>
+    : ComplexBlas<double, 'Z', &zgemv_, &zgeru_, &ztrmv_, &zswap_, &zscal_, &zdscal_, &izamax_,
+                  &dlamch_, &disnan_, &zdotc_> {};
+
 // The word that makes TRSM, TRMM and GEMM read op(A) = A^H.
 template <class T>
 constexpr const char *kConjTrans = kComplex<T> ? "Conjugate transpose" : "Transpose";

@@ -47,17 +47,31 @@ int potri(const char *uplo, const int *n, T *a, const int *lda, int *info);
 
 }  // namespace qm::lapack
 
-// The precisions the subset is built in: letter and element type.
+// The precisions of the drivers, letter and element type (C and Z wait for
+// the Fortran TRSM and TRMM entries), and those of the unblocked routines.
 #define QM_LAPACK_PRECISIONS(X) \
   X(s, float)                   \
   X(d, double)
+#define QM_LAPACK_ALL_PRECISIONS(X) \
+  QM_LAPACK_PRECISIONS(X)           \
+  X(c, std::complex<float>)         \
+  X(z, std::complex<double>)
 
 // The C names, matrices as void * in every precision.
-#define QM_LAPACK_DECLARE(p, T)                                                                \
+#define QM_LAPACK_DECLARE_PRIVATE(p, T)                                                        \
   extern "C" {                                                                                 \
   int p##laswp_(const int *n, void *a, const int *lda, const int *k1, const int *k2,           \
                 const int *ipiv, const int *incx);                                             \
   int p##getf2_(const int *m, const int *n, void *a, const int *lda, int *ipiv, int *info);    \
+  int p##potf2_(const char *uplo, const int *n, void *a, const int *lda, int *info);           \
+  int p##trti2_(const char *uplo, const char *diag, const int *n, void *a, const int *lda,     \
+                int *info);                                                                    \
+  int p##lauu2_(const char *uplo, const int *n, void *a, const int *lda, int *info);           \
+  }
+QM_LAPACK_ALL_PRECISIONS(QM_LAPACK_DECLARE_PRIVATE)
+
+#define QM_LAPACK_DECLARE(p, T)                                                                \
+  extern "C" {                                                                                 \
   int qm_##p##getrf_(const int *m, const int *n, void *a, const int *lda, int *ipiv,           \
                      int *info);                                                               \
   int qm_##p##getrs_(const char *trans, const int *n, const int *nrhs, const void *a,          \
@@ -66,17 +80,13 @@ int potri(const char *uplo, const int *n, T *a, const int *lda, int *info);
                     void *b, const int *ldb, int *info);                                       \
   int qm_##p##getri_(const int *n, void *a, const int *lda, const int *ipiv, void *work,       \
                      const int *lwork, int *info);                                             \
-  int p##potf2_(const char *uplo, const int *n, void *a, const int *lda, int *info);           \
   int qm_##p##potrf_(const char *uplo, const int *n, void *a, const int *lda, int *info);      \
   int qm_##p##potrs_(const char *uplo, const int *n, const int *nrhs, const void *a,           \
                      const int *lda, void *b, const int *ldb, int *info);                      \
   int qm_##p##posv_(const char *uplo, const int *n, const int *nrhs, void *a, const int *lda,  \
                     void *b, const int *ldb, int *info);                                       \
-  int p##trti2_(const char *uplo, const char *diag, const int *n, void *a, const int *lda,     \
-                int *info);                                                                    \
   int qm_##p##trtri_(const char *uplo, const char *diag, const int *n, void *a,                \
                      const int *lda, int *info);                                               \
-  int p##lauu2_(const char *uplo, const int *n, void *a, const int *lda, int *info);           \
   int qm_##p##lauum_(const char *uplo, const int *n, void *a, const int *lda, int *info);      \
   int qm_##p##potri_(const char *uplo, const int *n, void *a, const int *lda, int *info);      \
   }

@@ -201,17 +201,9 @@ int potri(const char *uplo, const int *n_, T *a, const int *lda_, int *info) {
 #define QM_TRIANGULAR(p, T)                                                                   \
   template int qm::lapack::trtri<T>(const char *, const char *, const int *, T *, const int *, \
                                     int *);                                                   \
-  extern "C" int p##trti2_(const char *uplo, const char *diag, const int *n, void *a,         \
-                           const int *lda, int *info) {                                       \
-    return qm::lapack::trti2(uplo, diag, n, static_cast<T *>(a), lda, info);                  \
-  }                                                                                           \
   QM_F77_VISIBLE int qm_##p##trtri_(const char *uplo, const char *diag, const int *n,         \
                                     void *a, const int *lda, int *info) {                     \
     return qm::lapack::trtri(uplo, diag, n, static_cast<T *>(a), lda, info);                  \
-  }                                                                                           \
-  extern "C" int p##lauu2_(const char *uplo, const int *n, void *a, const int *lda,           \
-                           int *info) {                                                       \
-    return qm::lapack::lauu2(uplo, n, static_cast<T *>(a), lda, info);                        \
   }                                                                                           \
   QM_F77_VISIBLE int qm_##p##lauum_(const char *uplo, const int *n, void *a, const int *lda,  \
                                     int *info) {                                              \
@@ -222,6 +214,17 @@ int potri(const char *uplo, const int *n_, T *a, const int *lda_, int *info) {
     return qm::lapack::potri(uplo, n, static_cast<T *>(a), lda, info);                        \
   }
 QM_LAPACK_PRECISIONS(QM_TRIANGULAR)
+
+#define QM_TRIANGULAR_PRIVATE(p, T)                                                           \
+  extern "C" int p##trti2_(const char *uplo, const char *diag, const int *n, void *a,         \
+                           const int *lda, int *info) {                                       \
+    return qm::lapack::trti2(uplo, diag, n, static_cast<T *>(a), lda, info);                  \
+  }                                                                                           \
+  extern "C" int p##lauu2_(const char *uplo, const int *n, void *a, const int *lda,           \
+                           int *info) {                                                       \
+    return qm::lapack::lauu2(uplo, n, static_cast<T *>(a), lda, info);                        \
+  }
+QM_LAPACK_ALL_PRECISIONS(QM_TRIANGULAR_PRIVATE)
 
 QM_LAPACK_EXPORT(strtri, STRTRI);
 QM_LAPACK_EXPORT(dtrtri, DTRTRI);

@@ -42,6 +42,20 @@ struct Api;
 QM_LAPACK_PRECISIONS(QM_TEST_API)
 #undef QM_TEST_API
 
+// The unblocked routines, in all four precisions.
+template <class T>
+struct Unblocked;
+#define QM_TEST_UNBLOCKED(p, T)               \
+  template <>                                 \
+  struct Unblocked<T> {                       \
+    static constexpr auto getf2 = &p##getf2_; \
+    static constexpr auto potf2 = &p##potf2_; \
+    static constexpr auto trti2 = &p##trti2_; \
+    static constexpr auto lauu2 = &p##lauu2_; \
+  };
+QM_LAPACK_ALL_PRECISIONS(QM_TEST_UNBLOCKED)
+#undef QM_TEST_UNBLOCKED
+
 using Wide = long double;
 
 template <class T>
