@@ -18,12 +18,6 @@ int check_solve(const char *uplo, int n, int nrhs, int lda, int ldb) {
   return 0;
 }
 
-// Conjugates x in place (complex members only).
-template <class T>
-void conjugate(int n, T *x, int incx) {
-  if constexpr (std::is_same_v<T, std::complex<float>>) clacgv_(&n, x, &incx);
-  else if constexpr (std::is_same_v<T, std::complex<double>>) zlacgv_(&n, x, &incx);
-}
 
 }  // namespace
 

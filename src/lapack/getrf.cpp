@@ -6,6 +6,18 @@
 
 namespace qm::lapack {
 
+namespace {
+
+// The checks of GETRF and GETF2: M, N, LDA.
+int check_lu(int m, int n, int lda) {
+  if (m < 0) return -1;
+  if (n < 0) return -2;
+  if (lda < std::max(1, m)) return -4;
+  return 0;
+}
+
+}  // namespace
+
 template <class T>
 int laswp(const int *n_, T *a, const int *lda_, const int *k1_, const int *k2_, const int *ipiv,
           const int *incx_) {
@@ -37,10 +49,7 @@ template <class T>
 int getf2(const int *m_, const int *n_, T *a, const int *lda_, int *ipiv, int *info) {
   using B = Blas<T>;
   const int m = *m_, n = *n_, lda = *lda_;
-  *info = 0;
-  if (m < 0) *info = -1;
-  else if (n < 0) *info = -2;
-  else if (lda < std::max(1, m)) *info = -4;
+  *info = check_lu(m, n, lda);
   if (*info < 0) return report(Name(B::letter, "GETF2"), *info);
   if (m == 0 || n == 0) return 0;
   const real_t<T> sfmin = static_cast<real_t<T>>(B::lamch("S"));
@@ -77,10 +86,7 @@ template <class T>
 int getrf(const int *m_, const int *n_, T *a, const int *lda_, int *ipiv, int *info) {
   using B = Blas<T>;
   const int m = *m_, n = *n_, lda = *lda_;
-  *info = 0;
-  if (m < 0) *info = -1;
-  else if (n < 0) *info = -2;
-  else if (lda < std::max(1, m)) *info = -4;
+  *info = check_lu(m, n, lda);
   if (*info < 0) return report(Name(B::letter, "GETRF"), *info);
   if (m == 0 || n == 0) return 0;
   const int mn = std::min(m, n);

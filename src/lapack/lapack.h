@@ -75,47 +75,35 @@ inline const T kMinusOne = [] {
 template <class T>
 struct Blas;
 
-template <>
-struct Blas<float> {
-  static constexpr char letter = 'S';
-  static constexpr auto gemm = &sgemm_;
-  static constexpr auto trsm = &strsm_;
-  static constexpr auto trmm = &strmm_;
-  static constexpr auto rank_k = &ssyrk_;
-  static constexpr auto gemv = &sgemv_;
-  static constexpr auto ger = &sger_;
-  static constexpr auto trmv = &strmv_;
-  static constexpr auto swap = &sswap_;
-  static constexpr auto scal = &sscal_;
-  static constexpr auto real_scal = &sscal_;
-  static constexpr auto iamax = &isamax_;
-  static constexpr auto lamch = &slamch_;
-  static constexpr auto isnan = &sisnan_;
-  static float dotc(const int *n, const float *x, const int *incx) {
-    return static_cast<float>(sdot_(n, x, incx, x, incx));
+// The real members.
+template <class R, char Letter, auto Gemm, auto Trsm, auto Trmm, auto Syrk, auto Gemv, auto Ger,
+          auto Trmv, auto Swap, auto Scal, auto Iamax, auto Lamch, auto Isnan, auto Dot>
+struct RealBlas {
+  static constexpr char letter = Letter;
+  static constexpr auto gemm = Gemm;
+  static constexpr auto trsm = Trsm;
+  static constexpr auto trmm = Trmm;
+  static constexpr auto rank_k = Syrk;
+  static constexpr auto gemv = Gemv;
+  static constexpr auto ger = Ger;
+  static constexpr auto trmv = Trmv;
+  static constexpr auto swap = Swap;
+  static constexpr auto scal = Scal;
+  static constexpr auto real_scal = Scal;
+  static constexpr auto iamax = Iamax;
+  static constexpr auto lamch = Lamch;
+  static constexpr auto isnan = Isnan;
+  // x^T x, in the working precision (SDOT's double holds a float).
+  static R dotc(const int *n, const R *x, const int *incx) {
+    return static_cast<R>(Dot(n, x, incx, x, incx));
   }
 };
-
 template <>
-struct Blas<double> {
-  static constexpr char letter = 'D';
-  static constexpr auto gemm = &dgemm_;
-  static constexpr auto trsm = &dtrsm_;
-  static constexpr auto trmm = &dtrmm_;
-  static constexpr auto rank_k = &dsyrk_;
-  static constexpr auto gemv = &dgemv_;
-  static constexpr auto ger = &dger_;
-  static constexpr auto trmv = &dtrmv_;
-  static constexpr auto swap = &dswap_;
-  static constexpr auto scal = &dscal_;
-  static constexpr auto real_scal = &dscal_;
-  static constexpr auto iamax = &idamax_;
-  static constexpr auto lamch = &dlamch_;
-  static constexpr auto isnan = &disnan_;
-  static double dotc(const int *n, const double *x, const int *incx) {
-    return ddot_(n, x, incx, x, incx);
-  }
-};
+struct Blas<float> : RealBlas<float, 'S', &sgemm_, &strsm_, &strmm_, &ssyrk_, &sgemv_, &sger_,
+                              &strmv_, &sswap_, &sscal_, &isamax_, &slamch_, &sisnan_, &sdot_> {};
+template <>
+struct Blas<double> : RealBlas<double, 'D', &dgemm_, &dtrsm_, &dtrmm_, &dsyrk_, &dgemv_, &dger_,
+                               &dtrmv_, &dswap_, &dscal_, &idamax_, &dlamch_, &disnan_, &ddot_> {};
 
 // The complex members. TRSM and TRMM have no Fortran entries yet, so only
 // the unblocked routines exist in C and Z.
@@ -147,6 +135,13 @@ template <>
 struct Blas<std::complex<double>>
     : ComplexBlas<double, 'Z', &zgemv_, &zgeru_, &ztrmv_, &zswap_, &zscal_, &zdscal_, &izamax_,
                   &dlamch_, &disnan_, &zdotc_> {};
+
+// Conjugates x in place; nothing for the real members.
+template <class T>
+void conjugate(int n, T *x, int incx) {
+  if constexpr (std::is_same_v<T, std::complex<float>>) clacgv_(&n, x, &incx);
+  else if constexpr (std::is_same_v<T, std::complex<double>>) zlacgv_(&n, x, &incx);
+}
 
 // The word that makes TRSM, TRMM and GEMM read op(A) = A^H.
 template <class T>

@@ -16,11 +16,6 @@ int check_trtri(const char *uplo, const char *diag, int n, int lda) {
   return 0;
 }
 
-template <class T>
-void conjugate(int n, T *x, int incx) {
-  if constexpr (std::is_same_v<T, std::complex<float>>) clacgv_(&n, x, &incx);
-  else if constexpr (std::is_same_v<T, std::complex<double>>) zlacgv_(&n, x, &incx);
-}
 
 }  // namespace
 

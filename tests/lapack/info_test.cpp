@@ -206,6 +206,11 @@ TYPED_TEST(Info, WorkspaceQueries) {
     EXPECT_EQ(info, 0);
     EXPECT_EQ(work[0], T(want));
   }
+  // N * NB past the range of INTEGER is still answered exactly.
+  int big = 20000000;
+  Api<T>::getri(&big, a, &big, ipiv, work, &lwork, &info);
+  EXPECT_EQ(info, 0);
+  EXPECT_EQ(work[0], T(2560000000.0));
   // N = 1: the inverse through TRTRI, WORK(1) = 1.
   int n = 1, lw = 1;
   a[0] = T(4);
