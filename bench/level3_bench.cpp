@@ -1,10 +1,12 @@
 // Real GEMM beside the peer: sgemm and dgemm, square 64 to 4096 and skinny
 // shapes (M or N = 16, K = 4096), on one thread and on all threads; plus the
-// machine's SSE2 multiply-add rate, the ceiling of the baseline kernels.
+// machine's SSE2 multiply-add rate, the ceiling of the baseline kernels, and
+// its AVX2 and AVX-512 double FMA rates, the ceilings of the wide sets (the
+// fraction of peak is a GEMM's GFlops over the widest ceiling).
 // Ours runs through sgemmMT/dgemmMT with an explicit thread count, the peer
 // through cblas_?gemm after openblas_set_num_threads when it has one.
 #include <benchmark/benchmark.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <string>
 #include <thread>
@@ -105,8 +107,36 @@ void sse2_ceiling(benchmark::State &st) {
   st.counters["GFlops"] = benchmark::Counter(kInner * 12 * 4 / 1e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Independent double FMA chains (more than the FMA latency times the ports)
+// in one vector width: the peak multiply-add rate of one core for it. A
+// macro, since each body needs its own target and intrinsics.
+#define QM_FMA_CEILING(NAME, TARGET, V, FMA, SPLAT, LANES)                                   \
+  __attribute__((target(TARGET))) void NAME(benchmark::State &st) {                          \
+    constexpr int kChains = 16, kInner = 1 << 12;                                            \
+    V a[kChains];                                                                            \
+    for (int i = 0; i < kChains; ++i) a[i] = SPLAT(0.0);                                     \
+    const V y = SPLAT(0.999999999);                                                          \
+    for (auto _ : st) {                                                                      \
+      for (int r = 0; r < kInner; ++r) {                                                     \
+        V p = SPLAT(1.0 + 1e-9);                                                             \
+        __asm__("" : "+v"(p));                                                               \
+        _Pragma("GCC unroll 16") for (int i = 0; i < kChains; ++i) a[i] = FMA(p, y, a[i]);   \
+      }                                                                                      \
+    }                                                                                        \
+    for (V v : a) benchmark::DoNotOptimize(v);                                               \
+    st.counters["GFlops"] = benchmark::Counter(kInner * kChains * LANES * 2 / 1e9,           \
+                                               benchmark::Counter::kIsIterationInvariantRate); \
+  }
+QM_FMA_CEILING(avx2_ceiling, "avx2,fma", __m256d, _mm256_fmadd_pd, _mm256_set1_pd, 4)
+QM_FMA_CEILING(avx512_ceiling, "avx512f", __m512d, _mm512_fmadd_pd, _mm512_set1_pd, 8)
+#undef QM_FMA_CEILING
+
 [[maybe_unused]] const bool registered = [] {
   benchmark::RegisterBenchmark("ceiling/sse2_mul_add/threads:1", sse2_ceiling);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    benchmark::RegisterBenchmark("ceiling/avx2_fma/threads:1", avx2_ceiling);
+  if (__builtin_cpu_supports("avx512f"))
+    benchmark::RegisterBenchmark("ceiling/avx512_fma/threads:1", avx512_ceiling);
   register_gemm<double>("cblas_dgemm", dgemmMT);
   register_gemm<float>("cblas_sgemm", sgemmMT);
   return true;

@@ -13,7 +13,8 @@
 // b_group_elems(kb) is the length of one NR-column group, and the columns
 // past the last full group (the "single columns") start right after the
 // groups. Every panel starts on a boundary of `align` bytes and is written
-// front to back; pad elements are never read by a kernel.
+// front to back; pad elements never reach C (the baseline never reads
+// them; a wide set reads its zero pads into lanes it does not store).
 //
 // Kernels: (Apanel, Bpanel, C, ldc, m, n, k) plain, C += A*B, and
 // (..., beta) Scale, C = beta*C + A*B. The group kernel does exactly NR
@@ -137,8 +138,8 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
   return s;
 }
 
-// The set the drivers use, chosen on first use from cpu_features() (only
-// the baseline is registered today).
+// The set the drivers use, chosen on first use from cpu_features(): the
+// widest set built in that the processor and the OS support.
 template <class T>
 const KernelSet<T> &active_set();
 
@@ -146,5 +147,10 @@ const KernelSet<T> &active_set();
 // use while a driver runs on another thread.
 template <class T>
 void select_set_for_testing(const KernelSet<T> *set);
+
+// Tests: the set of that name ("sse3", "avx2", "avx512") when it is built in
+// and runs on this processor, else null.
+template <class T>
+const KernelSet<T> *set_named(const char *isa);
 
 }  // namespace qm::kernels

@@ -77,8 +77,9 @@ template <class C> struct ComplexBlocks {
 // aligned contiguous copy and scattered back. When that copy cannot be had,
 // the failure is reported and x is left as it was.
 template <class C, Store S, Work W>
-void complex_drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX,
-                   const FailureSite &site) {
+  requires is_complex_v<C>
+void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX,
+           const FailureSite &site) {
   if (N <= 0) return;
   const idx n = N;
   const Ctx<C> c{};

@@ -6,7 +6,7 @@
 //  - driver: stages a strided x in an aligned buffer, picks the case;
 //  - blocked walk: diagonal blocks of the GEMV block size of the case, each
 //    off-diagonal block one update call;
-//  - recursion: halves a block until at most 16 rows remain, one update
+//  - recursion: halves a block until at most kLeafOf rows remain, one update
 //    call per split;
 //  - reference loops on the leaves, the only readers of diagonal elements.
 // One flag decides the direction of every layer: `forward` work goes from

@@ -102,10 +102,11 @@ TYPED_TEST(KernelSetSeam, DriversFollowTheSelectedSet) {
     }
 }
 
-TYPED_TEST(KernelSetSeam, BaselineIsChosenAndComplete) {
+// Which set is chosen depends on the processor (tests/kernels_wide).
+TYPED_TEST(KernelSetSeam, BaselineIsComplete) {
   using T = TypeParam;
-  const auto &s = qm::kernels::active_set<T>();
-  EXPECT_EQ(&s, &qm::sse3::baseline<T>());
+  const auto &s = qm::sse3::baseline<T>();
+  EXPECT_EQ(qm::kernels::set_named<T>("sse3"), &s);
   EXPECT_EQ(std::string(s.isa), "sse3");
   EXPECT_EQ(s.mr, 4);
   EXPECT_EQ(s.nr, sizeof(T) == sizeof(double) ? 2 : 4);

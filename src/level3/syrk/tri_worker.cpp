@@ -21,7 +21,8 @@ const T *at(const T *X, idx ld, idx r, idx c) {
 // The scratch block: whole register strips of one column group. Its
 // leading dimension keeps every column on the kernels' alignment, so it
 // takes the same kernel set as C.
-constexpr int kScratchLd = 16, kScratchCols = 16;
+// Sized for the widest register block built in (48 x 8 floats: 8 + 2 * 48 rows).
+constexpr int kScratchLd = 112, kScratchCols = 16;
 
 idx round_down(idx v, idx m) { return v <= 0 ? 0 : v / m * m; }
 idx round_up(idx v, idx m) { return (v + m - 1) / m * m; }

@@ -1,0 +1,25 @@
+// The AVX-512 set: 24 x 8 doubles, 48 x 8 floats (three vectors by eight
+// broadcast columns, 24 of the 32 registers accumulating).
+// Blocks (measured on a 48 KiB L1d / 1 MiB L2 core): a B group of NR x KC
+// stays in L1 while the MC x KC A block (768 KiB) streams from L2; NC
+// keeps one thread's B panel near 2 MiB so all threads share L3.
+#include "kernels/wide/engine.h"
+#include "kernels/wide/sets.h"
+#include "simd/avx512.h"
+
+namespace qm::avx512 {
+
+template <>
+const kernels::KernelSet<double> &kernel_set<double>() {
+  static const kernels::KernelSet<double> set =
+      wide::Engine<simd::Avx512, double, 3, 8>::make(384, 256, 1024);
+  return set;
+}
+template <>
+const kernels::KernelSet<float> &kernel_set<float>() {
+  static const kernels::KernelSet<float> set =
+      wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024);
+  return set;
+}
+
+}  // namespace qm::avx512

@@ -1,0 +1,254 @@
+// The wide kernel sets' one design, templated on the instruction set (so
+// each set's copy is a distinct symbol) and instantiated only in that set's
+// own object library: an MR x NR register block of MV vectors by NR
+// broadcast columns, its panels, packers and block-panel kernels.
+//
+// Panels. A block: ceil(mb/MR) strips of MR rows, strip t at t*MR*kb, each
+// kb groups of MR values op(A)(t*MR .. t*MR+MR-1, k); the last strip's
+// missing rows are zeros. B panel, scaled: ceil(n/NR) groups of NR columns,
+// group g at g*NR*kb, each kb rows of NR values s*op(B)(k, g*NR ..); the
+// last group's missing columns are zeros. So the "single columns" are one
+// zero-padded group right after the full ones. Pads are read into lanes
+// that are never stored, so NaN or Inf beside them cannot reach C.
+//
+// Order. Each element of a tile is one running sum of its k products,
+// fma(a, b, sum) in increasing k from zero, then added to C once:
+// C + sum (plain), fma(beta, C, sum) (Scale), sum alone for beta = 0.
+// Full tiles store from the vectors, edge tiles through a small buffer with
+// the same scalar operations, so the bits do not depend on where a tile
+// falls.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/defs.h"
+#include "kernels/contract.h"
+#include "kernels/sse3/set.h"
+#include "simd/isa.h"
+
+namespace qm::wide {
+
+template <class Isa, class T, int MV, int NR>
+struct Engine {
+  using S = simd::Simd<Isa, T>;
+  using V = typename S::V;
+  static constexpr int L = S::L, MR = MV * L;
+  static constexpr int kLine = 64 / sizeof(T), kAhead = 16;
+
+  // Scalars of the caller's arrays, which may sit off their own alignment.
+  static T get(const T *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void put(T *p, T v) { std::memcpy(p, &v, sizeof v); }
+
+  static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * MR * kb; }
+  static idx b_group_elems(int kb) { return static_cast<idx>(NR) * kb; }
+  static idx b_panel_elems(int kb, int n) { return static_cast<idx>((n + NR - 1) / NR) * NR * kb; }
+
+  template <bool Tran>
+  static T *pack_a(int mb, int kb, const T *A, int lda, T *p) {
+    const idx ld = lda;
+    for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(MR) * kb) {
+      const int r = std::min(MR, mb - i0);
+      if (Tran) {  // row i of op(A) is contiguous in k
+        for (int i = 0; i < r; ++i) {
+          const T *a = A + (i0 + i) * ld;
+          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * MR + i] = get(a + k);
+        }
+      } else if (r == MR) {
+        for (int k = 0; k < kb; ++k) {
+          const T *a = A + i0 + k * ld;
+          for (int v = 0; v < MV; ++v) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
+        }
+      } else {
+        for (int k = 0; k < kb; ++k)
+          for (int i = 0; i < r; ++i) p[static_cast<idx>(k) * MR + i] = get(A + i0 + i + k * ld);
+      }
+      if (r < MR)
+        for (int k = 0; k < kb; ++k)
+          for (int i = r; i < MR; ++i) p[static_cast<idx>(k) * MR + i] = T(0);
+    }
+    return p;
+  }
+
+  template <bool Tran>
+  static T *pack_b(int kb, int n, const T *B, int ldb, T *p, T s) {
+    const idx ld = ldb;
+    for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb) {
+      const int c = std::min(NR, n - j0);
+      if (Tran) {  // row k of the group is contiguous
+        for (int k = 0; k < kb; ++k) {
+          const T *b = B + j0 + k * ld;
+          for (int j = 0; j < c; ++j) p[static_cast<idx>(k) * NR + j] = s * get(b + j);
+        }
+      } else if (c == NR) {  // NR column streams, each row of the group written whole
+        const T *b = B + j0 * ld;
+        for (int k = 0; k < kb; ++k) {
+          T *row = p + static_cast<idx>(k) * NR;
+#pragma GCC unroll 16
+          for (int j = 0; j < NR; ++j) row[j] = s * get(b + k + j * ld);
+        }
+      } else {
+        for (int j = 0; j < c; ++j) {
+          const T *b = B + (j0 + j) * ld;
+          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * NR + j] = s * get(b + k);
+        }
+      }
+      if (c < NR)
+        for (int k = 0; k < kb; ++k)
+          for (int j = c; j < NR; ++j) p[static_cast<idx>(k) * NR + j] = T(0);
+    }
+    return p;
+  }
+
+  // S(r, c) of a symmetric matrix held as one triangle of A, from the side
+  // that stores it: D = &A(r0, c0), Tr = &A(c0, r0), (i, k) local.
+  template <bool Upper>
+  static T sym_at(int r0, int c0, int i, int k, const T *D, const T *Tr, idx ld) {
+    const bool stored = Upper ? r0 + i <= c0 + k : r0 + i >= c0 + k;
+    return stored ? get(D + i + k * ld) : get(Tr + k + i * ld);
+  }
+  template <bool Upper>
+  static T *pack_sym_a(int mb, int kb, int i0, int k0, const T *D, const T *Tr, int lda, T *p) {
+    for (int s0 = 0; s0 < mb; s0 += MR, p += static_cast<idx>(MR) * kb) {
+      const int r = std::min(MR, mb - s0);
+      for (int k = 0; k < kb; ++k)
+        for (int i = 0; i < MR; ++i)
+          p[static_cast<idx>(k) * MR + i] = i < r ? sym_at<Upper>(i0, k0, s0 + i, k, D, Tr, lda) : T(0);
+    }
+    return p;
+  }
+  template <bool Upper>
+  static T *pack_sym_b(int kb, int n, int k0, int c0, const T *D, const T *Tr, int lda, T *p, T s) {
+    for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb) {
+      const int c = std::min(NR, n - j0);
+      for (int k = 0; k < kb; ++k)
+        for (int j = 0; j < NR; ++j)
+          p[static_cast<idx>(k) * NR + j] = j < c ? s * sym_at<Upper>(k0, c0, k, j0 + j, D, Tr, lda) : T(0);
+    }
+    return p;
+  }
+
+  template <bool Scale>
+  static T merge(T c, T sum, T beta) {
+    if (!Scale) return c + sum;
+    return beta == T(0) ? sum : std::fma(beta, c, sum);
+  }
+  template <bool Scale>
+  static V merge(const T *c, V sum, T beta) {
+    if (!Scale) return S::add(S::loadu(c), sum);
+    return beta == T(0) ? sum : S::fma(S::splat(beta), S::loadu(c), sum);
+  }
+
+  // One tile of m <= U*L rows by n <= NR columns, from one strip (rows at
+  // stride MR per k) and one group: U vectors of the strip, so a short last
+  // strip does not pay for the rows it lacks.
+  template <bool Scale, int U>
+  static void tile(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
+    V acc[U][NR];
+    for (int j = 0; j < NR; ++j)
+      for (int v = 0; v < U; ++v) acc[v][j] = S::zero();
+    for (int j = 0; j < n; ++j) __builtin_prefetch(C + j * ldc + m - 1, 1);
+#pragma GCC unroll 4
+    for (int kk = 0; kk < k; ++kk, a += MR, b += NR) {
+      // The A strip comes from L2: ask for it a few steps ahead.
+      if constexpr (kAhead > 0)
+        for (int off = 0; off < U * L; off += kLine) __builtin_prefetch(a + kAhead * MR + off);
+      V av[U];
+      for (int v = 0; v < U; ++v) av[v] = S::loadu(a + v * L);
+      for (int j = 0; j < NR; ++j) {
+        const V bj = S::splat(b[j]);
+        for (int v = 0; v < U; ++v) acc[v][j] = S::fma(av[v], bj, acc[v][j]);
+      }
+    }
+    if (m == U * L && n == NR) {
+      for (int j = 0; j < NR; ++j)
+        for (int v = 0; v < U; ++v) {
+          T *c = C + j * ldc + v * L;
+          S::storeu(c, merge<Scale>(c, acc[v][j], beta));
+        }
+      return;
+    }
+    alignas(64) T buf[NR][U * L];
+    for (int j = 0; j < NR; ++j)
+      for (int v = 0; v < U; ++v) S::storeu(&buf[j][v * L], acc[v][j]);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < m; ++i) {
+        T *c = C + i + j * ldc;
+        put(c, merge<Scale>(get(c), buf[j][i], beta));
+      }
+  }
+  // The tile with the fewest vectors that cover m rows.
+  template <bool Scale, int U = MV>
+  static void tile_rows(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
+    if constexpr (U > 1)
+      if (m <= (U - 1) * L) return tile_rows<Scale, U - 1>(a, b, C, ldc, m, n, k, beta);
+    tile<Scale, U>(a, b, C, ldc, m, n, k, beta);
+  }
+
+  // Every strip of the block against one group of n <= NR columns; a k of
+  // 0 leaves C (plain) or scales it.
+  template <bool Scale>
+  static void strips(const T *Ap, const T *Bg, T *C, idx ldc, int m, int n, int k, T beta) {
+    if (k <= 0) {
+      if (Scale)
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < m; ++i) {
+            T *c = C + i + j * ldc;
+            put(c, beta == T(0) ? T(0) : beta * get(c));
+          }
+      return;
+    }
+    for (int i0 = 0; i0 < m; i0 += MR)
+      tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);
+  }
+
+  template <bool Scale>
+  static void group(const T *Ap, const T *Bp, T *C, int ldc, int m, int, int k, T beta) {
+    strips<Scale>(Ap, Bp, C, ldc, m, NR, k, beta);
+  }
+  // Any count of single columns, taken as zero-padded groups.
+  template <bool Scale>
+  static void single(const T *Ap, const T *Bp, T *C, int ldc, int m, int n, int k, T beta) {
+    const idx ld = ldc;
+    for (int c0 = 0; c0 < n; c0 += NR)
+      strips<Scale>(Ap, Bp + static_cast<idx>(c0) * std::max(k, 0), C + c0 * ld, ld, m,
+                    std::min(NR, n - c0), k, beta);
+  }
+  template <void (*K)(const T *, const T *, T *, int, int, int, int, T)>
+  static void plain(const T *Ap, const T *Bp, T *C, int ldc, int m, int n, int k) {
+    K(Ap, Bp, C, ldc, m, n, k, T(1));
+  }
+
+  static bool never(bool, bool, int, int, const T *, int, const T *, int) { return false; }
+  static bool any_c(const T *, int) { return true; }
+
+  // The full record: every slot depends on the register block, so the
+  // overlay replaces the whole baseline.
+  static kernels::KernelSet<T> make(int mc, int kc, int nc) {
+    kernels::KernelSet<T> s;
+    s.isa = Isa::name;
+    s.mr = MR, s.nr = NR;
+    s.mc = mc, s.kc = kc, s.nc = nc;
+    s.k_unroll = 1;
+    s.align = 64;
+    s.a_panel_elems = a_panel_elems, s.b_panel_elems = b_panel_elems, s.b_group_elems = b_group_elems;
+    for (int al = 0; al < 2; ++al) {
+      s.pack_a[0][al] = pack_a<false>, s.pack_a[1][al] = pack_a<true>;
+      s.pack_b[0][al] = pack_b<false>, s.pack_b[1][al] = pack_b<true>;
+      s.pack_sym_a[0][al] = pack_sym_a<false>, s.pack_sym_a[1][al] = pack_sym_a<true>;
+      s.pack_sym_b[0][al] = pack_sym_b<false>, s.pack_sym_b[1][al] = pack_sym_b<true>;
+    }
+    s.unaligned_c = {plain<group<false>>, group<true>, plain<single<false>>, single<true>};
+    s.aligned_c = s.unaligned_c;  // the kernels take any C, m and k
+    s.c_aligned = any_c;
+    s.tile_aligned = never;  // one packer form
+    return kernels::overlay(sse3::baseline<T>(), s);
+  }
+};
+
+}  // namespace qm::wide
