@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and tests need, when missing.
 set -e
-PKGS="cmake ninja-build g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev"
+PKGS="cmake ninja-build g++ gfortran pkg-config libgtest-dev libgmock-dev libbenchmark-dev libf2c2-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -51,7 +51,9 @@ static void four_names_one_address(const char *lib, const char *names) {
     void *at;
     for (i = 0; i < len && all_upper; ++i)
       all_upper = isupper((unsigned char)line[i]) || isdigit((unsigned char)line[i]);
-    if (!all_upper) continue;
+    /* Names only under a non-default node (name@NODE) are for old binaries:
+     * dlsym does not bind them; the LAPACK test reaches them by version. */
+    if (!all_upper || (line[len] == '@' && line[len + 1] != '@')) continue;
     for (i = 0; i < len; ++i) {
       upper[i] = forms[0][i] = line[i];
       forms[1][i] = forms[2][i] = (char)tolower((unsigned char)line[i]);
