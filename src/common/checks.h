@@ -110,6 +110,11 @@ constexpr bool valid_order(const Args &a) { return row_major(a) || col_major(a);
 constexpr bool bad_order(const Args &a) { return !valid_order(a); }
 constexpr bool left_side(const Args &a) { return a.side == CblasLeft; }
 constexpr bool right_side(const Args &a) { return a.side == CblasRight; }
+// Rank-K and rank-2K updates: A (and B) are stored with N rows under
+// column-major NoTrans or row-major anything else (a rejected Trans
+// included), else with K rows.
+constexpr bool n_rows(const Args &a) { return col_major(a) == (a.trans_a == CblasNoTrans); }
+constexpr bool k_rows(const Args &a) { return !n_rows(a); }
 
 // ---- Rows most tables share ----------------------------------------------
 

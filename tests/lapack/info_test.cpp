@@ -1,6 +1,6 @@
 // What the routines report: argument errors through XERBLA (the line and
-// the position), numerical failures in INFO with the matrix as the Parts
-// leave it, workspace queries, and the worked examples.
+// the position), numerical failures in INFO with the matrix as the algorithm
+// leaves it, workspace queries, and the worked examples.
 #include <cstring>
 #include <functional>
 

@@ -114,7 +114,7 @@ TYPED_TEST(ComplexRank, ScalarsAreReadAtEntry) {
   for (std::size_t i = 0; i < c.size(); ++i) ASSERT_TRUE(same_bits(c[i], want[i])) << i;
 }
 
-// The spec's worked example: A = (1, 2, 3), B = (4, 5, 6), alpha 1, beta 0.
+// A hand-checked case: A = (1, 2, 3), B = (4, 5, 6), alpha 1, beta 0.
 TEST(ComplexRankExample, Syr2kOfTwoColumns) {
   const Z a[3] = {{1, 0}, {2, 0}, {3, 0}}, b[3] = {{4, 0}, {5, 0}, {6, 0}};
   const Z alpha{1, 0}, beta{0, 0};

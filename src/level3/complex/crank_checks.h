@@ -20,11 +20,6 @@ constexpr Rule trans_rule(int pos) {
   return {pos, bad_trans<Tx>, kTrans2Msg, {lit<111>, lit<Tx>, val<&Args::trans_a>}};
 }
 
-// The operands are stored with N rows (column-major NoTrans, row-major
-// anything else, a rejected Trans included), else with K rows.
-constexpr bool n_rows(const Args &a) { return col_major(a) == (a.trans_a == CblasNoTrans); }
-constexpr bool k_rows(const Args &a) { return !n_rows(a); }
-
 template <int Args::*Ld>
 constexpr Rule ld_n_rule(int pos, const char *msg) {
   return ld_rule<Ld, &Args::n, all<valid_order, n_rows>>(pos, msg);

@@ -10,13 +10,6 @@ namespace {
 
 using namespace qm::checks;
 
-// A has N rows column-major without transpose, or row-major with any
-// other option (an invalid one included); otherwise K rows.
-constexpr bool n_rows(const Args &a) {
-  return col_major(a) ? a.trans_a == CblasNoTrans : a.trans_a != CblasNoTrans;
-}
-constexpr bool k_rows(const Args &a) { return !n_rows(a); }
-
 template <const char *Msg, Value... V>
 constexpr Rule trans_rule(int pos) {
   return {pos, all<valid_order, outside<&Args::trans_a, CblasNoTrans, CblasTrans, CblasConjTrans>>,
