@@ -156,11 +156,8 @@ QM_LAPACK_PRECISIONS(QM_CHOLESKY)
                            int *info) {                                                       \
     return qm::lapack::potf2(uplo, n, static_cast<T *>(a), lda, info);                        \
   }
-QM_LAPACK_ALL_PRECISIONS(QM_CHOLESKY_PRIVATE)
+QM_LAPACK_PRECISIONS(QM_CHOLESKY_PRIVATE)
 
-QM_LAPACK_EXPORT(spotrf, SPOTRF);
-QM_LAPACK_EXPORT(dpotrf, DPOTRF);
-QM_LAPACK_EXPORT(spotrs, SPOTRS);
-QM_LAPACK_EXPORT(dpotrs, DPOTRS);
-QM_LAPACK_EXPORT(sposv, SPOSV);
-QM_LAPACK_EXPORT(dposv, DPOSV);
+QM_LAPACK_EXPORT_ALL(potrf, POTRF);
+QM_LAPACK_EXPORT_ALL(potrs, POTRS);
+QM_LAPACK_EXPORT_ALL(posv, POSV);

@@ -139,7 +139,6 @@ QM_LAPACK_PRECISIONS(QM_LU)
                            int *info) {                                                      \
     return qm::lapack::getf2(m, n, static_cast<T *>(a), lda, ipiv, info);                    \
   }
-QM_LAPACK_ALL_PRECISIONS(QM_LU_PRIVATE)
+QM_LAPACK_PRECISIONS(QM_LU_PRIVATE)
 
-QM_LAPACK_EXPORT(sgetrf, SGETRF);
-QM_LAPACK_EXPORT(dgetrf, DGETRF);
+QM_LAPACK_EXPORT_ALL(getrf, GETRF);

@@ -23,6 +23,12 @@
 #define QM_LAPACK_NODE "QUELMOR_LAPACK_LEGACY_1.0"
 #define QM_LAPACK_EXPORT(lower, UPPER) \
   QM_F77_VERSIONED(QM_LAPACK_NODE, qm_##lower##_, lower, UPPER)
+// The four precisions of one routine, named without their letter.
+#define QM_LAPACK_EXPORT_ALL(lower, UPPER) \
+  QM_LAPACK_EXPORT(s##lower, S##UPPER);    \
+  QM_LAPACK_EXPORT(d##lower, D##UPPER);    \
+  QM_LAPACK_EXPORT(c##lower, C##UPPER);    \
+  QM_LAPACK_EXPORT(z##lower, Z##UPPER)
 
 // The private routines of the subset, under their one lower-case name.
 extern "C" {
@@ -105,12 +111,17 @@ template <>
 struct Blas<double> : RealBlas<double, 'D', &dgemm_, &dtrsm_, &dtrmm_, &dsyrk_, &dgemv_, &dger_,
                                &dtrmv_, &dswap_, &dscal_, &idamax_, &dlamch_, &disnan_, &ddot_> {};
 
-// The complex members. TRSM and TRMM have no Fortran entries yet, so only
-// the unblocked routines exist in C and Z.
-template <class R, char Letter, auto Gemv, auto Geru, auto Trmv, auto Swap, auto Scal,
-          auto RealScal, auto Iamax, auto Lamch, auto Isnan, auto Dotc>
+// The complex members; the rank-K update is HERK, with real alpha and beta,
+// and the scaling by a real number CSSCAL or ZDSCAL.
+template <class R, char Letter, auto Gemm, auto Trsm, auto Trmm, auto Herk, auto Gemv, auto Geru,
+          auto Trmv, auto Swap, auto Scal, auto RealScal, auto Iamax, auto Lamch, auto Isnan,
+          auto Dotc>
 struct ComplexBlas {
   static constexpr char letter = Letter;
+  static constexpr auto gemm = Gemm;
+  static constexpr auto trsm = Trsm;
+  static constexpr auto trmm = Trmm;
+  static constexpr auto rank_k = Herk;
   static constexpr auto gemv = Gemv;
   static constexpr auto ger = Geru;
   static constexpr auto trmv = Trmv;
@@ -129,12 +140,12 @@ struct ComplexBlas {
 };
 template <>
 struct Blas<std::complex<float>>
-    : ComplexBlas<float, 'C', &cgemv_, &cgeru_, &ctrmv_, &cswap_, &cscal_, &csscal_, &icamax_,
-                  &slamch_, &sisnan_, &cdotc_> {};
+    : ComplexBlas<float, 'C', &cgemm_, &ctrsm_, &ctrmm_, &cherk_, &cgemv_, &cgeru_, &ctrmv_,
+                  &cswap_, &cscal_, &csscal_, &icamax_, &slamch_, &sisnan_, &cdotc_> {};
 template <>
 struct Blas<std::complex<double>>
-    : ComplexBlas<double, 'Z', &zgemv_, &zgeru_, &ztrmv_, &zswap_, &zscal_, &zdscal_, &izamax_,
-                  &dlamch_, &disnan_, &zdotc_> {};
+    : ComplexBlas<double, 'Z', &zgemm_, &ztrsm_, &ztrmm_, &zherk_, &zgemv_, &zgeru_, &ztrmv_,
+                  &zswap_, &zscal_, &zdscal_, &izamax_, &dlamch_, &disnan_, &zdotc_> {};
 
 // Conjugates x in place; nothing for the real members.
 template <class T>

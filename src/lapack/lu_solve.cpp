@@ -150,9 +150,6 @@ int getri(const int *n_, T *a, const int *lda_, const int *ipiv, T *work, const 
   }
 QM_LAPACK_PRECISIONS(QM_LU_SOLVE)
 
-QM_LAPACK_EXPORT(sgetrs, SGETRS);
-QM_LAPACK_EXPORT(dgetrs, DGETRS);
-QM_LAPACK_EXPORT(sgesv, SGESV);
-QM_LAPACK_EXPORT(dgesv, DGESV);
-QM_LAPACK_EXPORT(sgetri, SGETRI);
-QM_LAPACK_EXPORT(dgetri, DGETRI);
+QM_LAPACK_EXPORT_ALL(getrs, GETRS);
+QM_LAPACK_EXPORT_ALL(gesv, GESV);
+QM_LAPACK_EXPORT_ALL(getri, GETRI);

@@ -47,14 +47,11 @@ int potri(const char *uplo, const int *n, T *a, const int *lda, int *info);
 
 }  // namespace qm::lapack
 
-// The precisions of the drivers, letter and element type (C and Z wait for
-// the Fortran TRSM and TRMM entries), and those of the unblocked routines.
+// The precisions of the subset, letter and element type.
 #define QM_LAPACK_PRECISIONS(X) \
   X(s, float)                   \
-  X(d, double)
-#define QM_LAPACK_ALL_PRECISIONS(X) \
-  QM_LAPACK_PRECISIONS(X)           \
-  X(c, std::complex<float>)         \
+  X(d, double)                  \
+  X(c, std::complex<float>)     \
   X(z, std::complex<double>)
 
 // The C names, matrices as void * in every precision.
@@ -68,7 +65,7 @@ int potri(const char *uplo, const int *n, T *a, const int *lda, int *info);
                 int *info);                                                                    \
   int p##lauu2_(const char *uplo, const int *n, void *a, const int *lda, int *info);           \
   }
-QM_LAPACK_ALL_PRECISIONS(QM_LAPACK_DECLARE_PRIVATE)
+QM_LAPACK_PRECISIONS(QM_LAPACK_DECLARE_PRIVATE)
 
 #define QM_LAPACK_DECLARE(p, T)                                                                \
   extern "C" {                                                                                 \

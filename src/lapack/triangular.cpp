@@ -219,11 +219,8 @@ QM_LAPACK_PRECISIONS(QM_TRIANGULAR)
                            int *info) {                                                       \
     return qm::lapack::lauu2(uplo, n, static_cast<T *>(a), lda, info);                        \
   }
-QM_LAPACK_ALL_PRECISIONS(QM_TRIANGULAR_PRIVATE)
+QM_LAPACK_PRECISIONS(QM_TRIANGULAR_PRIVATE)
 
-QM_LAPACK_EXPORT(strtri, STRTRI);
-QM_LAPACK_EXPORT(dtrtri, DTRTRI);
-QM_LAPACK_EXPORT(slauum, SLAUUM);
-QM_LAPACK_EXPORT(dlauum, DLAUUM);
-QM_LAPACK_EXPORT(spotri, SPOTRI);
-QM_LAPACK_EXPORT(dpotri, DPOTRI);
+QM_LAPACK_EXPORT_ALL(trtri, TRTRI);
+QM_LAPACK_EXPORT_ALL(lauum, LAUUM);
+QM_LAPACK_EXPORT_ALL(potri, POTRI);

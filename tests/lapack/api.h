@@ -42,20 +42,6 @@ struct Api;
 QM_LAPACK_PRECISIONS(QM_TEST_API)
 #undef QM_TEST_API
 
-// The unblocked routines, in all four precisions.
-template <class T>
-struct Unblocked;
-#define QM_TEST_UNBLOCKED(p, T)               \
-  template <>                                 \
-  struct Unblocked<T> {                       \
-    static constexpr auto getf2 = &p##getf2_; \
-    static constexpr auto potf2 = &p##potf2_; \
-    static constexpr auto trti2 = &p##trti2_; \
-    static constexpr auto lauu2 = &p##lauu2_; \
-  };
-QM_LAPACK_ALL_PRECISIONS(QM_TEST_UNBLOCKED)
-#undef QM_TEST_UNBLOCKED
-
 using Wide = long double;
 
 template <class T>
@@ -117,21 +103,41 @@ Matrix<T> positive_definite(int n, unsigned seed) {
 }
 
 // max |element| of X * Y - Z over the largest ||X|| ||Y|| element product
-// and the inner dimension, in units of the precision.
+// and the inner dimension, in units of the precision. The sums run down the
+// columns of X (in order of k), real and imaginary parts apart.
 template <class T>
 Wide product_residual(const Matrix<T> &x, const Matrix<T> &y, const Matrix<T> &z) {
-  using C = std::complex<Wide>;
   Wide worst = 0, nx = 0, ny = 0;
   for (int j = 0; j < x.cols; ++j)
     for (int i = 0; i < x.rows; ++i) nx = std::max(nx, magnitude(x(i, j)));
   for (int j = 0; j < y.cols; ++j)
     for (int i = 0; i < y.rows; ++i) ny = std::max(ny, magnitude(y(i, j)));
-  for (int j = 0; j < z.cols; ++j)
-    for (int i = 0; i < z.rows; ++i) {
-      C s = 0;
-      for (int k = 0; k < x.cols; ++k) s += C(x(i, k)) * C(y(k, j));
-      worst = std::max(worst, std::abs(s - C(z(i, j))));
+  std::vector<Wide> re(z.rows), im(z.rows);
+  for (int j = 0; j < z.cols; ++j) {
+    std::fill(re.begin(), re.end(), Wide(0));
+    std::fill(im.begin(), im.end(), Wide(0));
+    for (int k = 0; k < x.cols; ++k) {
+      const T b = y(k, j);
+      const T *col = &x(0, k);
+      if constexpr (qm::lapack::kComplex<T>) {
+        const Wide br = b.real(), bi = b.imag();
+        for (int i = 0; i < z.rows; ++i) {
+          const Wide ar = col[i].real(), ai = col[i].imag();
+          re[i] += ar * br - ai * bi;
+          im[i] += ar * bi + ai * br;
+        }
+      } else {
+        const Wide bw = b;
+        for (int i = 0; i < z.rows; ++i) re[i] += Wide(col[i]) * bw;
+      }
     }
+    for (int i = 0; i < z.rows; ++i) {
+      const Wide dr = re[i] - Wide(std::real(z(i, j))), di = im[i] - Wide(std::imag(z(i, j)));
+      const Wide d = std::hypot(dr, di);
+      if (std::isnan(d)) return d;
+      worst = std::max(worst, d);
+    }
+  }
   const Wide scale = std::max<Wide>(nx * ny * std::max(1, x.cols), std::numeric_limits<Wide>::min());
   return worst / scale / eps<T>();
 }

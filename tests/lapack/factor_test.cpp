@@ -10,7 +10,7 @@ namespace {
 
 template <class T>
 class Factor : public ::testing::Test {};
-using Precisions = ::testing::Types<float, double>;
+using Precisions = ::testing::Types<float, double, std::complex<float>, std::complex<double>>;
 TYPED_TEST_SUITE(Factor, Precisions);
 
 constexpr int kSizes[] = {1, 5, 24, 25, 32, 33, 64, 65, 129, 513};
@@ -55,11 +55,15 @@ Matrix<T> triangle(const Matrix<T> &a, char uplo, bool unit = false) {
 }
 
 template <class T>
-Matrix<T> adjoint(const Matrix<T> &a) {
+Matrix<T> transpose(const Matrix<T> &a, bool conjugate = false) {
   Matrix<T> t(a.cols, a.rows);
   for (int j = 0; j < a.cols; ++j)
-    for (int i = 0; i < a.rows; ++i) t(j, i) = conj_of(a(i, j));
+    for (int i = 0; i < a.rows; ++i) t(j, i) = conjugate ? conj_of(a(i, j)) : a(i, j);
   return t;
+}
+template <class T>
+Matrix<T> adjoint(const Matrix<T> &a) {
+  return transpose(a, true);
 }
 
 // The Hermitian matrix whose triangle `uplo` a holds.
@@ -85,7 +89,9 @@ TYPED_TEST(Factor, LuSolvesWithEachTranspose) {
       ASSERT_EQ(info, 0);
       Api<T>::getrs(trans, &n, &nrhs, a.data(), &a.ld, ipiv.data(), x.data(), &x.ld, &info);
       ASSERT_EQ(info, 0);
-      const Matrix<T> op = trans[0] == 'N' ? a0 : adjoint(a0);  // real: C is T
+      // T is the transpose, C the conjugate transpose (the transpose for
+      // the real members).
+      const Matrix<T> op = trans[0] == 'N' ? a0 : transpose(a0, trans[0] == 'C');
       EXPECT_LT(product_residual(op, x, b0), kBound * n) << n << trans;
     }
 }
@@ -174,7 +180,11 @@ TYPED_TEST(Factor, TriangularInverseAndProduct) {
       for (char diag : {'N', 'U'}) {
         const char u[2] = {uplo, 0}, d[2] = {diag, 0};
         Matrix<T> a = random_matrix<T>(n, n, 9 * n + uplo + diag);
-        for (int i = 0; i < n; ++i) a(i, i) = diag == 'U' ? T(1234.5) : T(std::real(a(i, i)) + 2);
+        // A random unit triangle of order 513 has an inverse past the range
+        // of float; a quarter of the size keeps it near 1e4.
+        if (diag == 'U')
+          for (auto &x : a.v) x *= real_t<T>(0.25);
+        for (int i = 0; i < n; ++i) a(i, i) = diag == 'U' ? T(1234.5) : a(i, i) + T(2);
         mark_opposite(a, uplo);
         const Matrix<T> t = triangle(a, uplo, diag == 'U');
         int info = -9;
@@ -191,6 +201,9 @@ TYPED_TEST(Factor, TriangularInverseAndProduct) {
     for (char uplo : {'U', 'L'}) {
       const char u[2] = {uplo, 0};
       Matrix<T> a = random_matrix<T>(n, n, 4 * n + uplo);
+      // A factor as POTRF leaves it: a real diagonal (LAUU2 reads only its
+      // real part, the blocked products all of it).
+      for (int i = 0; i < n; ++i) a(i, i) = T(std::real(a(i, i)));
       mark_opposite(a, uplo);
       const Matrix<T> t = triangle(a, uplo);
       int info = -9;

@@ -18,7 +18,7 @@ std::string xerbla_line(const char *name, int position) {
 
 template <class T>
 class Info : public ::testing::Test {};
-using Precisions = ::testing::Types<float, double>;
+using Precisions = ::testing::Types<float, double, std::complex<float>, std::complex<double>>;
 TYPED_TEST_SUITE(Info, Precisions);
 
 TYPED_TEST(Info, ArgumentErrorsTouchNothing) {
@@ -186,6 +186,21 @@ TYPED_TEST(Info, SingularTriangle) {
     EXPECT_EQ(info, want);
     if (want) EXPECT_EQ(std::memcmp(a.data(), a0.data(), a.v.size() * sizeof(T)), 0);
   }
+  if constexpr (qm::lapack::kComplex<T>) {
+    // Zero is both parts zero, of either sign (libf2c's division would end
+    // the process on it); a purely imaginary diagonal is inverted.
+    using R = real_t<T>;
+    for (auto [value, want] : {std::pair{T(R(0), R(-0.0)), 2}, {T(R(-0.0), R(0)), 2}, {T(0, 1), 0}}) {
+      T d[4] = {T(2), T(7), T(1), value};
+      n = 2;
+      Api<T>::trtri("U", "N", &n, d, &n, &info);
+      EXPECT_EQ(info, want);
+      if (want == 0) {
+        EXPECT_EQ(d[3], T(0, -1));
+        EXPECT_EQ(d[0], T(0.5));
+      }
+    }
+  }
   // A unit diagonal is neither read nor written.
   T u[4] = {T(0), T(99), T(3), T(0)};
   n = 2;
@@ -200,17 +215,20 @@ TYPED_TEST(Info, WorkspaceQueries) {
   using T = TypeParam;
   T a[1], work[1];
   int ipiv[1], lwork = -1, info = 9;
-  for (auto [n, want] : {std::pair{100, 6400}, {600, 76800}, {0, 0}}) {
+  // N * NB: NB is 64, or 128 from N = 513 on in the real members.
+  const double wide_nb = qm::lapack::kComplex<T> ? 64 : 128;
+  for (auto [n, want] : {std::pair{100, 6400.0}, {600, 600 * wide_nb}, {0, 0.0}}) {
     int lda = std::max(1, n);
+    work[0] = T(-5);
     Api<T>::getri(&n, a, &lda, ipiv, work, &lwork, &info);
     EXPECT_EQ(info, 0);
-    EXPECT_EQ(work[0], T(want));
+    EXPECT_EQ(work[0], T(want)) << n;  // the imaginary part 0
   }
   // N * NB past the range of INTEGER is still answered exactly.
   int big = 20000000;
   Api<T>::getri(&big, a, &big, ipiv, work, &lwork, &info);
   EXPECT_EQ(info, 0);
-  EXPECT_EQ(work[0], T(2560000000.0));
+  EXPECT_EQ(work[0], T(big * wide_nb));
   // N = 1: the inverse through TRTRI, WORK(1) = 1.
   int n = 1, lw = 1;
   a[0] = T(4);
@@ -253,11 +271,22 @@ TYPED_TEST(Info, WorkedExamples) {
   EXPECT_EQ(p[0], T(0.5));
   EXPECT_EQ(p[2], T(-0.5));
   EXPECT_EQ(p[3], T(1));
-  // Two equal largest magnitudes: the upper row is the pivot.
+  // The pivot is the row of the largest magnitude, the second here, and
+  // of two equal largest ones the upper.
   T t[4] = {T(1), T(-3), T(3), T(1)};
   int ipiv[2];
   A::getrf(&n, &n, t, &n, ipiv, &info);
   EXPECT_EQ(ipiv[0], 2);
+  T tie[4] = {T(-3), T(3), T(1), T(1)};
+  A::getrf(&n, &n, tie, &n, ipiv, &info);
+  EXPECT_EQ(ipiv[0], 1);
+  if constexpr (qm::lapack::kComplex<T>) {
+    // The complex magnitude is |Re| + |Im|: 3.5 beats 3, whose modulus is
+    // the larger.
+    T c[4] = {T(1, 2.5), T(3, 0), T(1), T(1)};
+    A::getrf(&n, &n, c, &n, ipiv, &info);
+    EXPECT_EQ(ipiv[0], 1);
+  }
 }
 
 TEST(Laswp, BackwardUndoesForward) {

@@ -28,7 +28,7 @@ TYPED_TEST(Unblock, LuOfAPanel) {
     const int k = std::min(m, n);
     std::vector<int> ipiv(k);
     int info = -9;
-    Unblocked<T>::getf2(&m, &n, a.data(), &a.ld, ipiv.data(), &info);
+    Api<T>::getf2(&m, &n, a.data(), &a.ld, ipiv.data(), &info);
     ASSERT_EQ(info, 0);
     Matrix<T> u(k, n), pa = a0;
     for (int j = 0; j < n; ++j)
@@ -45,11 +45,11 @@ TYPED_TEST(Unblock, SingularPanelGivesInfo) {
   using T = TypeParam;
   int n = 3, info = -9, ipiv[3];
   T a[9] = {T(0), T(0), T(0), T(1), T(2), T(3), T(2), T(4), T(6)};
-  Unblocked<T>::getf2(&n, &n, a, &n, ipiv, &info);
+  Api<T>::getf2(&n, &n, a, &n, ipiv, &info);
   EXPECT_EQ(info, 1);
   T b[4] = {T(1), T(2), T(2), T(4)};
   n = 2;
-  Unblocked<T>::getf2(&n, &n, b, &n, ipiv, &info);
+  Api<T>::getf2(&n, &n, b, &n, ipiv, &info);
   EXPECT_EQ(info, 2);
   EXPECT_EQ(ipiv[0], 2);
 }
@@ -60,7 +60,7 @@ TYPED_TEST(Unblock, TinyPivotDividesOneByOne) {
   const R tiny = std::numeric_limits<R>::denorm_min() * 4;
   T a[2] = {T(tiny), T(tiny * 2)};
   int m = 2, one = 1, info = -9, ipiv[1];
-  Unblocked<T>::getf2(&m, &one, a, &m, ipiv, &info);
+  Api<T>::getf2(&m, &one, a, &m, ipiv, &info);
   EXPECT_EQ(info, 0);
   EXPECT_EQ(ipiv[0], 2);
   EXPECT_EQ(a[1], T(0.5));
@@ -77,7 +77,7 @@ TYPED_TEST(Unblock, CholeskyTriangleAndDiagonal) {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i)
         if (uplo == 'U' ? i > j : i < j) a(i, j) = mark;
-    Unblocked<T>::potf2(u, &n, a.data(), &a.ld, &info);
+    Api<T>::potf2(u, &n, a.data(), &a.ld, &info);
     ASSERT_EQ(info, 0);
     Matrix<T> f(n, n), fh(n, n);
     for (int j = 0; j < n; ++j)
@@ -94,11 +94,11 @@ TYPED_TEST(Unblock, CholeskyTriangleAndDiagonal) {
   if constexpr (qm::lapack::kComplex<T>) {
     T a[1] = {T(9, 5)};  // the imaginary part of the diagonal is not read
     int n = 1, info = -9;
-    Unblocked<T>::potf2("L", &n, a, &n, &info);
+    Api<T>::potf2("L", &n, a, &n, &info);
     EXPECT_EQ(info, 0);
     EXPECT_EQ(a[0], T(3, 0));
     a[0] = T(-2, 7);
-    Unblocked<T>::potf2("U", &n, a, &n, &info);
+    Api<T>::potf2("U", &n, a, &n, &info);
     EXPECT_EQ(info, 1);
     EXPECT_EQ(a[0], T(-2, 0));
   }
@@ -116,7 +116,7 @@ TYPED_TEST(Unblock, TriangularInverseAndProduct) {
       for (int i = 0; i < n; ++i)
         if (uplo == 'U' ? i <= j : i >= j) t(i, j) = a(i, j);
     Matrix<T> inv = a;
-    Unblocked<T>::trti2(u, "N", &n, inv.data(), &inv.ld, &info);
+    Api<T>::trti2(u, "N", &n, inv.data(), &inv.ld, &info);
     ASSERT_EQ(info, 0);
     Matrix<T> ti(n, n), id(n, n);
     for (int j = 0; j < n; ++j) {
@@ -127,7 +127,7 @@ TYPED_TEST(Unblock, TriangularInverseAndProduct) {
     EXPECT_LT(product_residual(t, ti, id), 4 * n) << uplo;
     // LAUU2: U U^H or L^H L in the same triangle.
     Matrix<T> p = a, th(n, n);
-    Unblocked<T>::lauu2(u, &n, p.data(), &p.ld, &info);
+    Api<T>::lauu2(u, &n, p.data(), &p.ld, &info);
     ASSERT_EQ(info, 0);
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) th(j, i) = conj_of(t(i, j));
