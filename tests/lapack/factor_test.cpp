@@ -153,11 +153,21 @@ TYPED_TEST(Factor, CholeskySolvesAndLeavesTheOtherTriangle) {
       const Matrix<T> full = positive_definite<T>(n, 3 * n + uplo);
       Matrix<T> a = full;
       mark_opposite(a, uplo);
+      // The imaginary parts of the diagonal are not read; the factor's and
+      // the inverse's diagonals are real.
+      if constexpr (qm::lapack::kComplex<T>)
+        for (int i = 0; i < n; ++i) a(i, i) = T(a(i, i).real(), 0.5);
+      auto diagonal_real = [&] {
+        for (int i = 0; i < n; ++i)
+          if (std::imag(a(i, i)) != 0) return false;
+        return true;
+      };
       Matrix<T> b0 = random_matrix<T>(n, nrhs, n), x = b0;
       int info = -9;
       Api<T>::posv(u, &n, &nrhs, a.data(), &a.ld, x.data(), &x.ld, &info);
       ASSERT_EQ(info, 0);
       EXPECT_TRUE(opposite_intact(a, uplo)) << n << uplo;
+      EXPECT_TRUE(diagonal_real()) << n << uplo;
       EXPECT_LT(product_residual(full, x, b0), kBound * n) << n << uplo;
       // The factor: U^H U or L L^H is the matrix again.
       const Matrix<T> f = triangle(a, uplo);
@@ -168,6 +178,7 @@ TYPED_TEST(Factor, CholeskySolvesAndLeavesTheOtherTriangle) {
       Api<T>::potri(u, &n, a.data(), &a.ld, &info);
       ASSERT_EQ(info, 0);
       EXPECT_TRUE(opposite_intact(a, uplo)) << n << uplo;
+      EXPECT_TRUE(diagonal_real()) << n << uplo;
       EXPECT_LT(product_residual(full, hermitian(a, uplo), identity<T>(n)), kBound * n * n)
           << n << uplo;
     }

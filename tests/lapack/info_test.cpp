@@ -154,20 +154,23 @@ TYPED_TEST(Info, NotPositiveDefinite) {
     EXPECT_EQ(info, 1);
     if (v == v) EXPECT_EQ(a[0], v);
   }
-  // N = 100 (blocks of 32): a failure at the fifth column of the second
-  // block; the factor before it is finished, the triangle below untouched.
+  // N = 100 (blocks of 32 in the real members, 64 in the complex): a
+  // failure at the fifth column of the second real block, and one in the
+  // second complex block; B is left as it was.
   n = 100;
-  for (char uplo : {'U', 'L'}) {
-    const char u[2] = {uplo, 0};
-    Matrix<T> a = positive_definite<T>(n, 5);
-    for (int i = 0; i < n; ++i) a(36, i) = a(i, 36) = T(0);
-    a(36, 36) = T(-1);
-    Matrix<T> b = random_matrix<T>(n, 1, 1), b0 = b;
-    int nrhs = 1;
-    A::posv(u, &n, &nrhs, a.data(), &a.ld, b.data(), &b.ld, &info);
-    EXPECT_EQ(info, 37) << uplo;
-    EXPECT_EQ(b.v, b0.v);
-  }
+  for (int bad : {37, 70})
+    for (char uplo : {'U', 'L'}) {
+      const char u[2] = {uplo, 0};
+      Matrix<T> a = positive_definite<T>(n, 5);
+      for (int i = 0; i < n; ++i) a(bad - 1, i) = a(i, bad - 1) = T(0);
+      a(bad - 1, bad - 1) = T(-1);
+      Matrix<T> b = random_matrix<T>(n, 1, 1), b0 = b;
+      int nrhs = 1;
+      A::posv(u, &n, &nrhs, a.data(), &a.ld, b.data(), &b.ld, &info);
+      EXPECT_EQ(info, bad) << uplo;
+      EXPECT_EQ(a(bad - 1, bad - 1), T(-1)) << uplo;
+      EXPECT_EQ(b.v, b0.v);
+    }
 }
 
 TYPED_TEST(Info, SingularTriangle) {
