@@ -3,6 +3,7 @@
 #include <quelmor/types.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "frame/error.h"
@@ -13,6 +14,9 @@ namespace qm::sse3 {
 namespace {
 
 using kernels::creal_t;
+
+// The tallest strip of any complex kernel set (rows of one register group).
+constexpr idx kMaxGroup = 64;
 
 // Row r of op(X) at depth k.
 template <class T>
@@ -74,7 +78,8 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
   const T be = *beta;
-  alignas(16) T tmp[8];
+  alignas(64) T tmp[kMaxGroup];
+  assert(G <= kMaxGroup);  // every set's strips fit (checked by the kernel-set tests)
 
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const idx j1 = std::min<idx>(N, j0 + ks.nc);
