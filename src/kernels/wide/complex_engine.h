@@ -70,8 +70,15 @@ struct ComplexEngine {
     const T &e = Op == 0 ? X[r + c * ld] : X[c + r * ld];
     return {e.real, Op == 2 ? -e.imag : e.imag};
   }
+  // Each product rounded before the sum: the vectorizer would otherwise
+  // turn a*b -/+ c*d into fmaddsub whatever -ffp-contract says.
+  static void rounded(R &a, R &b) { __asm__("" : "+x"(a), "+x"(b)); }
   // s*v, the baseline's product (no fma).
-  static Cv times(Cv s, Cv v) { return {s.re * v.re - s.im * v.im, s.re * v.im + s.im * v.re}; }
+  static Cv times(Cv s, Cv v) {
+    R a = s.re * v.re, b = s.im * v.im, c = s.re * v.im, d = s.im * v.re;
+    rounded(a, b), rounded(c, d);
+    return {a - b, c + d};
+  }
 
   template <int Op>
   static void pack_a(int mb, int kb, const T *A, int lda, R *p) {
@@ -158,8 +165,10 @@ struct ComplexEngine {
       out[0] = tre, out[1] = tim;
     } else {
       const R br = beta->real, bi = beta->imag;
-      out[0] = (cre * br + cim * -bi) + tre;
-      out[1] = (cim * br + cre * bi) + tim;
+      R a = cre * br, b = cim * -bi, c = cim * br, d = cre * bi;
+      rounded(a, b), rounded(c, d);
+      out[0] = (a + b) + tre;
+      out[1] = (c + d) + tim;
     }
     std::memcpy(c, out, sizeof out);
   }
