@@ -1,8 +1,8 @@
 // The AVX2+FMA complex set: 4 x 3 double complex, 8 x 3 single complex
 // (two vectors by three columns, their re and im sums in 12 of the 16
-// registers).
-// Blocks (a 48 KiB L1d / 1 MiB L2 core): three B columns of one k-block
-// stay in L1 while the A block streams from L2.
+// registers; measured ahead of one vector by six columns).
+// Blocks (a 48 KiB L1d / 1 MiB L2 core): the B columns of one call and one
+// k-block stay in L1 while the A block streams from L2.
 #include "kernels/wide/complex_engine.h"
 #include "kernels/wide/csets.h"
 #include "simd/avx2_cx.h"

@@ -204,7 +204,8 @@ struct ComplexEngine {
 #pragma GCC unroll 2
     for (idx q = 0; q < k; ++q, a += SR) {
       // The A strip comes from L2: ask for it a few steps ahead.
-      for (int off = 0; off < 2 * U * CL; off += kLine) __builtin_prefetch(a + kAhead * SR + off);
+      if constexpr (kAhead > 0)
+        for (int off = 0; off < 2 * U * CL; off += kLine) __builtin_prefetch(a + kAhead * SR + off);
       V av[U];
       for (int u = 0; u < U; ++u) av[u] = S::loadu(a + u * L);
       for (int j = 0; j < N; ++j) {
