@@ -1,8 +1,9 @@
 // What the complex TRSM and TRMM panel drivers share: the strips' one
 // workspace (per strip an A area for one kb x kb block and a B area of kb
 // values per column, taken before any strip starts so a refusal leaves B
-// untouched), the Aligned-driver test of the choosers and the one-column
-// kernel calls with their Aligned / Unaligned choice.
+// untouched), the Aligned-driver test of the choosers and the kernel
+// calls of up to the set's nr columns with their Aligned / Unaligned
+// choice.
 #pragma once
 
 #include <algorithm>
