@@ -2,7 +2,11 @@
 // the complex triangular routines that reuse them) and a complex kernel set.
 //
 // Panels hold real scalars (double for zcomplex, float for ccomplex), real
-// part first, every strip, row and column on a 16-byte boundary.
+// part first, every strip, row and column on a 16-byte boundary. The
+// layouts below are the baseline's; a wider set defines its own (see
+// kernels/wide/complex_engine.h), reached only through its record's slots.
+// Whatever the layout, the A rows of a strip starting at row r (a multiple
+// of mr) begin at 2*r*kb reals into the block.
 //  - A block (zgePanelA / cgePanelA): op(A)(0..mb-1, 0..kb-1) unscaled, as
 //    floor(mb/MR) strips of MR rows, each kb groups of the MR values
 //    op(A)(MR*s .. MR*s+MR-1, k); the mb % MR leftover rows follow one by
@@ -11,12 +15,14 @@
 //    column j at b_col_elems(kb)*j; an entry is (re, im) in double complex
 //    and (re, re, im, im) in single complex, so a duplicating 8-byte load
 //    broadcasts each part.
-// Kernels update one column of C per call: (Apanel, Bcol, C, ldc, m, n, k)
-// adds A*b; the Scale form (..., beta) stores beta*C + A*b, beta applied
-// whatever its value (drivers zero C before passing a zero beta). For each
-// row the four sums re*re, im*re, re*im, im*im run over ascending k and are
-// combined once; the leftover rows use the same order, so a row's bits do
-// not depend on where the tile grid put it.
+// Kernels update n <= nr columns of C per call: (Apanel, Bcol, C, ldc, m,
+// n, k) adds A*B, column j of B at Bcol + b_col_elems(k)*j; the Scale form
+// (..., beta) stores beta*C + A*B, beta applied whatever its value (drivers
+// zero C before passing a zero beta). The baseline's nr is 1. For each
+// element the four sums re*re, im*re, re*im, im*im run over ascending k and
+// are combined once; the leftover rows use the same order, so an element's
+// bits do not depend on where the tile grid put it or on how many columns
+// a call took.
 // The aligned-C kernels may assume C on 16 bytes, k % k_unroll == 0 and
 // m % MR == 0; callers check it (c_aligned plus the block shape).
 //
@@ -28,7 +34,8 @@
 // format (expand) or times alpha in the B-panel format (expand_scl).
 //
 // As for the real sets, a wider set is a full record of its own, started
-// from the baseline with the slots it improves replaced.
+// from the baseline with the slots it improves replaced; one that changes
+// the strip height or a panel layout fills every slot that depends on it.
 #pragma once
 
 #include "common/defs.h"
@@ -75,6 +82,7 @@ template <class T>
 struct ComplexKernelSet {
   const char *isa = nullptr;
   int mr = 0;        // rows of a strip
+  int nr = 0;        // most columns of C a kernel call takes
   int block = 0;     // kb and mb bound of the tile workers
   int nc = 0;        // columns of B packed at once (bounds the workspace)
   int k_unroll = 0;  // aligned-C kernels need k a multiple of this
@@ -103,7 +111,8 @@ ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernel
   auto take = [](auto &dst, const auto &src) {
     if (src) dst = src;
   };
-  take(s.isa, wide.isa), take(s.mr, wide.mr), take(s.block, wide.block), take(s.nc, wide.nc);
+  take(s.isa, wide.isa), take(s.mr, wide.mr), take(s.nr, wide.nr), take(s.block, wide.block);
+  take(s.nc, wide.nc);
   take(s.k_unroll, wide.k_unroll);
   take(s.a_panel_elems, wide.a_panel_elems), take(s.b_col_elems, wide.b_col_elems);
   for (int a = 0; a < 2; ++a) {
@@ -127,5 +136,10 @@ const ComplexKernelSet<T> &active_complex_set();
 // Tests: run the drivers on `set` (null: back to the chosen one).
 template <class T>
 void select_complex_set_for_testing(const ComplexKernelSet<T> *set);
+
+// The set of that name ("sse3", "avx2", "avx512") if it is built in and
+// runs here, else null (tests, benchmarks).
+template <class T>
+const ComplexKernelSet<T> *complex_set_named(const char *isa);
 
 }  // namespace qm::kernels

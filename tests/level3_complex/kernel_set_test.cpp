@@ -63,7 +63,7 @@ namespace {
 
 TEST(ComplexKernelSet, AlignedTilesAndAlignedC) {
   alignas(16) static Cf a[64], b[64], c[64];
-  const auto &cs = qm::kernels::active_complex_set<Cf>();
+  const auto &cs = *qm::kernels::complex_set_named<Cf>("sse3");
   EXPECT_TRUE(cs.gemm_tile_aligned(8, 6, a, 10, b, 12));
   EXPECT_FALSE(cs.gemm_tile_aligned(8, 6, a, 10, b, 11));
   EXPECT_FALSE(cs.gemm_tile_aligned(6, 6, a, 10, b, 12));
@@ -75,7 +75,7 @@ TEST(ComplexKernelSet, AlignedTilesAndAlignedC) {
   EXPECT_FALSE(cs.symm_tile_aligned(6, 3, a, 10, b, 12));
 
   alignas(16) static Z za[64], zb[64], zc[64];
-  const auto &zs = qm::kernels::active_complex_set<Z>();
+  const auto &zs = *qm::kernels::complex_set_named<Z>("sse3");
   EXPECT_TRUE(zs.gemm_tile_aligned(2, 4, za, 3, zb, 5));
   EXPECT_FALSE(zs.gemm_tile_aligned(3, 4, za, 3, zb, 5));
   EXPECT_TRUE(zs.c_aligned(zc + 1, 7));

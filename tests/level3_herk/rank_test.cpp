@@ -56,6 +56,23 @@ TYPED_TEST(ComplexRank, EveryThreadCountAgreesWithTheOracle) {
           }
 }
 
+// One thread, so the triangle leaves take the whole problem: several row
+// blocks and k-blocks of the widest set's block, and column groups that
+// the diagonal cuts at every offset.
+TYPED_TEST(ComplexRank, LeavesAcrossSeveralBlocksAgreeWithTheOracle) {
+  using T = TypeParam;
+  const Shape shapes[] = {{2 * 256 + 9, 3}, {197, 260}};
+  std::uint32_t seed = 11;
+  for (Op op : {Op::herk, Op::syr2k})
+    for (const Shape &s : shapes)
+      for (int uplo : {CblasUpper, CblasLower}) {
+        RankCase<T> c{op, CblasColMajor, uplo, CblasNoTrans, s.n, s.k};
+        c.threads = 1;
+        c.run_and_check(seed++);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+}
+
 TYPED_TEST(ComplexRank, SpecialScalars) {
   using T = TypeParam;
   for (Op op : kOps)

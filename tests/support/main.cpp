@@ -1,12 +1,14 @@
 // Test main: either GoogleTest, or one child scenario when re-executed by
 // run_child. QM_TEST_KERNEL_SET (read here, never by the library) forces a
-// real kernel set before every test, so a whole program runs on one set.
+// real and a complex kernel set of that name before every test, so a whole
+// program runs on one set.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "kernels/complex_contract.h"
 #include "kernels/contract.h"
 #include "support/child.h"
 
@@ -14,16 +16,24 @@ namespace {
 
 class ForceKernelSet : public ::testing::EmptyTestEventListener {
  public:
-  ForceKernelSet(const qm::kernels::KernelSet<float> *s, const qm::kernels::KernelSet<double> *d)
-      : s_(s), d_(d) {}
+  template <class R>
+  using Real = const qm::kernels::KernelSet<R> *;
+  template <class C>
+  using Complex = const qm::kernels::ComplexKernelSet<C> *;
+  ForceKernelSet(Real<float> s, Real<double> d, Complex<qm::ccomplex> c, Complex<qm::zcomplex> z)
+      : s_(s), d_(d), c_(c), z_(z) {}
   void OnTestStart(const ::testing::TestInfo &) override {
     qm::kernels::select_set_for_testing<float>(s_);
     qm::kernels::select_set_for_testing<double>(d_);
+    qm::kernels::select_complex_set_for_testing<qm::ccomplex>(c_);
+    qm::kernels::select_complex_set_for_testing<qm::zcomplex>(z_);
   }
 
  private:
-  const qm::kernels::KernelSet<float> *s_;
-  const qm::kernels::KernelSet<double> *d_;
+  Real<float> s_;
+  Real<double> d_;
+  Complex<qm::ccomplex> c_;
+  Complex<qm::zcomplex> z_;
 };
 
 }  // namespace
@@ -35,11 +45,13 @@ int main(int argc, char **argv) {
   if (const char *isa = std::getenv("QM_TEST_KERNEL_SET"); isa && *isa) {
     const auto *s = qm::kernels::set_named<float>(isa);
     const auto *d = qm::kernels::set_named<double>(isa);
-    if (!s || !d) {
+    const auto *c = qm::kernels::complex_set_named<qm::ccomplex>(isa);
+    const auto *z = qm::kernels::complex_set_named<qm::zcomplex>(isa);
+    if (!s || !d || !c || !z) {
       std::printf("kernel set %s is not built in or does not run here: nothing to test\n", isa);
       return 0;
     }
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ForceKernelSet(s, d));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForceKernelSet(s, d, c, z));
   }
   return RUN_ALL_TESTS();
 }

@@ -89,9 +89,10 @@ void symm_pack(int Uplo, int m, int n, int order, int offset, const T *alpha, co
                  Am + kk + ii * la, lda, buf.a);
         else pack_a(mb, kb, B + ii + kk * lb, ldb, buf.a);
         T *Cc = C + ii + j0 * lc;
-        for (int j = 0; j < nb; ++j, Cc += lc) {
-          if (kk == 0) kp.scale(buf.a, buf.b + j * col, Cc, ldc, mb, 1, kb, beta);
-          else kp.plain(buf.a, buf.b + j * col, Cc, ldc, mb, 1, kb);
+        for (int j = 0; j < nb; j += ks.nr, Cc += ks.nr * lc) {
+          const int w = std::min(ks.nr, nb - j);
+          if (kk == 0) kp.scale(buf.a, buf.b + j * col, Cc, ldc, mb, w, kb, beta);
+          else kp.plain(buf.a, buf.b + j * col, Cc, ldc, mb, w, kb);
         }
       }
     }

@@ -50,9 +50,10 @@ void gemm_repack(int TransA, int TransB, int m, int n, int K, const T *alpha, co
         const kernels::CKernelPair<T> &kp = aligned ? ks.aligned_c : ks.unaligned_c;
         pack_a(mb, kb, a_at(ii, kk), lda, buf.a);
         T *Cc = C + ii + j0 * lc;
-        for (int j = 0; j < nb; ++j, Cc += lc) {
-          if (kk == 0) kp.scale(buf.a, buf.b + j * col, Cc, ldc, mb, 1, kb, beta);
-          else kp.plain(buf.a, buf.b + j * col, Cc, ldc, mb, 1, kb);
+        for (int j = 0; j < nb; j += ks.nr, Cc += ks.nr * lc) {
+          const int w = std::min(ks.nr, nb - j);
+          if (kk == 0) kp.scale(buf.a, buf.b + j * col, Cc, ldc, mb, w, kb, beta);
+          else kp.plain(buf.a, buf.b + j * col, Cc, ldc, mb, w, kb);
         }
       }
     }

@@ -5,7 +5,7 @@
 //
 // Loops: B panels of at most nc columns; in each, k-blocks of the set's
 // block (alpha folded into the B panel), then row blocks of the same size
-// packed from op(A), then one kernel call per column; the Scale kernel on
+// packed from op(A), then one kernel call per nr columns; the Scale kernel on
 // the first k-block applies beta once. The aligned-C kernels run where C,
 // the block depth and the block height allow them.
 //

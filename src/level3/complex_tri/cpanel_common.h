@@ -1,8 +1,9 @@
 // What the complex TRSM and TRMM panel drivers share: the strips' one
 // workspace (per strip an A area for one kb x kb block and a B area of kb
 // values per column, taken before any strip starts so a refusal leaves B
-// untouched), the Aligned-driver test of the choosers and the one-column
-// kernel call with its Aligned / Unaligned choice.
+// untouched), the Aligned-driver test of the choosers and the kernel
+// calls of up to the set's nr columns with their Aligned / Unaligned
+// choice.
 #pragma once
 
 #include <algorithm>
@@ -49,17 +50,24 @@ bool driver_aligned(const T *X, int ldx, const T *Y, int ldy, int M, int N, bool
   else return ldx % 2 == 0 && ldy % 2 == 0 && M % 4 == 0 && (!need_even_n || N % 2 == 0);
 }
 
-// C(0:m, 0) += Apanel * Bcol, or beta*C + ... with scale; the aligned
-// kernel wherever C, m and the depth allow it (both give the same bits).
+// C(0:m, 0:n) += Apanel * B, or beta*C + ... with scale, for the n packed
+// columns of B from Bc, in calls of at most the set's nr columns; the
+// aligned kernel wherever C, m and the depth allow it (both give the same
+// bits).
 template <class T>
-void kernel_col(const kernels::ComplexKernelSet<T> &ks, const R<T> *Ap, const R<T> *Bc, T *C,
-                int ldc, int m, int k, bool scale, const T *beta) {
+void kernel_cols(const kernels::ComplexKernelSet<T> &ks, const R<T> *Ap, const R<T> *Bc, T *C,
+                 int ldc, int m, int n, int k, bool scale, const T *beta) {
   const bool al = ks.c_aligned(C, ldc) && k % ks.k_unroll == 0 && m % ks.mr == 0;
   const kernels::CKernelPair<T> &kp = al ? ks.aligned_c : ks.unaligned_c;
-  if (scale)
-    kp.scale(Ap, Bc, C, ldc, m, 1, k, beta);
-  else
-    kp.plain(Ap, Bc, C, ldc, m, 1, k);
+  const idx ce = ks.b_col_elems(k);
+  for (int j = 0; j < n; j += ks.nr) {
+    const int w = std::min(ks.nr, n - j);
+    T *c = C + static_cast<idx>(j) * ldc;
+    if (scale)
+      kp.scale(Ap, Bc + j * ce, c, ldc, m, w, k, beta);
+    else
+      kp.plain(Ap, Bc + j * ce, c, ldc, m, w, k);
+  }
 }
 
 // Block b of a walk over n in blocks of P: forward from 0, backward from

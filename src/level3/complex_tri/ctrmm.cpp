@@ -1,10 +1,10 @@
 // Complex TRMM: the driver MRV_?trmm, its strips, the panel drivers and
 // the block routines. A strip walks the triangle in diagonal blocks of the
-// kernel set's block (64 double, 128 single complex), in the order that
-// keeps every value still needed unchanged: the part of the strip a
-// diagonal block feeds is packed times alpha before the block routine
-// replaces it, and the off-diagonal products are added one column per
-// kernel call.
+// kernel set's block (baseline: 64 double, 128 single complex), in the
+// order that keeps every value still needed unchanged: the part of the
+// strip a diagonal block feeds is packed times alpha before the block
+// routine replaces it, and the off-diagonal products are added up to the
+// set's nr columns per kernel call.
 #include <quelmor/frame.h>
 
 #include "kernels/sse3/complex/ctrmm_leaf.h"
@@ -69,7 +69,6 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
   for (int blk = 0; blk < nblocks; ++blk) {
     const auto [i0, kb] = block_at(fwd, K, P, blk);
     const int e = i0 + kb;
-    const idx ce = ks.b_col_elems(kb);
     // The finished range this block feeds: before it going forward, after it backward.
     const int f0 = fwd ? 0 : e, fn = fwd ? i0 : K - e;
     if (C.left) {
@@ -79,8 +78,7 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
         const int mb = std::min(P, f0 + fn - j);
         const T *src = C.trans() ? at(A, lda, i0, j) : at(A, lda, j, i0);
         ks.pack_a[C.op][Al](mb, kb, src, lda, wa);
-        for (int c = 0; c < N; ++c)
-          kernel_col(ks, wa, wb + c * ce, at(S, lds, j, c), lds, mb, kb, false, alpha);
+        kernel_cols(ks, wa, wb, at(S, lds, j, 0), lds, mb, N, kb, false, alpha);
       }
     } else {
       if (fn > 0) {
@@ -89,8 +87,7 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
         for (int r = 0; r < M; r += P) {
           const int mb = std::min(P, M - r);
           ks.pack_a[0][0](mb, kb, at(S, lds, r, i0), lds, wa);
-          for (int c = 0; c < fn; ++c)
-            kernel_col(ks, wa, wb + c * ce, at(S, lds, r, f0 + c), lds, mb, kb, false, alpha);
+          kernel_cols(ks, wa, wb, at(S, lds, r, f0), lds, mb, fn, kb, false, alpha);
         }
       }
       trmm_block<T, C>(Diag, M, kb, alpha, at(A, lda, i0, i0), lda, at(S, lds, 0, i0), lds);

@@ -1,10 +1,10 @@
 // Complex TRSM: the driver MRV_?trsm, its strips, the panel drivers and
 // the block routines. A strip is solved in panels of the kernel set's
-// block (64 double, 128 single complex) along the triangle; each panel's
-// diagonal block goes to the block routine, then the solved values packed
-// times -1 update the unsolved rest of the strip one column per kernel
-// call. Alpha enters through the first panel only: its block routine and
-// the Scale kernels of its update (beta = alpha).
+// block (baseline: 64 double, 128 single complex) along the triangle; each
+// panel's diagonal block goes to the block routine, then the solved values
+// packed times -1 update the unsolved rest of the strip, up to the set's nr
+// columns per kernel call. Alpha enters through the first panel only: its
+// block routine and the Scale kernels of its update (beta = alpha).
 #include "level3/complex_tri/ctri.h"
 
 #include "kernels/sse3/complex/ctrsm_small.h"
@@ -86,7 +86,6 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   for (int p = 0; p < npanels; ++p, a = T{1, 0}) {
     const auto [k0, h] = block_at(fwd, K, P, p);
     const bool first = p == 0;
-    const idx ce = ks.b_col_elems(h);
     if (C.left) {
       trsm_block<T, C>(Diag, h, N, &a, at(A, lda, k0, k0), lda, at(B, ldb, k0, 0), ldb);
       const int lo = fwd ? k0 + h : 0, hi = fwd ? M : k0;  // rows still to update
@@ -98,8 +97,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
         const Span rb = fwd ? Span{lo + r * P, std::min(P, hi - lo - r * P)} : block_at(false, hi, P, r);
         const T *blk = C.trans() ? at(A, lda, k0, rb.s) : at(A, lda, rb.s, k0);
         ks.pack_a[C.op][Al && !fwd](rb.b, h, blk, lda, wa);
-        for (int c = 0; c < N; ++c)
-          kernel_col(ks, wa, wb + c * ce, at(B, ldb, rb.s, c), ldb, rb.b, h, first, &a);
+        kernel_cols(ks, wa, wb, at(B, ldb, rb.s, 0), ldb, rb.b, N, h, first, &a);
       }
     } else {
       trsm_block<T, C>(Diag, M, h, &a, at(A, lda, k0, k0), lda, at(B, ldb, 0, k0), ldb);
@@ -110,8 +108,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       for (int i0 = 0; i0 < M; i0 += P) {
         const int g = std::min(P, M - i0);
         ks.pack_a[0][Al](g, h, at(B, ldb, i0, k0), ldb, wa);
-        for (int j = 0; j < cnt; ++j)
-          kernel_col(ks, wa, wb + j * ce, at(B, ldb, i0, j0 + j), ldb, g, h, first, &a);
+        kernel_cols(ks, wa, wb, at(B, ldb, i0, j0), ldb, g, cnt, h, first, &a);
       }
     }
   }

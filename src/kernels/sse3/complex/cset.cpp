@@ -50,6 +50,7 @@ kernels::ComplexKernelSet<T> make() {
   kernels::ComplexKernelSet<T> s;
   s.isa = "sse3";
   s.mr = CPanel<T>::mr;
+  s.nr = 1;  // one column of C per kernel call
   s.block = CPanel<T>::block;
   // Columns of B packed at once: the workspace stays bounded for any N,
   // and each column of C is still computed by the same calls.

@@ -3,6 +3,7 @@
 #include <quelmor/types.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "frame/error.h"
@@ -13,6 +14,9 @@ namespace qm::sse3 {
 namespace {
 
 using kernels::creal_t;
+
+// The tallest strip and the most columns per call of any complex kernel set.
+constexpr idx kMaxGroup = 64, kMaxCols = 16;
 
 // Row r of op(X) at depth k.
 template <class T>
@@ -74,7 +78,10 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
   const T be = *beta;
-  alignas(16) T tmp[8];
+  alignas(64) T tmp[kMaxGroup];
+  // Every set's strips and calls fit (checked by the kernel-set tests).
+  assert(G <= kMaxGroup && ks.nr <= kMaxCols);
+  const idx NR = ks.nr;
 
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const idx j1 = std::min<idx>(N, j0 + ks.nc);
@@ -91,43 +98,70 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
         const kernels::CKernelPair<T> &kp = aligned ? ks.aligned_c : ks.unaligned_c;
         pack_a(static_cast<int>(mb), kb, row_at(A, la, trans, ii, kk), lda, Ap);
         const idx jb = Upper ? std::max(j0, ii) : j0, je = Upper ? j1 : std::min(j1, ii + mb);
-        for (idx j = jb; j < je; ++j) {
-          const R *bc = Bp + (j - j0) * col;
-          T *cc = C + ii + j * lc;
-          const idx c = j - ii;  // block row of the diagonal element
-          // Rows r0 .. r1-1 straight into C (r0 a multiple of G).
-          auto direct = [&](idx r0, idx r1) {
-            if (r1 <= r0) return;
-            const int m = static_cast<int>(r1 - r0);
-            if (first) kp.scale(Ap + r0 * 2 * kb, bc, cc + r0, ldc, m, 1, kb, &be);
-            else kp.plain(Ap + r0 * 2 * kb, bc, cc + r0, ldc, m, 1, kb);
-            if (He && r0 <= c && c < r1) cc[c].imag = 0;
-          };
-          // The group at row g into the temporary; rows k0 .. k1-1 kept.
-          auto through_temp = [&](idx g, idx k0, idx k1) {
-            for (idx t = 0; t < G; ++t) tmp[t] = T{};
-            kp.plain(Ap + g * 2 * kb, bc, tmp, static_cast<int>(G),
-                     static_cast<int>(std::min(G, mb - g)), 1, kb);
-            for (idx r = k0; r < k1; ++r) {
-              T &x = cc[r];
-              const T t = tmp[r - g];
-              const R xr = x.real, xi = x.imag;
-              if (He && r == c) x = {(first ? be.real * xr : xr) + t.real, R(0)};
-              else if (first)
-                x = {be.real * xr - be.imag * xi + t.real, be.real * xi + be.imag * xr + t.imag};
-              else x = {xr + t.real, xi + t.imag};
-            }
-          };
+        // Per column: rows [lo, hi) straight into C (lo a multiple of G),
+        // and the diagonal's group at tg through the temporary, rows
+        // [t0, t1) kept.
+        struct Plan {
+          idx lo, hi, tg, t0, t1;
+        };
+        auto plan = [&](idx c) -> Plan {  // c: block row of the diagonal element
+          const idx g = c < 0 ? 0 : c - c % G;
           if (Upper) {
-            const idx g = c - c % G;
-            if (c >= mb) direct(0, mb);
-            else if (c % G == G - 1) direct(0, c + 1);
-            else direct(0, g), through_temp(g, g, c + 1);
-          } else {
-            const idx g = c < 0 ? 0 : c - c % G;
-            if (c < 0) direct(0, mb);
-            else if (c % G == 0 && (G == 2 || c + G <= mb)) direct(c, mb);
-            else through_temp(g, c, std::min(g + G, mb)), direct(g + G, mb);
+            if (c >= mb) return {0, mb, 0, 0, 0};
+            if (c % G == G - 1) return {0, c + 1, 0, 0, 0};
+            return {0, g, g, g, c + 1};
+          }
+          if (c < 0) return {0, mb, 0, 0, 0};
+          if (c % G == 0 && (G == 2 || c + G <= mb)) return {c, mb, 0, 0, 0};
+          return {std::min(g + G, mb), mb, g, c, std::min(g + G, mb)};
+        };
+        // Rows r0 .. r1-1 of w columns from column j straight into C.
+        auto direct = [&](idx j, idx w, idx r0, idx r1) {
+          if (r1 <= r0) return;
+          const R *bc = Bp + (j - j0) * col;
+          T *cc = C + ii + r0 + j * lc;
+          const int m = static_cast<int>(r1 - r0), n = static_cast<int>(w);
+          if (first) kp.scale(Ap + r0 * 2 * kb, bc, cc, ldc, m, n, kb, &be);
+          else kp.plain(Ap + r0 * 2 * kb, bc, cc, ldc, m, n, kb);
+          if (He)
+            for (idx t = 0; t < w; ++t)
+              if (const idx c = j + t - ii; r0 <= c && c < r1) C[j + t + (j + t) * lc].imag = 0;
+        };
+        // The group at row g of column j into the temporary; rows k0 .. k1-1 kept.
+        auto through_temp = [&](idx j, idx g, idx k0, idx k1) {
+          if (k1 <= k0) return;
+          const idx c = j - ii;
+          T *cc = C + ii + j * lc;
+          for (idx t = 0; t < G; ++t) tmp[t] = T{};
+          kp.plain(Ap + g * 2 * kb, Bp + (j - j0) * col, tmp, static_cast<int>(G),
+                   static_cast<int>(std::min(G, mb - g)), 1, kb);
+          for (idx r = k0; r < k1; ++r) {
+            T &x = cc[r];
+            const T t = tmp[r - g];
+            const R xr = x.real, xi = x.imag;
+            if (He && r == c) x = {(first ? be.real * xr : xr) + t.real, R(0)};
+            else if (first)
+              x = {be.real * xr - be.imag * xi + t.real, be.real * xi + be.imag * xr + t.imag};
+            else x = {xr + t.real, xi + t.imag};
+          }
+        };
+        // Up to nr columns at a time: the rows direct in all of them in one
+        // call, the rest column by column. An element's bits do not depend
+        // on the call that formed it.
+        for (idx j = jb; j < je; j += NR) {
+          const idx w = std::min<idx>(NR, je - j);
+          Plan p[kMaxCols];
+          idx lo = 0, hi = mb;
+          for (idx t = 0; t < w; ++t) {
+            p[t] = plan(j + t - ii);
+            lo = std::max(lo, p[t].lo), hi = std::min(hi, p[t].hi);
+          }
+          const bool shared = w > 1 && lo < hi;
+          if (shared) direct(j, w, lo, hi);
+          for (idx t = 0; t < w; ++t) {
+            if (shared) direct(j + t, 1, p[t].lo, lo), direct(j + t, 1, hi, p[t].hi);
+            else direct(j + t, 1, p[t].lo, p[t].hi);
+            through_temp(j + t, p[t].tg, p[t].t0, p[t].t1);
           }
         }
       }

@@ -6,10 +6,11 @@
 // for He). alpha and beta are complex; He passes beta as (beta, 0).
 //
 // Per column chunk of B and block of K, alpha*op(B)^T is packed once; per
-// block of rows, op(A) is packed; each column then runs the one-column
-// kernels over the rows inside the triangle only. Where the diagonal cuts
-// a register group, the group goes through a small zeroed temporary and
-// only its rows inside the triangle reach C.
+// block of rows, op(A) is packed; the set's kernels then run over the rows
+// inside the triangle only, the rows that lie inside it for all of up to
+// nr columns in one call. Where the diagonal cuts a register group, the
+// group goes through a small zeroed temporary and only its rows inside the
+// triangle reach C.
 //
 // Without workspace the pass is computed element by element, after a
 // report through the error callback.

@@ -1,0 +1,291 @@
+// The wide complex kernel sets' one design, templated on the instruction
+// set and instantiated only in that set's own object library: an MR x NR
+// register block of MV vectors (MR = MV * complex lanes) by NR columns of
+// B, with separate sums of a*Re(b) and a*Im(b), its panels, packers and
+// expanders.
+//
+// Panels (real scalars, real part first).
+//  - A block: ceil(mb/MR) strips of MR rows, strip t at t*2*MR*kb, each kb
+//    groups of the MR values op(A)(t*MR .., k); the last strip's missing
+//    rows are zeros, read into lanes that are never stored.
+//  - B panel: s*op(B)(k, j) as (re, im), column after column, column j at
+//    b_col_elems(kb)*j = 2*kb*j.
+// Kernels take up to any count of columns per call (the drivers pass at
+// most nr) and run them NR at a time, every strip of the block against one
+// group.
+//
+// Order. For each element four sums over ascending k, each one fma running
+// sum from zero: rr = sum Re a Re b, ir = sum Im a Re b, ri = sum Re a Im b,
+// ii = sum Im a Im b; t = (rr - ii, ir + ri); then once
+//   C + t                                                 (plain)
+//   (Re C*Re beta + Im C*(-Im beta), Im C*Re beta + Re C*Im beta) + t
+//                                                          (Scale)
+//   t alone for beta = 0 (Scale), so nothing of the old C survives.
+// The merge has no fma: it is the baseline's, so a rank-K leaf that sends
+// a diagonal group through a temporary gets the same bits as a direct row.
+// Full tiles store from the vectors, edge tiles through a small buffer with
+// the same scalar operations, so a row's bits do not depend on where the
+// tile grid put it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/defs.h"
+#include "kernels/complex_contract.h"
+#include "kernels/sse3/complex/cset.h"
+#include "simd/isa.h"
+
+namespace qm::simd {
+// Complex helpers on Simd<Isa, R>'s vectors (simd/<isa>_cx.h).
+template <class Isa, class R>
+struct Cx;
+}  // namespace qm::simd
+
+namespace qm::wide {
+
+template <class Isa, class T, int MV, int NR>
+struct ComplexEngine {
+  using R = kernels::creal_t<T>;
+  using S = simd::Simd<Isa, R>;
+  using X = simd::Cx<Isa, R>;
+  using V = typename S::V;
+  static constexpr int L = S::L;       // reals of a vector
+  static constexpr int CL = L / 2;     // complex elements of a vector
+  static constexpr int MR = MV * CL;   // rows of a strip
+  static constexpr int SR = 2 * MR;    // reals of one k step of a strip
+  static constexpr int kLine = 64 / sizeof(R), kAhead = 8;
+
+  struct Cv {
+    R re, im;
+  };
+
+  static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * SR * kb; }
+  static idx b_col_elems(int kb) { return 2 * static_cast<idx>(kb); }
+
+  // op(X)(r, c) of a column-major X: 0 as stored, 1 transposed, 2 conjugate-transposed.
+  template <int Op>
+  static Cv op_at(const T *X, idx ld, idx r, idx c) {
+    const T &e = Op == 0 ? X[r + c * ld] : X[c + r * ld];
+    return {e.real, Op == 2 ? -e.imag : e.imag};
+  }
+  // Each product rounded before the sum: the vectorizer would otherwise
+  // turn a*b -/+ c*d into fmaddsub whatever -ffp-contract says.
+  static void rounded(R &a, R &b) { __asm__("" : "+x"(a), "+x"(b)); }
+  // s*v, the baseline's product (no fma).
+  static Cv times(Cv s, Cv v) {
+    R a = s.re * v.re, b = s.im * v.im, c = s.re * v.im, d = s.im * v.re;
+    rounded(a, b), rounded(c, d);
+    return {a - b, c + d};
+  }
+
+  template <int Op>
+  static void pack_a(int mb, int kb, const T *A, int lda, R *p) {
+    const idx ld = lda;
+    for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(SR) * kb) {
+      const int r = std::min(MR, mb - i0);
+      if (Op == 0 && r == MR) {
+        for (idx k = 0; k < kb; ++k) {
+          const R *a = reinterpret_cast<const R *>(A + i0 + k * ld);
+          for (int v = 0; v < MV; ++v) S::storeu(p + k * SR + v * L, S::loadu(a + v * L));
+        }
+        continue;
+      }
+      for (idx k = 0; k < kb; ++k) {
+        R *q = p + k * SR;
+        for (int i = 0; i < MR; ++i) {
+          const Cv e = i < r ? op_at<Op>(A, ld, i0 + i, k) : Cv{0, 0};
+          q[2 * i] = e.re, q[2 * i + 1] = e.im;
+        }
+      }
+    }
+  }
+
+  template <int Op>
+  static void pack_b(int kb, int n, const T *B, int ldb, R *p, const T *s) {
+    const Cv sc{s->real, s->imag};
+    const idx ld = ldb;
+    for (idx j = 0; j < n; ++j)
+      for (idx k = 0; k < kb; ++k, p += 2) {
+        const Cv e = times(sc, op_at<Op>(B, ld, k, j));
+        p[0] = e.re, p[1] = e.im;
+      }
+  }
+
+  // S(r, c) of a symmetric (He: Hermitian) matrix of which the Upper (or
+  // lower) triangle is stored: `direct` is A(r, c), `mirror` A(c, r).
+  template <bool He, bool Upper>
+  static Cv sym_at(idx r, idx c, const T &direct, const T &mirror) {
+    if (r == c) return {direct.real, He ? R(0) : direct.imag};
+    if ((r < c) == Upper) return {direct.real, direct.imag};
+    return {mirror.real, He ? -mirror.imag : mirror.imag};
+  }
+  // Element (i, k) of the block is S(r0+i, c0+k), at P + i + k*lda or
+  // mirrored at Q + k + i*lda.
+  template <bool He, bool Upper>
+  static void expand(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda, R *p) {
+    const idx ld = lda;
+    for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(SR) * kb) {
+      const int r = std::min(MR, mb - i0);
+      for (idx k = 0; k < kb; ++k) {
+        R *q = p + k * SR;
+        for (int i = 0; i < MR; ++i) {
+          const idx row = i0 + i;
+          const Cv e = i < r ? sym_at<He, Upper>(r0 + row, c0 + k, P[row + k * ld], Q[k + row * ld])
+                             : Cv{0, 0};
+          q[2 * i] = e.re, q[2 * i + 1] = e.im;
+        }
+      }
+    }
+  }
+  // Element (k, j) is S(r0+k, c0+j), at P + k + j*lda or Q + j + k*lda,
+  // stored times alpha.
+  template <bool He, bool Upper>
+  static void expand_scl(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda, R *p,
+                         const T *alpha) {
+    const Cv a{alpha->real, alpha->imag};
+    const idx ld = lda;
+    for (idx j = 0; j < n; ++j)
+      for (idx k = 0; k < kb; ++k, p += 2) {
+        const Cv e = times(a, sym_at<He, Upper>(r0 + k, c0 + j, P[k + j * ld], Q[j + k * ld]));
+        p[0] = e.re, p[1] = e.im;
+      }
+  }
+
+  // The merge of one element, in scalars (edge tiles) and in vectors.
+  template <bool Scale>
+  static void merge(R *c, R tre, R tim, const T *beta) {
+    R cre, cim;
+    std::memcpy(&cre, c, sizeof cre), std::memcpy(&cim, c + 1, sizeof cim);
+    R out[2];
+    if (!Scale) {
+      out[0] = cre + tre, out[1] = cim + tim;
+    } else if (beta->real == R(0) && beta->imag == R(0)) {
+      out[0] = tre, out[1] = tim;
+    } else {
+      const R br = beta->real, bi = beta->imag;
+      R a = cre * br, b = cim * -bi, c = cim * br, d = cre * bi;
+      rounded(a, b), rounded(c, d);
+      out[0] = (a + b) + tre;
+      out[1] = (c + d) + tim;
+    }
+    std::memcpy(c, out, sizeof out);
+  }
+  struct Beta {
+    V re, im;  // Re beta everywhere; (-Im beta, Im beta) per element
+    bool zero;
+  };
+  static Beta beta_vectors(const T *beta) {
+    if (!beta) return {S::zero(), S::zero(), false};
+    alignas(64) R alt[L];
+    for (int l = 0; l < L; l += 2) alt[l] = -beta->imag, alt[l + 1] = beta->imag;
+    return {S::splat(beta->real), S::loadu(alt), beta->real == R(0) && beta->imag == R(0)};
+  }
+  template <bool Scale>
+  static V merge(const R *c, V t, const Beta &b) {
+    if (!Scale) return S::add(S::loadu(c), t);
+    if (b.zero) return t;
+    const V old = S::loadu(c);
+    return S::add(S::add(S::mul(old, b.re), S::mul(X::swap(old), b.im)), t);
+  }
+
+  // One tile: m <= U*CL rows from one strip (rows at SR reals per k), N
+  // columns of B at `bs` reals from each other.
+  template <bool Scale, int U, int N>
+  static void tile(const R *a, const R *b, idx bs, T *C, idx ldc, int m, int k, const T *beta,
+                   const Beta &bv) {
+    V sr[U][N], si[U][N];
+    for (int j = 0; j < N; ++j)
+      for (int u = 0; u < U; ++u) sr[u][j] = S::zero(), si[u][j] = S::zero();
+    for (int j = 0; j < N; ++j) __builtin_prefetch(C + j * ldc + m - 1, 1);
+    const R *bj[N];
+    for (int j = 0; j < N; ++j) bj[j] = b + j * bs;
+#pragma GCC unroll 2
+    for (idx q = 0; q < k; ++q, a += SR) {
+      // The A strip comes from L2: ask for it a few steps ahead.
+      if constexpr (kAhead > 0)
+        for (int off = 0; off < 2 * U * CL; off += kLine) __builtin_prefetch(a + kAhead * SR + off);
+      V av[U];
+      for (int u = 0; u < U; ++u) av[u] = S::loadu(a + u * L);
+      for (int j = 0; j < N; ++j) {
+        const V br = S::splat(bj[j][2 * q]), bi = S::splat(bj[j][2 * q + 1]);
+        for (int u = 0; u < U; ++u) sr[u][j] = S::fma(av[u], br, sr[u][j]), si[u][j] = S::fma(av[u], bi, si[u][j]);
+      }
+    }
+    if (m == U * CL) {
+      for (int j = 0; j < N; ++j)
+        for (int u = 0; u < U; ++u) {
+          R *c = reinterpret_cast<R *>(C + j * ldc + u * CL);
+          S::storeu(c, merge<Scale>(c, X::addsub(sr[u][j], X::swap(si[u][j])), bv));
+        }
+      return;
+    }
+    alignas(64) R buf[N][2 * U * CL];
+    for (int j = 0; j < N; ++j)
+      for (int u = 0; u < U; ++u) S::storeu(&buf[j][u * L], X::addsub(sr[u][j], X::swap(si[u][j])));
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < m; ++i)
+        merge<Scale>(reinterpret_cast<R *>(C + i + j * ldc), buf[j][2 * i], buf[j][2 * i + 1], beta);
+  }
+  // The tile with the fewest vectors that cover m rows, and exactly n columns.
+  template <bool Scale, int U = MV, int N = NR>
+  static void tile_for(const R *a, const R *b, idx bs, T *C, idx ldc, int m, int n, int k,
+                       const T *beta, const Beta &bv) {
+    if constexpr (U > 1)
+      if (m <= (U - 1) * CL) return tile_for<Scale, U - 1, N>(a, b, bs, C, ldc, m, n, k, beta, bv);
+    if constexpr (N > 1)
+      if (n < N) return tile_for<Scale, U, N - 1>(a, b, bs, C, ldc, m, n, k, beta, bv);
+    tile<Scale, U, N>(a, b, bs, C, ldc, m, k, beta, bv);
+  }
+
+  // The contract's kernel: n columns of C (B column j at b_col_elems(k)*j),
+  // NR at a time, each group against every strip of the block.
+  template <bool Scale>
+  static void kernel(const R *Ap, const R *Bcol, T *C, int ldc, int m, int n, int k, const T *beta) {
+    const idx ld = ldc, bs = b_col_elems(std::max(k, 0)), kk = std::max(k, 0);
+    const Beta bv = beta_vectors(Scale ? beta : nullptr);
+    for (int j0 = 0; j0 < n; j0 += NR) {
+      const int w = std::min(NR, n - j0);
+      for (int i0 = 0; i0 < m; i0 += MR)
+        tile_for<Scale>(Ap + static_cast<idx>(i0) * 2 * kk, Bcol + j0 * bs, bs, C + i0 + j0 * ld, ld,
+                        std::min(MR, m - i0), w, static_cast<int>(kk), beta, bv);
+    }
+  }
+  static void plain(const R *Ap, const R *Bcol, T *C, int ldc, int m, int n, int k) {
+    kernel<false>(Ap, Bcol, C, ldc, m, n, k, nullptr);
+  }
+
+  static bool any_c(const T *, int) { return true; }
+  static bool never(int, int, const T *, int, const T *, int) { return false; }
+
+  template <bool He, bool Up>
+  static void fill_expanders(kernels::ComplexKernelSet<T> &s) {
+    for (int al = 0; al < 2; ++al)
+      s.expand[He][Up][al] = expand<He, Up>, s.expand_scl[He][Up][al] = expand_scl<He, Up>;
+  }
+
+  // The full record: every layout-dependent slot is this engine's (one
+  // form of each: the kernels take any C, m and k).
+  static kernels::ComplexKernelSet<T> make(int block, int nc) {
+    kernels::ComplexKernelSet<T> s;
+    s.isa = Isa::name;
+    s.mr = MR, s.nr = NR;
+    s.block = block, s.nc = nc;
+    s.k_unroll = 1;
+    s.a_panel_elems = a_panel_elems, s.b_col_elems = b_col_elems;
+    for (int al = 0; al < 2; ++al) {
+      s.pack_a[0][al] = pack_a<0>, s.pack_a[1][al] = pack_a<1>, s.pack_a[2][al] = pack_a<2>;
+      s.pack_b[0][al] = pack_b<0>, s.pack_b[1][al] = pack_b<1>, s.pack_b[2][al] = pack_b<2>;
+    }
+    fill_expanders<false, false>(s), fill_expanders<false, true>(s);
+    fill_expanders<true, false>(s), fill_expanders<true, true>(s);
+    s.unaligned_c = {plain, kernel<true>};
+    s.aligned_c = s.unaligned_c;
+    s.c_aligned = any_c;
+    s.gemm_tile_aligned = never, s.symm_tile_aligned = never;
+    return kernels::overlay(sse3::complex_baseline<T>(), s);
+  }
+};
+
+}  // namespace qm::wide
