@@ -164,6 +164,37 @@ TEST(RankUpdate, PanelsAndShortLastBlocks) {
     }
 }
 
+// SYRK makes its B groups from its packed A blocks (where the set can),
+// SYR2K packs them from B: with B a copy of A the two give the same bits,
+// on random data, over several panels, block rows and k-blocks (groups that
+// straddle two block rows included, as with six-column groups).
+template <class T>
+void derived_equals_packed(bool up, bool tr) {
+  const int N = 1250, K = 530;
+  Problem<T> p({up, tr, N, K}), q({up, tr, N, K});
+  qmtest::fill_random(p.A, 31), qmtest::fill_random(p.C, 32);
+  qmtest::fill_random(q.A, 31), qmtest::fill_random(q.C, 32);
+  qmtest::fill_random(q.B, 31);  // the same values as A
+  qmtest::nan_other_triangle(p.C, up), qmtest::nan_other_triangle(q.C, up);
+  p.C.buf.snapshot();
+  const auto w = qm::l3::tri_worker<T>(p.uplo(), p.trans());
+  w(N, K, T(0.75), p.A.data(), p.A.ld, p.A.data(), p.A.ld, T(-0.5), p.C.data(), p.C.ld);
+  w(N, K, T(0.75), q.A.data(), q.A.ld, q.B.data(), q.B.ld, T(-0.5), q.C.data(), q.C.ld);
+  EXPECT_TRUE(p.C.buf.only_changed(qmtest::triangle(p.C, up)));
+  for (int j = 0; j < N; ++j)
+    for (int i = up ? 0 : j; i < (up ? j + 1 : N); ++i)
+      ASSERT_EQ(p.C.get(i, j), q.C.get(i, j)) << i << "," << j;
+}
+
+TEST(RankUpdate, SyrkPanelsFromTheABlockMatchPackedOnes) {
+  for (bool up : {false, true})
+    for (bool tr : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "up=" << up << " tr=" << tr);
+      derived_equals_packed<double>(up, tr);
+      derived_equals_packed<float>(up, tr);
+    }
+}
+
 TEST(RankUpdate, EmptyAndScaleOnly) {
   for (bool two : {false, true}) {
     // N = 0: nothing is touched, whatever else holds.
@@ -210,9 +241,19 @@ TEST(RankUpdate, BetaZeroClearsSpecialsAndNanAlphaComputes) {
 }
 
 // The serial SYR2K method: the full work array and the blocked one give
-// the same bits, exact on integers and on random data alike.
+// the same bits, exact on integers and on random data alike. The block
+// width follows the work limit in multiples of 256 columns: 256 at the
+// least (one block here), else as many as the limit holds (540 columns of
+// 1100 give blocks of 512, 512, 76).
 TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
-  for (Shape s : {Shape{true, false, 150, 70}, Shape{false, true, 131, 200}}) {
+  struct Case {
+    Shape s;
+    std::size_t limit;
+  };
+  for (Case c : {Case{{true, false, 150, 70}, 0}, Case{{false, true, 131, 200}, 0},
+                 Case{{true, true, 1100, 40}, 540 * 2 * 1100 * sizeof(double)},
+                 Case{{false, false, 1100, 33}, 540 * 2 * 1100 * sizeof(double)}}) {
+    const Shape s = c.s;
     Problem<double> full(s), blocked(s);
     ASSERT_TRUE(qm::l3::syr2k_serial<double>(full.uplo(), full.trans(), s.N, s.K, 2.0,
                                              full.A.data(), full.A.ld, full.B.data(), full.B.ld,
@@ -220,7 +261,7 @@ TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
     ASSERT_TRUE(qm::l3::syr2k_serial<double>(blocked.uplo(), blocked.trans(), s.N, s.K, 2.0,
                                              blocked.A.data(), blocked.A.ld, blocked.B.data(),
                                              blocked.B.ld, -1.0, blocked.C.data(), blocked.C.ld, 1,
-                                             /*full_limit=*/0));
+                                             c.limit));
     full.expect(2.0, -1.0, true);
     blocked.expect(2.0, -1.0, true);
 
@@ -231,7 +272,7 @@ TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
     qm::l3::syr2k_serial<double>(rf.uplo(), rf.trans(), s.N, s.K, 0.75, rf.A.data(), rf.A.ld,
                                  rf.B.data(), rf.B.ld, 0.5, rf.C.data(), rf.C.ld, 1);
     qm::l3::syr2k_serial<double>(rb.uplo(), rb.trans(), s.N, s.K, 0.75, rb.A.data(), rb.A.ld,
-                                 rb.B.data(), rb.B.ld, 0.5, rb.C.data(), rb.C.ld, 1, 0);
+                                 rb.B.data(), rb.B.ld, 0.5, rb.C.data(), rb.C.ld, 1, c.limit);
     for (int j = 0; j < s.N; ++j)
       for (int i = 0; i < s.N; ++i)
         if (s.upper ? i <= j : i >= j) ASSERT_EQ(rf.C.get(i, j), rb.C.get(i, j)) << i << "," << j;

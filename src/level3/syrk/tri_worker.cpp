@@ -86,6 +86,14 @@ struct Sweep {
     const int h = static_cast<int>(r1 - r0);
     for (int c = 0; c < w; ++c)
       for (int r = 0; r < h; ++r) scratch[r + c * kScratchLd] = T(0);
+    // The stores below go to lines of C no kernel has touched yet (in the
+    // lower sweep the strip comes first in its columns): start them now.
+    constexpr int line = 64 / sizeof(T);
+    for (int c = 0; c < w; ++c) {
+      const T *col = C + i0 + r0 + (c0 + c) * ldc;
+      for (int r = 0; r < h; r += line) __builtin_prefetch(col + r, 1);
+      __builtin_prefetch(col + h - 1, 1);
+    }
     const T *A = Ap + r0 * kb;
     if (w == ks.nr) kset.group(A, Bg, scratch, kScratchLd, h, w, kb);
     else kset.single(A, Bg, scratch, kScratchLd, h, w, kb);
@@ -124,6 +132,11 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
   const auto pack_a = ks.pack_a[Trans][Aligned];
   const auto pack_b = ks.pack_b[!Trans][Aligned];
 
+  // SYRK (B is A): each A block also gives the B groups of its own rows,
+  // so A is read once per k-block. Upper block rows take the columns from
+  // their own on, so they run bottom-up to find those groups made.
+  const bool derive = ks.b_from_a != nullptr && B == A && ldb == lda;
+
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, N - j0));
     const int groups = nb / ks.nr, rest = nb % ks.nr;
@@ -131,14 +144,32 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
     // mc boundaries for every panel.
     const idx i_begin = Upper ? 0 : j0 / ks.mc * ks.mc;
     const idx i_end = Upper ? std::min<idx>(N, j0 + nb) : N;
+    const idx blocks = (i_end - i_begin + ks.mc - 1) / ks.mc;
     for (idx k0 = 0; k0 < K; k0 += ks.kc) {
       const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
       const idx gstride = ks.b_group_elems(kb);
-      pack_b(kb, nb, at<!Trans>(B, ldb, k0, j0), ldb, Bp, alpha);
-      for (idx i0 = i_begin; i0 < i_end; i0 += ks.mc) {
+      if (!derive) pack_b(kb, nb, at<!Trans>(B, ldb, k0, j0), ldb, Bp, alpha);
+      for (idx b = 0; b < blocks; ++b) {
+        const idx i0 = i_begin + (derive && Upper ? blocks - 1 - b : b) * ks.mc;
         const int mb = static_cast<int>(std::min<idx>(ks.mc, N - i0));
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
         pack_a(mb, kb, at<Trans>(A, lda, i0, k0), lda, Ap);
+        if (derive) {
+          // The groups this block row is the first to use: those that end
+          // in it (upper) or start in it (lower). One that also reaches
+          // into a neighbouring block row is packed from A.
+          for (int g = 0; g < groups + (rest ? 1 : 0); ++g) {
+            const idx c0 = j0 + static_cast<idx>(g) * ks.nr;
+            const int w = g < groups ? ks.nr : rest;
+            const idx key = Upper ? c0 + w - 1 : c0;
+            if (key < i0 || key >= i0 + mb) continue;
+            T *Bg = Bp + g * gstride;
+            if (c0 >= i0 && c0 + w <= i0 + mb)
+              ks.b_from_a(Ap, kb, static_cast<int>(c0 - i0), w, Bg, alpha);
+            else
+              ks.pack_b[!Trans][false](kb, w, at<!Trans>(B, ldb, k0, c0), ldb, Bg, alpha);
+          }
+        }
         const Sweep<T, Upper> sw{ks, aligned_c ? ks.aligned_c : ks.unaligned_c, Ap, kb, k0 == 0,
                                  beta, C, ldc, i0, mb};
         for (int g = 0; g < groups; ++g)
