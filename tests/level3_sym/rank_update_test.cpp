@@ -6,6 +6,9 @@
 // full and its blocked work array; failed work buffers.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "kernels/contract.h"
 #include "level3/syrk/rank_update.h"
 #include "level3/syrk/tri_worker.h"
 #include "support/alloc_fail.h"
@@ -103,6 +106,33 @@ TEST(RankUpdate, EveryThreadCount) {
       p.expect(1.0, 2.0, false);
       q.syr2k(-1.0, 0.5, t);
       q.expect(-1.0, 0.5, true);
+    }
+}
+
+// Random data and a beta that rounds: an element gets the same arithmetic
+// whether a triangle worker (diagonal strips included) or a square's GEMM
+// tile computes it, so every thread count gives the same bits.
+// (Not on the baseline set, whose short leftover strips sum in another
+// order than full ones.)
+TEST(RankUpdate, SameBitsForEveryThreadCountOnRandomData) {
+  if (std::string(qm::kernels::active_set<double>().isa) == "sse3")
+    GTEST_SKIP() << "the baseline's leftover rows sum in another order";
+  for (Shape s : {Shape{true, false, 203, 300}, Shape{false, true, 150, 77}})
+    for (bool two : {false, true}) {
+      Problem<double> one(s);
+      qmtest::fill_random(one.A, 41), qmtest::fill_random(one.B, 42), qmtest::fill_random(one.C, 43);
+      if (two) one.syr2k(0.7, 0.3, 2);  // the parallel method's passes on the fewest threads
+      else one.syrk(0.7, 0.3, 1);
+      for (int t : {3, 4, 8, 15}) {
+        SCOPED_TRACE(::testing::Message() << "two=" << two << " N=" << s.N << " threads=" << t);
+        Problem<double> p(s);
+        qmtest::fill_random(p.A, 41), qmtest::fill_random(p.B, 42), qmtest::fill_random(p.C, 43);
+        if (two) p.syr2k(0.7, 0.3, t);
+        else p.syrk(0.7, 0.3, t);
+        for (int j = 0; j < s.N; ++j)
+          for (int i = s.upper ? 0 : j; i < (s.upper ? j + 1 : s.N); ++i)
+            ASSERT_EQ(p.C.get(i, j), one.C.get(i, j)) << i << "," << j;
+      }
     }
 }
 

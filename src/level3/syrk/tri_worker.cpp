@@ -79,36 +79,33 @@ struct Sweep {
     }
   }
 
-  // Rows r0 .. r1-1 cross the diagonal: through the scratch block, storing
-  // only the triangle's elements.
+  // Rows r0 .. r1-1 cross the diagonal: through the scratch block, which
+  // holds the triangle's elements of C (zeros elsewhere) while the same
+  // kernel that would run on C runs on it; only the triangle goes back.
   void diagonal(idx r0, idx r1, idx c0, int w, const T *Bg) const {
     alignas(64) T scratch[kScratchLd * kScratchCols];
     const int h = static_cast<int>(r1 - r0);
+    auto stored = [&](int r, int c) {
+      const idx gr = i0 + r0 + r, gc = c0 + c;
+      return Upper ? gr <= gc : gr >= gc;
+    };
+    // beta 0 never reads C (the Scale kernel stores the sum alone).
+    const bool read_c = !first || beta != T(0);
     for (int c = 0; c < w; ++c)
-      for (int r = 0; r < h; ++r) scratch[r + c * kScratchLd] = T(0);
-    // The stores below go to lines of C no kernel has touched yet (in the
-    // lower sweep the strip comes first in its columns): start them now.
-    constexpr int line = 64 / sizeof(T);
-    for (int c = 0; c < w; ++c) {
-      const T *col = C + i0 + r0 + (c0 + c) * ldc;
-      for (int r = 0; r < h; r += line) __builtin_prefetch(col + r, 1);
-      __builtin_prefetch(col + h - 1, 1);
-    }
-    const T *A = Ap + r0 * kb;
-    if (w == ks.nr) kset.group(A, Bg, scratch, kScratchLd, h, w, kb);
-    else kset.single(A, Bg, scratch, kScratchLd, h, w, kb);
-    for (int c = 0; c < w; ++c) {
-      const idx gc = c0 + c;
-      for (int r = 0; r < h; ++r) {
-        const idx gr = i0 + r0 + r;
-        if (Upper ? gr > gc : gr < gc) continue;
+      for (int r = 0; r < h; ++r)
         // C may hold its elements at any 4-byte boundary.
-        T *out = C + gr + gc * ldc;
-        const T v = scratch[r + c * kScratchLd];
-        if (!first) st(out, ld(out) + v);
-        else st(out, beta == T(0) ? v : ld(out) * beta + v);
-      }
+        scratch[r + c * kScratchLd] = read_c && stored(r, c) ? ld(C + i0 + r0 + r + (c0 + c) * ldc) : T(0);
+    const T *A = Ap + r0 * kb;
+    if (w == ks.nr) {
+      if (first) kset.group_scale(A, Bg, scratch, kScratchLd, h, w, kb, beta);
+      else kset.group(A, Bg, scratch, kScratchLd, h, w, kb);
+    } else {
+      if (first) kset.single_scale(A, Bg, scratch, kScratchLd, h, w, kb, beta);
+      else kset.single(A, Bg, scratch, kScratchLd, h, w, kb);
     }
+    for (int c = 0; c < w; ++c)
+      for (int r = 0; r < h; ++r)
+        if (stored(r, c)) st(C + i0 + r0 + r + (c0 + c) * ldc, scratch[r + c * kScratchLd]);
   }
 };
 
