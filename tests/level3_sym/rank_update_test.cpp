@@ -188,7 +188,7 @@ TEST(RankUpdate, PanelsAndShortLastBlocks) {
       Problem<float> f({up, tr, 255, 2});
       f.syrk(1.0f, 0.0f, 1);
       f.expect(1.0f, 0.0f, false);
-      Problem<double> q({up, tr, 1100, 5});  // halves of 550 inline at two threads
+      Problem<double> q({up, tr, 1100, 5});  // both passes of the parallel method
       q.syr2k(1.0, 2.0, 2);
       q.expect(1.0, 2.0, true);
     }

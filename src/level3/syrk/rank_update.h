@@ -3,10 +3,9 @@
 // (A, B, beta) and then (B, A, 1), each waited for.
 //
 // The recursion cuts a triangle of order N >= 64 into the off-diagonal
-// N2 x N2 square (a task running the GEMM driver on half the threads; for
-// odd N it owns the middle diagonal element) and two half triangles of
-// order N1 (a quarter of the threads each as tasks, or inline on the
-// current thread at 2 or 3 threads). Every task submits its children to
+// N2 x N2 square (a task running the GEMM driver on the level's threads;
+// for odd N it owns the middle diagonal element) and two half triangles of
+// order N1 (tasks with half the threads each). Every task submits its children to
 // the call's one group before it ends, so one wait covers a whole pass;
 // the GEMM inside a square task waits on its own group from inside the
 // task, which the work queue's helping wait makes safe on any pool.
