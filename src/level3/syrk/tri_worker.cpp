@@ -65,18 +65,22 @@ struct Sweep {
     }
   }
 
+  // The kernel for rows r0 .. r0+h-1 of the block and w columns into out:
+  // the group or single-column form, Scale in the first k-block.
+  void kernel(idx r0, int h, int w, const T *Bg, T *out, int ld) const {
+    const T *A = Ap + r0 * kb;
+    if (w == ks.nr) {
+      if (first) kset.group_scale(A, Bg, out, ld, h, w, kb, beta);
+      else kset.group(A, Bg, out, ld, h, w, kb);
+    } else {
+      if (first) kset.single_scale(A, Bg, out, ld, h, w, kb, beta);
+      else kset.single(A, Bg, out, ld, h, w, kb);
+    }
+  }
+
   // Rows r0 .. r1-1 lie wholly in the triangle: straight into C.
   void straight(idx r0, idx r1, idx c0, int w, const T *Bg) const {
-    const T *A = Ap + r0 * kb;
-    T *Cp = C + i0 + r0 + c0 * ldc;
-    const int h = static_cast<int>(r1 - r0), ld = static_cast<int>(ldc);
-    if (w == ks.nr) {
-      if (first) kset.group_scale(A, Bg, Cp, ld, h, w, kb, beta);
-      else kset.group(A, Bg, Cp, ld, h, w, kb);
-    } else {
-      if (first) kset.single_scale(A, Bg, Cp, ld, h, w, kb, beta);
-      else kset.single(A, Bg, Cp, ld, h, w, kb);
-    }
+    kernel(r0, static_cast<int>(r1 - r0), w, Bg, C + i0 + r0 + c0 * ldc, static_cast<int>(ldc));
   }
 
   // Rows r0 .. r1-1 cross the diagonal: through the scratch block, which
@@ -95,14 +99,7 @@ struct Sweep {
       for (int r = 0; r < h; ++r)
         // C may hold its elements at any 4-byte boundary.
         scratch[r + c * kScratchLd] = read_c && stored(r, c) ? ld(C + i0 + r0 + r + (c0 + c) * ldc) : T(0);
-    const T *A = Ap + r0 * kb;
-    if (w == ks.nr) {
-      if (first) kset.group_scale(A, Bg, scratch, kScratchLd, h, w, kb, beta);
-      else kset.group(A, Bg, scratch, kScratchLd, h, w, kb);
-    } else {
-      if (first) kset.single_scale(A, Bg, scratch, kScratchLd, h, w, kb, beta);
-      else kset.single(A, Bg, scratch, kScratchLd, h, w, kb);
-    }
+    kernel(r0, h, w, Bg, scratch, kScratchLd);
     for (int c = 0; c < w; ++c)
       for (int r = 0; r < h; ++r)
         if (stored(r, c)) st(C + i0 + r0 + r + (c0 + c) * ldc, scratch[r + c * kScratchLd]);
