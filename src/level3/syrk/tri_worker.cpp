@@ -41,6 +41,7 @@ struct Sweep {
   idx ldc;
   idx i0;
   int mb;
+  idx n;  // order of the triangle
 
   // Columns c0 .. c0+w-1 (w == nr: the group kernel; fewer: single columns).
   void columns(idx c0, int w, const T *Bg) const {
@@ -61,8 +62,18 @@ struct Sweep {
       const idx s = round_down(lo, mr);
       const idx e = std::min<idx>(mb, s + round_up(hi - s, mr));
       if (e > s) diagonal(s, e, c0, w, Bg);
+      // The next group's strip comes first in its columns: have its lines
+      // of C on the way while the rows below run.
+      warm(c0 + w, w);
       if (e < mb) straight(e, mb, c0, w, Bg);
     }
+  }
+
+  void warm(idx c0, int w) const {
+    constexpr int line = 64 / sizeof(T);
+    const idx r0 = round_down(c0 - i0, ks.mr), r1 = std::min<idx>(mb, r0 + 2 * ks.mr);
+    for (idx c = c0; c < std::min<idx>(n, c0 + w); ++c)
+      for (idx r = r0; r < r1; r += line) __builtin_prefetch(C + i0 + r + c * ldc, 1);
   }
 
   // The kernel for rows r0 .. r0+h-1 of the block and w columns into out:
@@ -165,7 +176,7 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
           }
         }
         const Sweep<T, Upper> sw{ks, aligned_c ? ks.aligned_c : ks.unaligned_c, Ap, kb, k0 == 0,
-                                 beta, C, ldc, i0, mb};
+                                 beta, C, ldc, i0, mb, N};
         for (int g = 0; g < groups; ++g)
           sw.columns(j0 + static_cast<idx>(g) * ks.nr, ks.nr, Bp + g * gstride);
         if (rest) sw.columns(j0 + static_cast<idx>(groups) * ks.nr, rest, Bp + groups * gstride);
