@@ -41,8 +41,10 @@ void syr2k_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, c
 // C = (C*beta + W) + W^T over the triangle. W is N x N when that is at
 // most kFullWorkBytes and can be had, else it is formed a block of columns
 // at a time with the same arithmetic. False (reported, C unchanged) when
-// not even a block can be had.
-inline constexpr std::size_t kFullWorkBytes = std::size_t{64} << 20;
+// not even a block can be had. The limit keeps W whole up to order 5792
+// in double (8192 in single): the blocked form, which repacks the operands
+// once per block, measured 10-25% slower at 4096 on the wide sets.
+inline constexpr std::size_t kFullWorkBytes = std::size_t{256} << 20;
 template <class T>
 bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
                   int ldb, T beta, T *C, int ldc, int nthreads, std::size_t full_limit = kFullWorkBytes);
