@@ -76,6 +76,11 @@ using PackSymA = T *(*)(int mb, int kb, int i0, int k0, const T *D, const T *Tr,
 template <class T>
 using PackSymB = T *(*)(int kb, int n, int k0, int c0, const T *D, const T *Tr, int lda, T *panel,
                         T s);
+// Rank-K updates (B is A): rows r0 .. r0+n-1 of a packed A block of depth
+// kb as B groups times s, the same panel pack_b writes from those rows of
+// op(A), so A is read once per k-block. Null when a set has no such path.
+template <class T>
+using BFromA = T *(*)(const T *Apanel, int kb, int r0, int n, T *panel, T s);
 
 // The four kernels a tile worker holds at a time.
 template <class T>
@@ -102,6 +107,7 @@ struct KernelSet {
   PackB<T> pack_b[2][2] = {};
   PackSymA<T> pack_sym_a[2][2] = {};  // [upper][aligned]
   PackSymB<T> pack_sym_b[2][2] = {};
+  BFromA<T> b_from_a = nullptr;
 
   GebpKernels<T> aligned_c, unaligned_c;
   bool (*c_aligned)(const T *C, int ldc) = nullptr;
@@ -134,6 +140,7 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
     take(dst->group, src->group), take(dst->group_scale, src->group_scale);
     take(dst->single, src->single), take(dst->single_scale, src->single_scale);
   }
+  take(s.b_from_a, wide.b_from_a);
   take(s.c_aligned, wide.c_aligned), take(s.tile_aligned, wide.tile_aligned);
   return s;
 }

@@ -112,7 +112,8 @@ TYPED_TEST(WideSet, PackersFollowTheLayout) {
 TYPED_TEST(WideSet, SymmetricPackersMatchTheGeneralOnes) {
   using T = typename TypeParam::type;
   const auto &s = *this->set;
-  const int n = 2 * s.mr + 2 * s.nr + 5;
+  // Runs on the mirrored side longer than the packers' 64-deep passes.
+  const int n = 2 * s.mr + 2 * s.nr + 69;
   const auto v = randoms(static_cast<std::size_t>(n) * n, 9);
   std::vector<T> full(static_cast<std::size_t>(n) * n);
   for (int j = 0; j < n; ++j)
@@ -139,6 +140,32 @@ TYPED_TEST(WideSet, SymmetricPackersMatchTheGeneralOnes) {
           ASSERT_EQ(gb, wb) << "B upper " << upper << " at " << r0 << "," << c0;
         }
   }
+}
+
+// The B groups a rank-K update makes from its packed A block are what
+// pack_b writes from the same rows of op(A): any start row, groups inside
+// one strip or across two, a short last group.
+TYPED_TEST(WideSet, BGroupsFromTheABlockMatchPackB) {
+  using T = typename TypeParam::type;
+  const auto &s = *this->set;
+  const int mb = 3 * s.mr + 5, kb = 37, lda = mb + 3;
+  const auto src = randoms(static_cast<std::size_t>(lda) * kb, 77);
+  std::vector<T> A(src.begin(), src.end());
+  std::vector<T> Ap(s.a_panel_elems(mb, kb));
+  s.pack_a[0][0](mb, kb, A.data(), lda, Ap.data());
+  for (int r0 : {0, s.nr, s.mr - 2, s.mr + 3})
+    for (int n : {1, s.nr - 1, s.nr, 2 * s.nr + 1}) {
+      if (r0 + n > mb) continue;
+      const idx elems = s.b_panel_elems(kb, n);
+      std::vector<T> want(elems), got(elems + 8, T(-7));
+      // Column j of the B panel is row r0 + j of op(A): the transposed form.
+      s.pack_b[1][0](kb, n, A.data() + r0, lda, want.data(), T(-1.5));
+      T *end = s.b_from_a(Ap.data(), kb, r0, n, got.data(), T(-1.5));
+      ASSERT_EQ(end - got.data(), elems);
+      EXPECT_EQ(got[elems], T(-7));
+      got.resize(elems);
+      ASSERT_EQ(got, want) << "r0 " << r0 << " n " << n;
+    }
 }
 
 // C = merge(C, sum of fma in increasing k) for each element, from the panels.

@@ -6,6 +6,9 @@
 // full and its blocked work array; failed work buffers.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "kernels/contract.h"
 #include "level3/syrk/rank_update.h"
 #include "level3/syrk/tri_worker.h"
 #include "support/alloc_fail.h"
@@ -106,6 +109,33 @@ TEST(RankUpdate, EveryThreadCount) {
     }
 }
 
+// Random data and a beta that rounds: an element gets the same arithmetic
+// whether a triangle worker (diagonal strips included) or a square's GEMM
+// tile computes it, so every thread count gives the same bits.
+// (Not on the baseline set, whose short leftover strips sum in another
+// order than full ones.)
+TEST(RankUpdate, SameBitsForEveryThreadCountOnRandomData) {
+  if (std::string(qm::kernels::active_set<double>().isa) == "sse3")
+    GTEST_SKIP() << "the baseline's leftover rows sum in another order";
+  for (Shape s : {Shape{true, false, 203, 300}, Shape{false, true, 150, 77}})
+    for (bool two : {false, true}) {
+      Problem<double> one(s);
+      qmtest::fill_random(one.A, 41), qmtest::fill_random(one.B, 42), qmtest::fill_random(one.C, 43);
+      if (two) one.syr2k(0.7, 0.3, 2);  // the parallel method's passes on the fewest threads
+      else one.syrk(0.7, 0.3, 1);
+      for (int t : {3, 4, 8, 15}) {
+        SCOPED_TRACE(::testing::Message() << "two=" << two << " N=" << s.N << " threads=" << t);
+        Problem<double> p(s);
+        qmtest::fill_random(p.A, 41), qmtest::fill_random(p.B, 42), qmtest::fill_random(p.C, 43);
+        if (two) p.syr2k(0.7, 0.3, t);
+        else p.syrk(0.7, 0.3, t);
+        for (int j = 0; j < s.N; ++j)
+          for (int i = s.upper ? 0 : j; i < (s.upper ? j + 1 : s.N); ++i)
+            ASSERT_EQ(p.C.get(i, j), one.C.get(i, j)) << i << "," << j;
+      }
+    }
+}
+
 // Depths over several k-blocks: beta in the first only, over both passes
 // of SYR2K; unaligned operands and odd leading dimensions.
 TEST(RankUpdate, DeepAndUnaligned) {
@@ -158,9 +188,40 @@ TEST(RankUpdate, PanelsAndShortLastBlocks) {
       Problem<float> f({up, tr, 255, 2});
       f.syrk(1.0f, 0.0f, 1);
       f.expect(1.0f, 0.0f, false);
-      Problem<double> q({up, tr, 1100, 5});  // halves of 550 inline at two threads
+      Problem<double> q({up, tr, 1100, 5});  // both passes of the parallel method
       q.syr2k(1.0, 2.0, 2);
       q.expect(1.0, 2.0, true);
+    }
+}
+
+// SYRK makes its B groups from its packed A blocks (where the set can),
+// SYR2K packs them from B: with B a copy of A the two give the same bits,
+// on random data, over several panels, block rows and k-blocks (groups that
+// straddle two block rows included, as with six-column groups).
+template <class T>
+void derived_equals_packed(bool up, bool tr) {
+  const int N = 1250, K = 530;
+  Problem<T> p({up, tr, N, K}), q({up, tr, N, K});
+  qmtest::fill_random(p.A, 31), qmtest::fill_random(p.C, 32);
+  qmtest::fill_random(q.A, 31), qmtest::fill_random(q.C, 32);
+  qmtest::fill_random(q.B, 31);  // the same values as A
+  qmtest::nan_other_triangle(p.C, up), qmtest::nan_other_triangle(q.C, up);
+  p.C.buf.snapshot();
+  const auto w = qm::l3::tri_worker<T>(p.uplo(), p.trans());
+  w(N, K, T(0.75), p.A.data(), p.A.ld, p.A.data(), p.A.ld, T(-0.5), p.C.data(), p.C.ld);
+  w(N, K, T(0.75), q.A.data(), q.A.ld, q.B.data(), q.B.ld, T(-0.5), q.C.data(), q.C.ld);
+  EXPECT_TRUE(p.C.buf.only_changed(qmtest::triangle(p.C, up)));
+  for (int j = 0; j < N; ++j)
+    for (int i = up ? 0 : j; i < (up ? j + 1 : N); ++i)
+      ASSERT_EQ(p.C.get(i, j), q.C.get(i, j)) << i << "," << j;
+}
+
+TEST(RankUpdate, SyrkPanelsFromTheABlockMatchPackedOnes) {
+  for (bool up : {false, true})
+    for (bool tr : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "up=" << up << " tr=" << tr);
+      derived_equals_packed<double>(up, tr);
+      derived_equals_packed<float>(up, tr);
     }
 }
 
@@ -210,9 +271,19 @@ TEST(RankUpdate, BetaZeroClearsSpecialsAndNanAlphaComputes) {
 }
 
 // The serial SYR2K method: the full work array and the blocked one give
-// the same bits, exact on integers and on random data alike.
+// the same bits, exact on integers and on random data alike. The block
+// width follows the work limit in multiples of 256 columns: 256 at the
+// least (one block here), else as many as the limit holds (540 columns of
+// 1100 give blocks of 512, 512, 76).
 TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
-  for (Shape s : {Shape{true, false, 150, 70}, Shape{false, true, 131, 200}}) {
+  struct Case {
+    Shape s;
+    std::size_t limit;
+  };
+  for (Case c : {Case{{true, false, 150, 70}, 0}, Case{{false, true, 131, 200}, 0},
+                 Case{{true, true, 1100, 40}, 540 * 2 * 1100 * sizeof(double)},
+                 Case{{false, false, 1100, 33}, 540 * 2 * 1100 * sizeof(double)}}) {
+    const Shape s = c.s;
     Problem<double> full(s), blocked(s);
     ASSERT_TRUE(qm::l3::syr2k_serial<double>(full.uplo(), full.trans(), s.N, s.K, 2.0,
                                              full.A.data(), full.A.ld, full.B.data(), full.B.ld,
@@ -220,7 +291,7 @@ TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
     ASSERT_TRUE(qm::l3::syr2k_serial<double>(blocked.uplo(), blocked.trans(), s.N, s.K, 2.0,
                                              blocked.A.data(), blocked.A.ld, blocked.B.data(),
                                              blocked.B.ld, -1.0, blocked.C.data(), blocked.C.ld, 1,
-                                             /*full_limit=*/0));
+                                             c.limit));
     full.expect(2.0, -1.0, true);
     blocked.expect(2.0, -1.0, true);
 
@@ -231,7 +302,7 @@ TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
     qm::l3::syr2k_serial<double>(rf.uplo(), rf.trans(), s.N, s.K, 0.75, rf.A.data(), rf.A.ld,
                                  rf.B.data(), rf.B.ld, 0.5, rf.C.data(), rf.C.ld, 1);
     qm::l3::syr2k_serial<double>(rb.uplo(), rb.trans(), s.N, s.K, 0.75, rb.A.data(), rb.A.ld,
-                                 rb.B.data(), rb.B.ld, 0.5, rb.C.data(), rb.C.ld, 1, 0);
+                                 rb.B.data(), rb.B.ld, 0.5, rb.C.data(), rb.C.ld, 1, c.limit);
     for (int j = 0; j < s.N; ++j)
       for (int i = 0; i < s.N; ++i)
         if (s.upper ? i <= j : i >= j) ASSERT_EQ(rf.C.get(i, j), rb.C.get(i, j)) << i << "," << j;

@@ -26,6 +26,7 @@
 #include "common/defs.h"
 #include "kernels/contract.h"
 #include "kernels/sse3/set.h"
+#include "kernels/wide/sympack.h"
 #include "simd/isa.h"
 
 namespace qm::wide {
@@ -101,34 +102,6 @@ struct Engine {
       if (c < NR)
         for (int k = 0; k < kb; ++k)
           for (int j = c; j < NR; ++j) p[static_cast<idx>(k) * NR + j] = T(0);
-    }
-    return p;
-  }
-
-  // S(r, c) of a symmetric matrix held as one triangle of A, from the side
-  // that stores it: D = &A(r0, c0), Tr = &A(c0, r0), (i, k) local.
-  template <bool Upper>
-  static T sym_at(int r0, int c0, int i, int k, const T *D, const T *Tr, idx ld) {
-    const bool stored = Upper ? r0 + i <= c0 + k : r0 + i >= c0 + k;
-    return stored ? get(D + i + k * ld) : get(Tr + k + i * ld);
-  }
-  template <bool Upper>
-  static T *pack_sym_a(int mb, int kb, int i0, int k0, const T *D, const T *Tr, int lda, T *p) {
-    for (int s0 = 0; s0 < mb; s0 += MR, p += static_cast<idx>(MR) * kb) {
-      const int r = std::min(MR, mb - s0);
-      for (int k = 0; k < kb; ++k)
-        for (int i = 0; i < MR; ++i)
-          p[static_cast<idx>(k) * MR + i] = i < r ? sym_at<Upper>(i0, k0, s0 + i, k, D, Tr, lda) : T(0);
-    }
-    return p;
-  }
-  template <bool Upper>
-  static T *pack_sym_b(int kb, int n, int k0, int c0, const T *D, const T *Tr, int lda, T *p, T s) {
-    for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb) {
-      const int c = std::min(NR, n - j0);
-      for (int k = 0; k < kb; ++k)
-        for (int j = 0; j < NR; ++j)
-          p[static_cast<idx>(k) * NR + j] = j < c ? s * sym_at<Upper>(k0, c0, k, j0 + j, D, Tr, lda) : T(0);
     }
     return p;
   }
@@ -230,6 +203,7 @@ struct Engine {
   // The full record: every slot depends on the register block, so the
   // overlay replaces the whole baseline.
   static kernels::KernelSet<T> make(int mc, int kc, int nc) {
+    using Sym = SymPack<Engine, T, NR>;
     kernels::KernelSet<T> s;
     s.isa = Isa::name;
     s.mr = MR, s.nr = NR;
@@ -240,9 +214,10 @@ struct Engine {
     for (int al = 0; al < 2; ++al) {
       s.pack_a[0][al] = pack_a<false>, s.pack_a[1][al] = pack_a<true>;
       s.pack_b[0][al] = pack_b<false>, s.pack_b[1][al] = pack_b<true>;
-      s.pack_sym_a[0][al] = pack_sym_a<false>, s.pack_sym_a[1][al] = pack_sym_a<true>;
-      s.pack_sym_b[0][al] = pack_sym_b<false>, s.pack_sym_b[1][al] = pack_sym_b<true>;
+      s.pack_sym_a[0][al] = Sym::template pack_sym_a<false>, s.pack_sym_a[1][al] = Sym::template pack_sym_a<true>;
+      s.pack_sym_b[0][al] = Sym::template pack_sym_b<false>, s.pack_sym_b[1][al] = Sym::template pack_sym_b<true>;
     }
+    s.b_from_a = Sym::b_from_a;
     s.unaligned_c = {plain<group<false>>, group<true>, plain<single<false>>, single<true>};
     s.aligned_c = s.unaligned_c;  // the kernels take any C, m and k
     s.c_aligned = any_c;

@@ -35,7 +35,16 @@ void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int l
     leaf(N, K, alpha, X, ldX, Y, ldY, beta, C, ldc);
     return;
   }
-  const int N1 = N / 2, N2 = N - N1, h = nthreads / 2;
+  // Every element gets the same arithmetic whichever piece computes it
+  // (GEMM tiles and triangle workers run the same kernels over the same
+  // k-blocks), so the thread split decides only speed. Halving the count
+  // for the square and quartering it for the halves, with the halves run
+  // inline at 2 or 3 threads, left one thread with both big leaves of a
+  // level while the 1-thread square of the same size ran beside it: a
+  // critical path near twice the even share. Here each square takes the
+  // level's whole count and each half half of it, always as tasks, so
+  // the queue gets pieces small enough to keep every worker busy.
+  const int N1 = N / 2, N2 = N - N1, h = nthreads;
   const bool up = Uplo == CblasUpper, tr = Trans != CblasNoTrans;
   const idx lx = ldX, ly = ldY, lc = ldc;
 
@@ -51,12 +60,7 @@ void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int l
 
   const T *x2 = X + (tr ? N2 * lx : N2), *y2 = Y + (tr ? N2 * ly : N2);
   T *c2 = C + N2 * (lc + 1);
-  if (nthreads == 2 || nthreads == 3) {
-    leaf(N1, K, alpha, X, ldX, Y, ldY, beta, C, ldc);
-    leaf(N1, K, alpha, x2, ldX, y2, ldY, beta, c2, ldc);
-    return;
-  }
-  const int t = nthreads > 3 ? nthreads / 4 : 1;
+  const int t = nthreads > 1 ? nthreads / 2 : 1;
   platform::group_async(group, [=] {
     rank_update_r<T>(Uplo, Trans, N1, K, alpha, X, ldX, Y, ldY, beta, C, ldc, t, group);
   });

@@ -3,10 +3,9 @@
 // (A, B, beta) and then (B, A, 1), each waited for.
 //
 // The recursion cuts a triangle of order N >= 64 into the off-diagonal
-// N2 x N2 square (a task running the GEMM driver on half the threads; for
-// odd N it owns the middle diagonal element) and two half triangles of
-// order N1 (a quarter of the threads each as tasks, or inline on the
-// current thread at 2 or 3 threads). Every task submits its children to
+// N2 x N2 square (a task running the GEMM driver on the level's threads;
+// for odd N it owns the middle diagonal element) and two half triangles of
+// order N1 (tasks with half the threads each). Every task submits its children to
 // the call's one group before it ends, so one wait covers a whole pass;
 // the GEMM inside a square task waits on its own group from inside the
 // task, which the work queue's helping wait makes safe on any pool.
@@ -42,8 +41,10 @@ void syr2k_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, c
 // C = (C*beta + W) + W^T over the triangle. W is N x N when that is at
 // most kFullWorkBytes and can be had, else it is formed a block of columns
 // at a time with the same arithmetic. False (reported, C unchanged) when
-// not even a block can be had.
-inline constexpr std::size_t kFullWorkBytes = std::size_t{64} << 20;
+// not even a block can be had. The limit keeps W whole up to order 5792
+// in double (8192 in single): the blocked form, which repacks the operands
+// once per block, measured 10-25% slower at 4096 on the wide sets.
+inline constexpr std::size_t kFullWorkBytes = std::size_t{256} << 20;
 template <class T>
 bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
                   int ldb, T beta, T *C, int ldc, int nthreads, std::size_t full_limit = kFullWorkBytes);

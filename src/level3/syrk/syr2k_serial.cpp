@@ -14,7 +14,11 @@ template <class T>
 constexpr const char *kPath =
     sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dsyr2k" : "BLAS/Tuned/Packed Level 3/ssyr2k";
 
-// Columns per block when W is formed a block at a time.
+// Columns per block when W is formed a block at a time: the fewest
+// blocks the work limit allows (each block repacks the whole of L and R),
+// in multiples of kBlockCols, which is also the width tried when that
+// fails. Block edges on those multiples keep every register block where
+// the full W has it, so the bits are the same on every kernel set.
 constexpr int kBlockCols = 256;
 
 // C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i); beta 0 never reads C. C may
@@ -22,6 +26,27 @@ constexpr int kBlockCols = 256;
 template <class T>
 T combine(T c, T beta, T w, T wt) {
   return (beta == T(0) ? w : c * beta + w) + wt;
+}
+
+// combine() over the triangle's elements of columns j0 .. j1-1, with
+// W(i, j) = P[(i - pr) + (j - pc)*ldp] and W(j, i) = Q[(j - qr) + (i - qc)*ldq].
+// Square tiles, so the transposed reads of Q stay within a few pages.
+template <class T>
+void combine_columns(bool up, idx n, idx j0, idx j1, T beta, T *C, idx ldc, const T *P, idx pr,
+                     idx pc, idx ldp, const T *Q, idx qr, idx qc, idx ldq) {
+  constexpr idx kTile = 32;
+  for (idx jb = j0; jb < j1; jb += kTile) {
+    const idx je = std::min(j1, jb + kTile);
+    // Rows of the triangle in these columns: 0 .. je-1 (upper) or jb .. n-1 (lower).
+    for (idx ib = up ? 0 : jb; ib < (up ? je : n); ib += kTile) {
+      const idx ie = std::min(up ? je : n, ib + kTile);
+      for (idx j = jb; j < je; ++j)
+        for (idx i = std::max(ib, up ? idx{0} : j); i < std::min(ie, up ? j + 1 : n); ++i) {
+          T *c = C + i + j * ldc;
+          st(c, combine(ld(c), beta, P[(i - pr) + (j - pc) * ldp], Q[(j - qr) + (i - qc) * ldq]));
+        }
+    }
+  }
 }
 
 }  // namespace
@@ -40,19 +65,21 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
   if (full <= full_limit / sizeof(T)) {
     if (T *W = static_cast<T *>(platform::ws_malloc(full * sizeof(T)))) {
       gemm_mt<T>(ta, tb, N, N, K, alpha, A, lda, B, ldb, T(0), W, N, nthreads);
-      for (idx j = 0; j < n; ++j)
-        for (idx i = up ? 0 : j; i < (up ? j + 1 : n); ++i) {
-          T *c = C + i + j * lc;
-          st(c, combine(ld(c), beta, W[i + j * n], W[j + i * n]));
-        }
+      combine_columns<T>(up, n, 0, n, beta, C, lc, W, 0, 0, n, W, 0, 0, n);
       platform::ws_free(W);
       return true;
     }
   }
   // A block of columns j0..j1-1 of the triangle with its rows r0..r1-1:
   // P(i, j) = W(i, j) and Q(j, i) = W(j, i), each formed as W would be.
-  const int bw = std::min(N, kBlockCols);
-  T *P = static_cast<T *>(platform::ws_malloc(2 * static_cast<std::size_t>(n) * bw * sizeof(T)));
+  const std::size_t per_col = 2 * static_cast<std::size_t>(n) * sizeof(T);
+  const idx fit = static_cast<idx>(full_limit / per_col) / kBlockCols * kBlockCols;
+  idx bw = std::min<idx>(n, std::max<idx>(kBlockCols, fit));
+  T *P = static_cast<T *>(platform::ws_malloc(per_col * static_cast<std::size_t>(bw)));
+  if (P == nullptr && bw > kBlockCols) {
+    bw = std::min<idx>(n, kBlockCols);
+    P = static_cast<T *>(platform::ws_malloc(per_col * static_cast<std::size_t>(bw)));
+  }
   if (P == nullptr) {
     report_internal({kPath<T>, "work != NULL", __LINE__});
     return false;
@@ -64,11 +91,7 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
     const int hi = static_cast<int>(h), wi = static_cast<int>(w);
     gemm_mt<T>(ta, tb, hi, wi, K, alpha, rows_a(r0), lda, rows_b(j0), ldb, T(0), P, hi, nthreads);
     gemm_mt<T>(ta, tb, wi, hi, K, alpha, rows_a(j0), lda, rows_b(r0), ldb, T(0), Q, wi, nthreads);
-    for (idx j = j0; j < j1; ++j)
-      for (idx i = up ? 0 : j; i < (up ? j + 1 : n); ++i) {
-        T *c = C + i + j * lc;
-        st(c, combine(ld(c), beta, P[(i - r0) + (j - j0) * h], Q[(j - j0) + (i - r0) * w]));
-      }
+    combine_columns<T>(up, n, j0, j1, beta, C, lc, P, r0, j0, h, Q, j0, r0, w);
   }
   platform::ws_free(P);
   return true;

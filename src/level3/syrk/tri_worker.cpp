@@ -41,6 +41,7 @@ struct Sweep {
   idx ldc;
   idx i0;
   int mb;
+  idx n;  // order of the triangle
 
   // Columns c0 .. c0+w-1 (w == nr: the group kernel; fewer: single columns).
   void columns(idx c0, int w, const T *Bg) const {
@@ -61,46 +62,58 @@ struct Sweep {
       const idx s = round_down(lo, mr);
       const idx e = std::min<idx>(mb, s + round_up(hi - s, mr));
       if (e > s) diagonal(s, e, c0, w, Bg);
+      // The next group's strip comes first in its columns: have its lines
+      // of C on the way while the rows below run.
+      warm(c0 + w, w);
       if (e < mb) straight(e, mb, c0, w, Bg);
+    }
+  }
+
+  void warm(idx c0, int w) const {
+    constexpr int line = 64 / sizeof(T);
+    const idx r0 = round_down(c0 - i0, ks.mr), r1 = std::min<idx>(mb, r0 + 2 * ks.mr);
+    for (idx c = c0; c < std::min<idx>(n, c0 + w); ++c)
+      for (idx r = r0; r < r1; r += line) __builtin_prefetch(C + i0 + r + c * ldc, 1);
+  }
+
+  // The kernel for rows r0 .. r0+h-1 of the block and w columns into out:
+  // the group or single-column form, Scale in the first k-block.
+  void kernel(idx r0, int h, int w, const T *Bg, T *out, int ld) const {
+    const T *A = Ap + r0 * kb;
+    if (w == ks.nr) {
+      if (first) kset.group_scale(A, Bg, out, ld, h, w, kb, beta);
+      else kset.group(A, Bg, out, ld, h, w, kb);
+    } else {
+      if (first) kset.single_scale(A, Bg, out, ld, h, w, kb, beta);
+      else kset.single(A, Bg, out, ld, h, w, kb);
     }
   }
 
   // Rows r0 .. r1-1 lie wholly in the triangle: straight into C.
   void straight(idx r0, idx r1, idx c0, int w, const T *Bg) const {
-    const T *A = Ap + r0 * kb;
-    T *Cp = C + i0 + r0 + c0 * ldc;
-    const int h = static_cast<int>(r1 - r0), ld = static_cast<int>(ldc);
-    if (w == ks.nr) {
-      if (first) kset.group_scale(A, Bg, Cp, ld, h, w, kb, beta);
-      else kset.group(A, Bg, Cp, ld, h, w, kb);
-    } else {
-      if (first) kset.single_scale(A, Bg, Cp, ld, h, w, kb, beta);
-      else kset.single(A, Bg, Cp, ld, h, w, kb);
-    }
+    kernel(r0, static_cast<int>(r1 - r0), w, Bg, C + i0 + r0 + c0 * ldc, static_cast<int>(ldc));
   }
 
-  // Rows r0 .. r1-1 cross the diagonal: through the scratch block, storing
-  // only the triangle's elements.
+  // Rows r0 .. r1-1 cross the diagonal: through the scratch block, which
+  // holds the triangle's elements of C (zeros elsewhere) while the same
+  // kernel that would run on C runs on it; only the triangle goes back.
   void diagonal(idx r0, idx r1, idx c0, int w, const T *Bg) const {
     alignas(64) T scratch[kScratchLd * kScratchCols];
     const int h = static_cast<int>(r1 - r0);
+    auto stored = [&](int r, int c) {
+      const idx gr = i0 + r0 + r, gc = c0 + c;
+      return Upper ? gr <= gc : gr >= gc;
+    };
+    // beta 0 never reads C (the Scale kernel stores the sum alone).
+    const bool read_c = !first || beta != T(0);
     for (int c = 0; c < w; ++c)
-      for (int r = 0; r < h; ++r) scratch[r + c * kScratchLd] = T(0);
-    const T *A = Ap + r0 * kb;
-    if (w == ks.nr) kset.group(A, Bg, scratch, kScratchLd, h, w, kb);
-    else kset.single(A, Bg, scratch, kScratchLd, h, w, kb);
-    for (int c = 0; c < w; ++c) {
-      const idx gc = c0 + c;
-      for (int r = 0; r < h; ++r) {
-        const idx gr = i0 + r0 + r;
-        if (Upper ? gr > gc : gr < gc) continue;
+      for (int r = 0; r < h; ++r)
         // C may hold its elements at any 4-byte boundary.
-        T *out = C + gr + gc * ldc;
-        const T v = scratch[r + c * kScratchLd];
-        if (!first) st(out, ld(out) + v);
-        else st(out, beta == T(0) ? v : ld(out) * beta + v);
-      }
-    }
+        scratch[r + c * kScratchLd] = read_c && stored(r, c) ? ld(C + i0 + r0 + r + (c0 + c) * ldc) : T(0);
+    kernel(r0, h, w, Bg, scratch, kScratchLd);
+    for (int c = 0; c < w; ++c)
+      for (int r = 0; r < h; ++r)
+        if (stored(r, c)) st(C + i0 + r0 + r + (c0 + c) * ldc, scratch[r + c * kScratchLd]);
   }
 };
 
@@ -124,6 +137,11 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
   const auto pack_a = ks.pack_a[Trans][Aligned];
   const auto pack_b = ks.pack_b[!Trans][Aligned];
 
+  // SYRK (B is A): each A block also gives the B groups of its own rows,
+  // so A is read once per k-block. Upper block rows take the columns from
+  // their own on, so they run bottom-up to find those groups made.
+  const bool derive = ks.b_from_a != nullptr && B == A && ldb == lda;
+
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, N - j0));
     const int groups = nb / ks.nr, rest = nb % ks.nr;
@@ -131,16 +149,34 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
     // mc boundaries for every panel.
     const idx i_begin = Upper ? 0 : j0 / ks.mc * ks.mc;
     const idx i_end = Upper ? std::min<idx>(N, j0 + nb) : N;
+    const idx blocks = (i_end - i_begin + ks.mc - 1) / ks.mc;
     for (idx k0 = 0; k0 < K; k0 += ks.kc) {
       const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
       const idx gstride = ks.b_group_elems(kb);
-      pack_b(kb, nb, at<!Trans>(B, ldb, k0, j0), ldb, Bp, alpha);
-      for (idx i0 = i_begin; i0 < i_end; i0 += ks.mc) {
+      if (!derive) pack_b(kb, nb, at<!Trans>(B, ldb, k0, j0), ldb, Bp, alpha);
+      for (idx b = 0; b < blocks; ++b) {
+        const idx i0 = i_begin + (derive && Upper ? blocks - 1 - b : b) * ks.mc;
         const int mb = static_cast<int>(std::min<idx>(ks.mc, N - i0));
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
         pack_a(mb, kb, at<Trans>(A, lda, i0, k0), lda, Ap);
+        if (derive) {
+          // The groups this block row is the first to use: those that end
+          // in it (upper) or start in it (lower). One that also reaches
+          // into a neighbouring block row is packed from A.
+          for (int g = 0; g < groups + (rest ? 1 : 0); ++g) {
+            const idx c0 = j0 + static_cast<idx>(g) * ks.nr;
+            const int w = g < groups ? ks.nr : rest;
+            const idx key = Upper ? c0 + w - 1 : c0;
+            if (key < i0 || key >= i0 + mb) continue;
+            T *Bg = Bp + g * gstride;
+            if (c0 >= i0 && c0 + w <= i0 + mb)
+              ks.b_from_a(Ap, kb, static_cast<int>(c0 - i0), w, Bg, alpha);
+            else
+              ks.pack_b[!Trans][false](kb, w, at<!Trans>(B, ldb, k0, c0), ldb, Bg, alpha);
+          }
+        }
         const Sweep<T, Upper> sw{ks, aligned_c ? ks.aligned_c : ks.unaligned_c, Ap, kb, k0 == 0,
-                                 beta, C, ldc, i0, mb};
+                                 beta, C, ldc, i0, mb, N};
         for (int g = 0; g < groups; ++g)
           sw.columns(j0 + static_cast<idx>(g) * ks.nr, ks.nr, Bp + g * gstride);
         if (rest) sw.columns(j0 + static_cast<idx>(groups) * ks.nr, rest, Bp + groups * gstride);

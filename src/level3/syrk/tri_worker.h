@@ -6,11 +6,13 @@
 //
 // Blocking as in the GEMM tile workers (B panels of nc columns by kc rows
 // with alpha folded in, A blocks of mc rows), from the active kernel set.
-// A column group that crosses the diagonal is computed into a zeroed
-// scratch block of whole register strips, and only its triangle elements
-// are stored: C*beta + scratch in the first k-block (scratch alone when
-// beta is 0, which never reads C), C + scratch afterwards, so every element
-// gets exactly what a Scale or plain kernel would give it.
+// A column group that crosses the diagonal runs on a scratch block of
+// whole register strips holding the triangle's elements of C (zeros for
+// the rest), with the kernel C itself would get (Scale in the first
+// k-block, plain after), and only the triangle goes back: every element
+// gets exactly what it gets in a GEMM tile, so the bits do not depend on
+// how the recursion cut the triangle. On the baseline set this is the
+// C*beta + scratch, C + scratch rule of the SSE kernels.
 //
 // The work buffer is bounded by the block sizes; when it cannot be had the
 // failure is reported and the triangle is left as it was.
