@@ -27,7 +27,7 @@ TrmmPanel<T> strip_panel(bool left, bool upper, bool trans) {
 
 template <class T>
 void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, const T *A, int lda,
-             T *B, int ldb) {
+             T *B, int ldb, int nthreads) {
   if (M <= 0 || N <= 0) return;
   if (alpha == T(0)) return matrix::ptgezero<T>(M, N, B, ldb);
   const bool left = Side == CblasLeft;
@@ -38,7 +38,7 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
     });
     return;
   }
-  const StripSplit sp = MT_stripSplit(D, MORVA_NTHREADS());
+  const StripSplit sp = strip_layout(D, nthreads >= 1 ? nthreads : MORVA_NTHREADS());
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrmmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
   run_strips(left, sp.p, task, [&](T *Bk, int width) {
@@ -52,8 +52,8 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
 }
 
 template void trmm_mt<float>(int, int, int, int, int, int, float, const float *, int, float *,
-                             int);
+                             int, int);
 template void trmm_mt<double>(int, int, int, int, int, int, double, const double *, int, double *,
-                              int);
+                              int, int);
 
 }  // namespace qm::tri

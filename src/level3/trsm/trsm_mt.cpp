@@ -38,7 +38,7 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
   }
   const bool left = Side == CblasLeft;
   const int D = left ? N : M;
-  const StripSplit sp = MT_stripSplit(D, nthreads);
+  const StripSplit sp = strip_layout(D, nthreads);
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrsmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
   run_strips(left, sp.p, task, [&](T *Bk, int width) {
