@@ -13,9 +13,11 @@
 #include <algorithm>
 
 #include "kernels/sse3/trsm_leaf.h"
+#include "kernels/tri_leaf_lanes.h"
 #include "level3/gemm/gemm_mt.h"
 #include "common/unaligned.h"
 #include "platform/workspace.h"
+#include "simd/sse3.h"
 
 namespace qm::tri {
 
@@ -23,7 +25,10 @@ inline constexpr int kTrsmBlock = 32, kTrsmChunk = 64;
 
 template <class T, Case C>
 void trsm_dispatch(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
-  sse3::trsm_leaf<T, C>(M, N, alpha, A, lda, B, ldb);
+  if constexpr (sizeof(T) == 8)
+    kernels::lanes::dtrsm_leaf<simd::Sse3, C>(M, N, alpha, A, lda, B, ldb);
+  else
+    sse3::trsm_leaf<T, C>(M, N, alpha, A, lda, B, ldb);
 }
 
 template <Case C, bool Unit>
