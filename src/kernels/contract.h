@@ -77,6 +77,13 @@ template <class T>
 using PackSymB = T *(*)(int kb, int n, int k0, int c0, const T *D, const T *Tr, int lda, T *panel,
                         T s);
 
+// A triangular leaf of one case (TRSM: op(A)*X = alpha*B or X*op(A) =
+// alpha*B; TRMM: B := alpha*op(A)*B or alpha*B*op(A)), in place on the
+// calling thread. Every set's leaves give the baseline's bits: only speed
+// may differ between sets.
+template <class T>
+using TriLeaf = void (*)(int M, int N, T alpha, const T *A, int lda, T *B, int ldb);
+
 // The four kernels a tile worker holds at a time.
 template <class T>
 struct GebpKernels {
@@ -108,6 +115,9 @@ struct KernelSet {
   // May a tile of this case take the aligned packers (and have no single columns)?
   bool (*tile_aligned)(bool transA, bool transB, int m, int n, const T *A, int lda, const T *B,
                        int ldb) = nullptr;
+
+  // By tri::Case::index() (Side, Uplo, Trans, Diag).
+  TriLeaf<T> trsm_leaf[16] = {}, trmm_leaf[16] = {};
 };
 
 // A copy of `base` with every slot that `wide` fills replaced. A wider set
@@ -135,6 +145,7 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
     take(dst->single, src->single), take(dst->single_scale, src->single_scale);
   }
   take(s.c_aligned, wide.c_aligned), take(s.tile_aligned, wide.tile_aligned);
+  for (int c = 0; c < 16; ++c) take(s.trsm_leaf[c], wide.trsm_leaf[c]), take(s.trmm_leaf[c], wide.trmm_leaf[c]);
   return s;
 }
 

@@ -169,10 +169,12 @@ TEST(TriBlocks, CopyingBlockRoutineGivesTheSameBits) {
 
 namespace {
 
-// The case dispatcher's leaf runs the free positions in vector lanes: per
-// element the scalar leaf's steps, so its bits, for every case, odd and
-// even orders, free sizes around its chunk and vector widths, odd leading
-// dimensions and orders beyond its buffer (the scalar leaf itself).
+// The case routines run the kernel set's leaves, with the free positions
+// in vector lanes: per element the baseline's steps, so its bits (TRSM:
+// the scalar leaf's; TRMM: the baseline set's, whose order the worked
+// examples above check), for every case, odd and even orders, free sizes
+// around the chunks and vector widths, odd leading dimensions and orders
+// beyond the TRSM buffer.
 template <int Code>
 void lanes_match_scalar() {
   constexpr qm::tri::Case C{bool(Code & 8), bool(Code & 4), bool(Code & 2), bool(Code & 1)};
@@ -187,6 +189,17 @@ void lanes_match_scalar() {
       qm::sse3::dtrsm_leaf<C>(M, N, 0.75, A.data(), lda, B2.data(), ldb);
       ASSERT_EQ(0, std::memcmp(B1.data(), B2.data(), B1.size() * sizeof(double)))
           << "case " << Code << " order " << t << " free " << f;
+      auto D1 = B0, D2 = B0;
+      qm::tri::trmm_forward<double, C>(M, N, 0.75, A.data(), lda, D1.data(), ldb);
+      qm::sse3::trmm_leaf<double, C>(M, N, 0.75, A.data(), lda, D2.data(), ldb);
+      ASSERT_EQ(0, std::memcmp(D1.data(), D2.data(), D1.size() * sizeof(double)))
+          << "trmm case " << Code << " order " << t << " free " << f;
+      std::vector<float> F0(B0.begin(), B0.end()), Af(A.begin(), A.end());
+      auto F1 = F0, F2 = F0;
+      qm::tri::trmm_forward<float, C>(M, N, 0.75f, Af.data(), lda, F1.data(), ldb);
+      qm::sse3::trmm_leaf<float, C>(M, N, 0.75f, Af.data(), lda, F2.data(), ldb);
+      ASSERT_EQ(0, std::memcmp(F1.data(), F2.data(), F1.size() * sizeof(float)))
+          << "strmm case " << Code << " order " << t << " free " << f;
     }
 }
 
@@ -195,7 +208,7 @@ void all_lanes_match(std::integer_sequence<int, Codes...>) {
   (lanes_match_scalar<Codes>(), ...);
 }
 
-TEST(TriLeaves, DoubleLanesGiveTheScalarBits) {
+TEST(TriLeaves, EverySetsLeavesGiveTheBaselineBits) {
   all_lanes_match(std::make_integer_sequence<int, 16>{});
 }
 

@@ -19,17 +19,18 @@
 
 namespace qm::sse3 {
 
-template <tri::Case C>
+template <tri::Case C, class Isa = simd::Baseline>
 struct SolveOrder {
   int T;
   int at(int s) const { return C.lower() ? s : T - 1 - s; }  // s-th unknown solved
 };
 
-template <tri::Case C>
+// Isa tags the instance (the lanes leaf of a wider set falls back to it).
+template <tri::Case C, class Isa = simd::Baseline>
 void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B, int ldb) {
-  const tri::View<double, C> v{A, lda, B, ldb};
+  const tri::View<double, C, Isa> v{A, lda, B, ldb};
   const int T = C.left ? M : N, F = C.left ? N : M;
-  const SolveOrder<C> o{T};
+  const SolveOrder<C, Isa> o{T};
   int s0 = 0;
   if (T % 2) {
     const int d = o.at(0);

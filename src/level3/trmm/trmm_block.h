@@ -1,6 +1,7 @@
 // TRMM case forwarders and diagonal-block routines (serial).
 //
-// A forwarder multiplies a whole problem with its case's leaf. A block
+// A forwarder multiplies a whole problem with its case's leaf (the kernel
+// set's; every set's leaf gives the same bits). A block
 // routine walks its triangle in pieces of 16 in the order that keeps the
 // inputs it still needs (suffix cases forward, prefix cases backward):
 // each piece first adds alpha * coupling * (its unchanged rows or columns)
@@ -14,7 +15,8 @@
 
 #include <algorithm>
 
-#include "kernels/sse3/trmm_leaf.h"
+#include "kernels/contract.h"
+#include "kernels/tri_case.h"
 #include "level3/gemm/tile.h"
 
 namespace qm::tri {
@@ -23,7 +25,7 @@ inline constexpr int kTrmmPiece = 16;
 
 template <class T, Case C>
 void trmm_forward(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
-  sse3::trmm_leaf<T, C>(M, N, alpha, A, lda, B, ldb);
+  kernels::active_set<T>().trmm_leaf[C.index()](M, N, alpha, A, lda, B, ldb);
 }
 
 template <class T, Case C>
