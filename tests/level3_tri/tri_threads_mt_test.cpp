@@ -52,9 +52,9 @@ TEST(TriThreads, SameBitsForEveryThreadCount) {
 // to whole fours, so odd pairs, leftover columns and rows and the Level 2
 // tails would all fall inside a strip): every count gives one strip's bits.
 template <class T>
-void same_bits_random(bool solve, int D) {
+void same_bits_random(bool solve, int D, int order = 150) {
   for (const TriCase &c : all_cases()) {
-    const int m = c.left() ? 150 : D, n = c.left() ? D : 150, k = c.left() ? m : n;
+    const int m = c.left() ? order : D, n = c.left() ? D : order, k = c.left() ? m : n;
     TMat<T> A(k, k, k + 1);
     fill_triangle(A, c, 7, false);
     auto run = [&](int t) {
@@ -84,6 +84,16 @@ TEST(TriThreads, SameBitsForOddStripWidths) {
   for (bool solve : {true, false}) {
     same_bits_random<double>(solve, 230);
     same_bits_random<float>(solve, 230);
+  }
+}
+
+// A long triangle and a narrow split dimension (one or two strips): the
+// strips' update row panels spread over the other threads, the TRMM no
+// longer one long leaf; still one thread's bits.
+TEST(TriThreads, SameBitsForTallSkinnyProblems) {
+  for (bool solve : {true, false}) {
+    same_bits_random<double>(solve, 20, 700);
+    same_bits_random<float>(solve, 44, 530);
   }
 }
 

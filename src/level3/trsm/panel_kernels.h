@@ -1,9 +1,14 @@
-// What the TRSM and TRMM panel drivers share: their workspace (one A block
-// and one B panel in the kernel set's layouts) and the sweep of the set's
-// block-panel kernels over the column groups of one row panel.
+// What the TRSM and TRMM panel drivers share: their workspace (A blocks
+// and one B panel in the kernel set's layouts), the walk over the row
+// panels of an update and the sweep of the set's block-panel kernels over
+// the column groups of one row panel.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
 #include "kernels/contract.h"
+#include "platform/work_queue.h"
 #include "platform/workspace.h"
 
 namespace qm::tri {
@@ -12,20 +17,44 @@ template <class T>
 struct PanelSpace {
   platform::Aligned<T> block;
   T *a = nullptr, *b = nullptr;
-  // A area for p x p blocks of A, B area for a p-deep panel of n columns.
-  PanelSpace(const kernels::KernelSet<T> &ks, int p, int n) {
+  idx a_span = 0;
+  int areas = 1;
+  // A area for p x p blocks of A, B area for a p-deep panel of n columns;
+  // `areas` A areas for row panels updated at once (one if more cannot
+  // be had).
+  PanelSpace(const kernels::KernelSet<T> &ks, int p, int n, int want_areas = 1) {
     const idx ae = ks.a_panel_elems(p, p);
     const idx al = static_cast<idx>(ks.align / sizeof(T));
-    const idx a_span = (ae + al - 1) / al * al;
-    block = platform::ws_aligned<T>(static_cast<std::size_t>(a_span + ks.b_panel_elems(p, n)),
-                                    ks.align);
-    if (block) a = block.data, b = block.data + a_span;
+    a_span = (ae + al - 1) / al * al;
+    for (areas = want_areas > 1 ? want_areas : 1;; areas = 1) {
+      block = platform::ws_aligned<T>(
+          static_cast<std::size_t>(a_span * areas + ks.b_panel_elems(p, n)), ks.align);
+      if (block || areas == 1) break;
+    }
+    if (block) a = block.data, b = block.data + a_span * areas;
   }
+  T *area(int i) const { return a + a_span * i; }
   PanelSpace(const PanelSpace &) = delete;
   PanelSpace &operator=(const PanelSpace &) = delete;
   ~PanelSpace() { platform::ws_free(block.raw); }
   explicit operator bool() const { return bool(block); }
 };
+
+// fn(r, A area) for the row panels r < n of one update: in order on this
+// thread, or spread over the space's A areas on the work queue (a strip
+// narrower than its share of threads). Row panels are disjoint and each is
+// computed by the same calls either way, so the bits are the same.
+template <class T, class F>
+void row_panels(const PanelSpace<T> &ws, int n, F &&fn) {
+  const int g = std::min(ws.areas, n);
+  if (g <= 1) {
+    for (int r = 0; r < n; ++r) fn(r, ws.a);
+    return;
+  }
+  platform::apply(static_cast<std::size_t>(g), [&](std::size_t t) {
+    for (int r = static_cast<int>(t); r < n; r += g) fn(r, ws.area(static_cast<int>(t)));
+  });
+}
 
 // C(0:mb, 0:n) += Apanel * Bpanel, or beta*C + ... with scale; the aligned
 // kernels only where their conditions hold for this call.
