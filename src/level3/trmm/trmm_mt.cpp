@@ -49,15 +49,15 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
   const StripSplit sp = strip_layout(D, threads);
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrmmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
-  // Fewer strips than threads: a Left strip's updates spread over its share.
-  const int inner = left ? std::max(1, threads / sp.p) : 1;
+  // Fewer strips than threads: a strip's updates spread over its share.
+  const int inner = std::max(1, threads / sp.p);
   run_strips(left, sp.p, task, [&](T *Bk, int width) {
     if (left)
       panel(task.TransA, task.Diag, task.K, width, task.K, task.alpha, task.A, task.lda, Bk,
             task.ldb, Bk, task.ldb, inner);
     else
       panel(task.TransA, task.Diag, width, task.K, task.K, task.alpha, Bk, task.ldb, task.A,
-            task.lda, Bk, task.ldb, 1);
+            task.lda, Bk, task.ldb, inner);
   });
 }
 

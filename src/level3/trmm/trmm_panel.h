@@ -20,7 +20,8 @@ constexpr int trmm_panel_size() {
   return !Left && sizeof(T) == 4 ? 64 : 128;
 }
 
-// inner: threads a Left strip may spread its updates' row panels over.
+// inner: threads a strip may spread its updates over (Left: row panels;
+// Right: column ranges).
 template <class T, Case C>
 void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *B, int ldb,
                 int inner = 1) {
@@ -50,14 +51,8 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
     } else {
       const int j0 = fwd ? 0 : e, cnt = fwd ? k0 : N - e;  // columns already final
       if (cnt > 0) {
-        const T *op = C.trans ? Aat(j0, k0) : Aat(k0, j0);
-        ks.pack_b[C.trans][b_pack_aligned(ks, C.trans, cnt, op, lda)](kb, cnt, op, lda, ws.b, alpha);
-        for (int i = 0; i < M; i += P) {
-          const int mb = std::min(P, M - i);
-          const T *blk = Bat(i, k0);
-          ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
-          sweep_columns(ks, ws.a, ws.b, Bat(i, j0), ldb, mb, cnt, kb, false, T(0));
-        }
+        right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, P, false,
+                     T(0));
       }
       trmm_block<T, C>(Diag, M, kb, alpha, Aat(k0, k0), lda, Bat(0, k0), ldb);
     }

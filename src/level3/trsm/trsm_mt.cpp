@@ -45,15 +45,15 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
   const StripSplit sp = strip_layout(D, nthreads);
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrsmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
-  // Fewer strips than threads: a Left strip's updates spread over its share.
-  const int inner = left ? std::max(1, usable_threads(nthreads) / sp.p) : 1;
+  // Fewer strips than threads: a strip's updates spread over its share.
+  const int inner = std::max(1, usable_threads(nthreads) / sp.p);
   run_strips(left, sp.p, task, [&](T *Bk, int width) {
     if (left)
       panel(task.TransA, task.Diag, task.K, width, task.K, task.A, task.lda, Bk, task.ldb,
             task.alpha, Bk, inner);
     else
       panel(task.TransA, task.Diag, width, task.K, task.K, Bk, task.ldb, task.A, task.lda,
-            task.alpha, Bk, 1);
+            task.alpha, Bk, inner);
   });
 }
 

@@ -32,7 +32,8 @@ inline PanelAt panel_at(bool fwd, int K, int P, int p) {
   return {e - kb, kb};
 }
 
-// inner: threads a Left strip may spread its updates' row panels over.
+// inner: threads a strip may spread its updates over (Left: row panels;
+// Right: column ranges).
 template <class T, Case C>
 void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb, T alpha,
                 int inner = 1) {
@@ -67,14 +68,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       trsm_block<T, C>(Diag, M, kb, a, Aat(k0, k0), lda, Bat(0, k0), ldb);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
-      const T *op = C.trans ? Aat(j0, k0) : Aat(k0, j0);
-      ks.pack_b[C.trans][b_pack_aligned(ks, C.trans, cnt, op, lda)](kb, cnt, op, lda, ws.b, T(-1));
-      for (int i0 = 0; i0 < M; i0 += P) {
-        const int mb = std::min(P, M - i0);
-        const T *blk = Bat(i0, k0);
-        ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
-        sweep_columns(ks, ws.a, ws.b, Bat(i0, j0), ldb, mb, cnt, kb, first, a);
-      }
+      right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, P, first, a);
     }
   }
 }
