@@ -42,13 +42,7 @@ void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B,
   if (T > kMaxOrder) return sse3::dtrsm_leaf<C, Isa>(M, N, alpha, A, lda, B, ldb);
   const tri::View<double, C, Isa> v{A, lda, B, ldb};
   const sse3::SolveOrder<C, Isa> o{T};
-  int s0 = 0;
-  if (T % 2) {
-    const int d = o.at(0);
-    const double f = C.unit ? alpha : alpha / v.diag(d);
-    cblas_dscal(F, f, v.at(d, 0), static_cast<int>(v.free_stride()));
-    s0 = 1;
-  }
+  const int s0 = sse3::dtrsm_lone(v, o, F, alpha);
   if (T < 2 || F < 1) return;
   alignas(64) double buf[kMaxOrder * FB];
   double cf[kMaxOrder], cg[kMaxOrder];

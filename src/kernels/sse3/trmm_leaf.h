@@ -13,7 +13,9 @@
 //  - float: Left leaves its T mod 4 edge rows to a fixed scalar formula
 //    and an odd last column to cblas_strmv; Right takes the one-term column
 //    as (A(d,d)*b)*alpha and an odd last row through cblas_strmv.
-// Aligned and Unaligned members are one template (same bits by design).
+// Aligned and Unaligned members are one template (same bits by design):
+// the baseline's instance of the lanes form in kernels/tri_leaf_lanes.h,
+// whose wider instances give these bits too.
 #pragma once
 
 #include "kernels/tri_leaf_lanes.h"
