@@ -1,6 +1,7 @@
 // Real triangular Level 3 beside the peer: dtrsm and dtrmm, square 1024
-// and 4096, Side Left and Right, and the tall-skinny M = 8192, N = 64 (Side
-// Left) whose split dimension leaves it on one strip (TRMM) or two (TRSM).
+// and 4096, Side Left and Right, and the tall-skinny M = 8192, N = 64 and
+// M = 4096, N = 16 (Side Left) and M = 16, N = 4096 (Side Right), whose
+// split dimension gives one or two strips.
 // dtrsm runs through dtrsmMT with an explicit thread count; dtrmm takes the
 // worker count itself, so its one-thread figures come from a run with
 // QUELMOR_MAXIMUM_THREADS=1 (the name carries the count used).
@@ -70,6 +71,8 @@ void register_op(const char *name, bool solve) {
   for (int n : {1024, 4096})
     for (CBLAS_SIDE s : {CblasLeft, CblasRight}) problems.push_back({s, n, n});
   problems.push_back({CblasLeft, 8192, 64});
+  problems.push_back({CblasLeft, 4096, 16});
+  problems.push_back({CblasRight, 16, 4096});
   const int all = MORVA_NTHREADS();
   // TRMM can only use the worker count it reads itself.
   const std::vector<int> counts = solve ? std::vector<int>{1, all} : std::vector<int>{all};

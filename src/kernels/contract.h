@@ -82,6 +82,13 @@ using PackSymB = T *(*)(int kb, int n, int k0, int c0, const T *D, const T *Tr, 
 template <class T>
 using BFromA = T *(*)(const T *Apanel, int kb, int r0, int n, T *panel, T s);
 
+// A triangular leaf of one case (TRSM: op(A)*X = alpha*B or X*op(A) =
+// alpha*B; TRMM: B := alpha*op(A)*B or alpha*B*op(A)), in place on the
+// calling thread. Every set's leaves give the baseline's bits: only speed
+// may differ between sets.
+template <class T>
+using TriLeaf = void (*)(int M, int N, T alpha, const T *A, int lda, T *B, int ldb);
+
 // The four kernels a tile worker holds at a time.
 template <class T>
 struct GebpKernels {
@@ -114,6 +121,9 @@ struct KernelSet {
   // May a tile of this case take the aligned packers (and have no single columns)?
   bool (*tile_aligned)(bool transA, bool transB, int m, int n, const T *A, int lda, const T *B,
                        int ldb) = nullptr;
+
+  // By tri::Case::index() (Side, Uplo, Trans, Diag).
+  TriLeaf<T> trsm_leaf[16] = {}, trmm_leaf[16] = {};
 };
 
 // A copy of `base` with every slot that `wide` fills replaced. A wider set
@@ -142,6 +152,7 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
   }
   take(s.b_from_a, wide.b_from_a);
   take(s.c_aligned, wide.c_aligned), take(s.tile_aligned, wide.tile_aligned);
+  for (int c = 0; c < 16; ++c) take(s.trsm_leaf[c], wide.trsm_leaf[c]), take(s.trmm_leaf[c], wide.trmm_leaf[c]);
   return s;
 }
 

@@ -56,11 +56,14 @@ TEST(CtriThreads, SameBitsForThreadCountsWithEvenStripWidths) {
   for (bool trsm : {true, false}) same_bits<Z>(trsm, 232, {2, 4}), same_bits<Cf>(trsm, 232, {2, 4});
 }
 
-// Open: a strip of odd width (D = 230: 115 with 2 threads, 77 with 3) differs from
-// one strip in the last bits of its last column; kept here, disabled,
-// until the cause is found.
-TEST(CtriThreads, DISABLED_SameBitsForOddStripWidths) {
-  for (bool trsm : {true, false}) same_bits<Z>(trsm, 230, {2, 3}), same_bits<Cf>(trsm, 230, {2, 3});
+// D = 230: strips of 115 (2 threads) or 77 (3) by the split rule, whose
+// odd last column (Left) or row (Right) the TRMM leaves would finish with
+// the Level 2 routines; widths rounded to fours keep one strip's bits.
+TEST(CtriThreads, SameBitsForOddStripWidths) {
+  for (bool trsm : {true, false}) {
+    same_bits<Z>(trsm, 230, {2, 3, 8});
+    same_bits<Cf>(trsm, 230, {2, 3, 8});
+  }
 }
 
 TEST(CtriThreads, ConcurrentCallers) {

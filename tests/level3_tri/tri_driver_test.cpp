@@ -61,6 +61,37 @@ TEST(StripSplit, CoversEveryIndexOnce) {
     }
 }
 
+// The drivers' strips: the rule's width rounded up to whole fours, never
+// more strips than the rule gives, every index once, and no strip but the
+// last of a width the rule's strips would not have had.
+TEST(StripSplit, DriversRoundWidthsToFours) {
+  auto layout = [](int D, int T) {
+    const auto sp = qm::tri::strip_layout(D, T);
+    std::vector<int> w;
+    for (int k = 0; k < sp.p; ++k) w.push_back(qm::tri::strip_at(D, sp.w, k).width);
+    return w;
+  };
+  EXPECT_EQ(layout(230, 2), (std::vector<int>{116, 114}));
+  EXPECT_EQ(layout(230, 3), (std::vector<int>{80, 80, 70}));
+  EXPECT_EQ(layout(100, 8), (std::vector<int>{32, 32, 32, 4}));
+  std::vector<int> w1000(7, 128);
+  w1000.push_back(104);
+  EXPECT_EQ(layout(1000, 8), w1000);
+  EXPECT_EQ(layout(1024, 8), std::vector<int>(8, 128));
+  EXPECT_EQ(layout(1000, 1), std::vector<int>{1000});
+  for (int D : {1, 31, 33, 65, 230, 1000, 1281, 4097})
+    for (int T : {1, 2, 3, 7, 15, 40, 256}) {
+      const auto w = layout(D, T);
+      EXPECT_LE(w.size(), widths(D, T).size());
+      int sum = 0;
+      for (std::size_t k = 0; k < w.size(); ++k) {
+        if (k + 1 < w.size()) EXPECT_EQ(w[k] % 4, 0) << D << " " << T;
+        sum += w[k];
+      }
+      EXPECT_EQ(sum, D);
+    }
+}
+
 // Alpha 0 (and -0.0) zeroes B without reading A; empty B is not touched.
 TEST(TriDrivers, ZeroAlphaAndEmpty) {
   for (double alpha : {0.0, -0.0})

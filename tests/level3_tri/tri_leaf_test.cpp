@@ -2,7 +2,9 @@
 // rebuilt here step by step and compared bit for bit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <utility>
 
 #include "kernels/sse3/trmm_leaf.h"
 #include "kernels/sse3/trsm_leaf.h"
@@ -161,6 +163,53 @@ TEST(TriBlocks, CopyingBlockRoutineGivesTheSameBits) {
     for (int j = 0; j < N; ++j)
       for (int i = 0; i < M; ++i) EXPECT_FALSE(std::isnan(B1[i + j * ld]));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The case routines run the kernel set's leaves, with the free positions
+// in vector lanes: per element the baseline's steps, so its bits (TRSM:
+// the scalar leaf's; TRMM: the baseline set's, whose order the worked
+// examples above check), for every case, odd and even orders, free sizes
+// around the chunks and vector widths, odd leading dimensions and orders
+// beyond the TRSM buffer.
+template <int Code>
+void lanes_match_scalar() {
+  constexpr qm::tri::Case C{bool(Code & 8), bool(Code & 4), bool(Code & 2), bool(Code & 1)};
+  for (int t : {1, 2, 3, 5, 32, 33, 64, 67})
+    for (int f : {1, 3, 8, 9, 31, 64, 65, 130}) {
+      const int M = C.left ? t : f, N = C.left ? f : t, ldb = M + 3, lda = t + 1;
+      auto A = randoms<double>(lda * t, 21 + t, -0.5, 0.5);
+      for (int i = 0; i < t; ++i) A[i + i * lda] = 1.5 + 0.01 * i;
+      const auto B0 = randoms<double>(ldb * N, 22 + f);
+      auto B1 = B0, B2 = B0;
+      qm::tri::trsm_dispatch<double, C>(M, N, 0.75, A.data(), lda, B1.data(), ldb);
+      qm::sse3::dtrsm_leaf<C>(M, N, 0.75, A.data(), lda, B2.data(), ldb);
+      ASSERT_EQ(0, std::memcmp(B1.data(), B2.data(), B1.size() * sizeof(double)))
+          << "case " << Code << " order " << t << " free " << f;
+      auto D1 = B0, D2 = B0;
+      qm::tri::trmm_forward<double, C>(M, N, 0.75, A.data(), lda, D1.data(), ldb);
+      qm::sse3::trmm_leaf<double, C>(M, N, 0.75, A.data(), lda, D2.data(), ldb);
+      ASSERT_EQ(0, std::memcmp(D1.data(), D2.data(), D1.size() * sizeof(double)))
+          << "trmm case " << Code << " order " << t << " free " << f;
+      std::vector<float> F0(B0.begin(), B0.end()), Af(A.begin(), A.end());
+      auto F1 = F0, F2 = F0;
+      qm::tri::trmm_forward<float, C>(M, N, 0.75f, Af.data(), lda, F1.data(), ldb);
+      qm::sse3::trmm_leaf<float, C>(M, N, 0.75f, Af.data(), lda, F2.data(), ldb);
+      ASSERT_EQ(0, std::memcmp(F1.data(), F2.data(), F1.size() * sizeof(float)))
+          << "strmm case " << Code << " order " << t << " free " << f;
+    }
+}
+
+template <int... Codes>
+void all_lanes_match(std::integer_sequence<int, Codes...>) {
+  (lanes_match_scalar<Codes>(), ...);
+}
+
+TEST(TriLeaves, EverySetsLeavesGiveTheBaselineBits) {
+  all_lanes_match(std::make_integer_sequence<int, 16>{});
 }
 
 }  // namespace

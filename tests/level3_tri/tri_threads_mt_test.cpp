@@ -1,10 +1,10 @@
 // Strips on the work queue: on exact data every thread count gives the
-// exact solution (random data may differ in the last bit where a strip's
-// odd last column meets a panel's leftover rows: the kernel set sums those
-// in its single-column order), and concurrent callers get what a lone
-// caller gets.
+// exact solution, on random data the bits of one strip whatever the strip
+// widths, and concurrent callers get what a lone caller gets.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <thread>
 
 #include "level3/trsm/trsm_mt.h"
@@ -45,6 +45,55 @@ TEST(TriThreads, SameBitsForEveryThreadCount) {
       EXPECT_EQ(solve<double>(c, m, n, t, 0), ref) << c.name() << " threads " << t;
       EXPECT_EQ(solve<float>(c, m, n, t, 0), reff) << c.name() << " threads " << t;
     }
+  }
+}
+
+// Random data, D = 230 (strips of 115 or 77 before the widths are rounded
+// to whole fours, so odd pairs, leftover columns and rows and the Level 2
+// tails would all fall inside a strip): every count gives one strip's bits.
+template <class T>
+void same_bits_random(bool solve, int D, int order = 150) {
+  for (const TriCase &c : all_cases()) {
+    const int m = c.left() ? order : D, n = c.left() ? D : order, k = c.left() ? m : n;
+    TMat<T> A(k, k, k + 1);
+    fill_triangle(A, c, 7, false);
+    auto run = [&](int t) {
+      TMat<T> B(m, n, m + 1);
+      fill_matrix(B, 8, false);
+      if (solve)
+        qm::tri::trsm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, T(0.75), A.data(), A.ld,
+                            B.data(), B.ld, t);
+      else
+        qm::tri::trmm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, T(0.75), A.data(), A.ld,
+                            B.data(), B.ld, t);
+      std::vector<T> out;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) out.push_back(B.get(i, j));
+      return out;
+    };
+    const auto one = run(1);
+    for (int t : {2, 3, 7, 8, 15}) {
+      const auto many = run(t);
+      ASSERT_EQ(0, std::memcmp(one.data(), many.data(), one.size() * sizeof(T)))
+          << (solve ? "trsm " : "trmm ") << c.name() << " threads " << t;
+    }
+  }
+}
+
+TEST(TriThreads, SameBitsForOddStripWidths) {
+  for (bool solve : {true, false}) {
+    same_bits_random<double>(solve, 230);
+    same_bits_random<float>(solve, 230);
+  }
+}
+
+// A long triangle and a narrow split dimension (one or two strips): the
+// strips' update row panels spread over the other threads, the TRMM no
+// longer one long leaf; still one thread's bits.
+TEST(TriThreads, SameBitsForTallSkinnyProblems) {
+  for (bool solve : {true, false}) {
+    same_bits_random<double>(solve, 20, 700);
+    same_bits_random<float>(solve, 44, 530);
   }
 }
 

@@ -4,6 +4,7 @@
 // stays in L1 while the MC x KC A block (768 KiB) streams from L2; NC
 // keeps one thread's B panel near 2 MiB so all threads share L3.
 #include "kernels/wide/engine.h"
+#include "kernels/tri_leaf_lanes.h"
 #include "kernels/wide/sets.h"
 #include "simd/avx512.h"
 
@@ -12,13 +13,15 @@ namespace qm::avx512 {
 template <>
 const kernels::KernelSet<double> &kernel_set<double>() {
   static const kernels::KernelSet<double> set =
-      wide::Engine<simd::Avx512, double, 3, 8>::make(384, 256, 1024);
+      kernels::lanes::with_tri_leaves<simd::Avx512>(
+          wide::Engine<simd::Avx512, double, 3, 8>::make(384, 256, 1024));
   return set;
 }
 template <>
 const kernels::KernelSet<float> &kernel_set<float>() {
   static const kernels::KernelSet<float> set =
-      wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024);
+      kernels::lanes::with_tri_leaves<simd::Avx512>(
+          wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024));
   return set;
 }
 

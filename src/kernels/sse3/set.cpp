@@ -4,6 +4,8 @@
 #include "kernels/sse3/gebp.h"
 #include "kernels/sse3/pack.h"
 #include "kernels/sse3/sympack.h"
+#include "kernels/tri_leaf_lanes.h"
+#include "simd/sse3.h"
 
 namespace qm::sse3 {
 namespace {
@@ -74,12 +76,12 @@ kernels::KernelSet<T> make(bool (*tile_aligned)(bool, bool, int, int, const T *,
 
 template <>
 const kernels::KernelSet<double> &baseline<double>() {
-  static const kernels::KernelSet<double> set = make<double>(d_tile_aligned);
+  static const kernels::KernelSet<double> set = kernels::lanes::with_tri_leaves<simd::Sse3>(make<double>(d_tile_aligned));
   return set;
 }
 template <>
 const kernels::KernelSet<float> &baseline<float>() {
-  static const kernels::KernelSet<float> set = make<float>(s_tile_aligned);
+  static const kernels::KernelSet<float> set = kernels::lanes::with_tri_leaves<simd::Sse3>(make<float>(s_tile_aligned));
   return set;
 }
 

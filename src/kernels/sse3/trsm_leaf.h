@@ -19,24 +19,31 @@
 
 namespace qm::sse3 {
 
-template <tri::Case C>
+template <tri::Case C, class Isa = simd::Baseline>
 struct SolveOrder {
   int T;
   int at(int s) const { return C.lower() ? s : T - 1 - s; }  // s-th unknown solved
 };
 
-template <tri::Case C>
+// An odd order's first unknown: its row (Left) or column (Right) scaled by
+// alpha / A(d,d) in one cblas_dscal call. Returns where the pairs start.
+template <tri::Case C, class Isa>
+int dtrsm_lone(const tri::View<double, C, Isa> &v, const SolveOrder<C, Isa> &o, int F,
+               double alpha) {
+  if (o.T % 2 == 0) return 0;
+  const int d = o.at(0);
+  const double f = C.unit ? alpha : alpha / v.diag(d);
+  cblas_dscal(F, f, v.at(d, 0), static_cast<int>(v.free_stride()));
+  return 1;
+}
+
+// Isa tags the instance (the lanes leaf of a wider set falls back to it).
+template <tri::Case C, class Isa = simd::Baseline>
 void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B, int ldb) {
-  const tri::View<double, C> v{A, lda, B, ldb};
+  const tri::View<double, C, Isa> v{A, lda, B, ldb};
   const int T = C.left ? M : N, F = C.left ? N : M;
-  const SolveOrder<C> o{T};
-  int s0 = 0;
-  if (T % 2) {
-    const int d = o.at(0);
-    const double f = C.unit ? alpha : alpha / v.diag(d);
-    cblas_dscal(F, f, v.at(d, 0), static_cast<int>(v.free_stride()));
-    s0 = 1;
-  }
+  const SolveOrder<C, Isa> o{T};
+  const int s0 = dtrsm_lone(v, o, F, alpha);
   for (int s = s0; s + 1 < T; s += 2) {
     const int f = o.at(s), g = o.at(s + 1);
     const double rf = C.unit ? 1.0 : 1.0 / v.diag(f), rg = C.unit ? 1.0 : 1.0 / v.diag(g);

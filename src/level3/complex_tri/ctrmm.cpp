@@ -129,7 +129,7 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   }
   if (nthreads < 1) nthreads = MORVA_NTHREADS();
   const int D = left ? N : M;
-  const tri::StripSplit sp = tri::MT_stripSplit(D, nthreads);
+  const tri::StripSplit sp = tri::strip_layout(D, nthreads);
   const tri::StripTask<T, const T *> task{&al, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const StripSpace<T> ws(kernels::active_complex_set<T>(), sp.p, left ? sp.w : N);
   if (!ws) return report_internal({kPath<T>, "workspace != NULL", __LINE__});

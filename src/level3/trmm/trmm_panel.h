@@ -20,13 +20,16 @@ constexpr int trmm_panel_size() {
   return !Left && sizeof(T) == 4 ? 64 : 128;
 }
 
+// inner: threads a strip may spread its updates over (Left: row panels;
+// Right: column ranges).
 template <class T, Case C>
-void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *B, int ldb) {
+void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *B, int ldb,
+                int inner = 1) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = !C.lower();
   constexpr int P = trmm_panel_size<T, C.left>();
   if (K < 1) return;
-  PanelSpace<T> ws(ks, P, N);
+  PanelSpace<T> ws(ks, P, N, C.left ? inner : 1);
   if (!ws) return trmm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -39,23 +42,17 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
       const T *src = Bat(k0, 0);
       if (lo < hi) ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, alpha);
       trmm_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb);
-      for (int i = lo; i < hi; i += P) {
-        const int mb = std::min(P, hi - i);
+      row_panels(ws, (hi - lo + P - 1) / P, [&](int r, T *area) {
+        const int i = lo + r * P, mb = std::min(P, hi - i);
         const T *blk = C.trans ? Aat(k0, i) : Aat(i, k0);
-        ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, ws.a);
-        sweep_columns(ks, ws.a, ws.b, Bat(i, 0), ldb, mb, N, kb, false, T(0));
-      }
+        ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
+        sweep_columns(ks, area, ws.b, Bat(i, 0), ldb, mb, N, kb, false, T(0));
+      });
     } else {
       const int j0 = fwd ? 0 : e, cnt = fwd ? k0 : N - e;  // columns already final
       if (cnt > 0) {
-        const T *op = C.trans ? Aat(j0, k0) : Aat(k0, j0);
-        ks.pack_b[C.trans][b_pack_aligned(ks, C.trans, cnt, op, lda)](kb, cnt, op, lda, ws.b, alpha);
-        for (int i = 0; i < M; i += P) {
-          const int mb = std::min(P, M - i);
-          const T *blk = Bat(i, k0);
-          ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
-          sweep_columns(ks, ws.a, ws.b, Bat(i, j0), ldb, mb, cnt, kb, false, T(0));
-        }
+        right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, P, false,
+                     T(0));
       }
       trmm_block<T, C>(Diag, M, kb, alpha, Aat(k0, k0), lda, Bat(0, k0), ldb);
     }
@@ -66,14 +63,14 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
 // walks forward when op(A) is upper, Right when it is lower.
 template <class T, bool Left, bool Fwd>
 void trmm_panel_drv(int TransA, int Diag, int M, int N, int K, T alpha, const T *X, int ldx,
-                    const T *Y, int ldy, T *C, int ldc) {
+                    const T *Y, int ldy, T *C, int ldc, int inner = 1) {
   constexpr Case Ct{Left, Left != Fwd, true, false}, Cn{Left, Left == Fwd, false, false};
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy;
   if (TransA != CblasNoTrans)
-    trmm_panel<T, Ct>(Diag, M, N, K, alpha, A, lda, C, ldc);
+    trmm_panel<T, Ct>(Diag, M, N, K, alpha, A, lda, C, ldc, inner);
   else
-    trmm_panel<T, Cn>(Diag, M, N, K, alpha, A, lda, C, ldc);
+    trmm_panel<T, Cn>(Diag, M, N, K, alpha, A, lda, C, ldc, inner);
 }
 
 }  // namespace qm::tri

@@ -16,4 +16,11 @@ StripSplit MT_stripSplit(int D, int T) {
   }
 }
 
+StripSplit strip_layout(int D, int T) {
+  const StripSplit s = MT_stripSplit(D, T);
+  if (s.p <= 1 || s.w % kStripQuantum == 0) return s;
+  const int w = (s.w + kStripQuantum - 1) / kStripQuantum * kStripQuantum;
+  return {(D + w - 1) / w, w};
+}
+
 }  // namespace qm::tri

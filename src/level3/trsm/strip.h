@@ -22,6 +22,15 @@ struct StripSplit {
 // thread count below 1 counts as 1 (one strip).
 StripSplit MT_stripSplit(int D, int T);
 
+// The strips the drivers run: MT_stripSplit's width rounded up to a
+// multiple of 4 (fewer strips where that empties the last). Every strip
+// but the last then holds whole pairs and fours of the free dimension,
+// which the leaves, the Level 2 tails of odd widths and the baseline
+// kernels' leftover rows and columns treat differently from the rest: so
+// each element is computed exactly as in one strip, whatever T is.
+inline constexpr int kStripQuantum = 4;
+StripSplit strip_layout(int D, int T);
+
 // trsmMT_stripTask: built on the driver's stack, read by every strip. S is
 // the alpha the panel drivers take (a value, or a pointer for complex).
 template <class T, class S>

@@ -1,6 +1,7 @@
 // TRSM case dispatchers and diagonal-block routines (serial).
 //
-// A dispatcher solves a whole small problem with its case's leaf. A block
+// A dispatcher solves a whole small problem with its case's leaf (the
+// kernel set's; every set's leaf gives the same bits). A block
 // routine cuts the triangle into diagonal blocks of 32 and the free
 // dimension into chunks of 64; each piece after the first block of the
 // walk first takes the solved part in through one GEMM on the calling
@@ -12,7 +13,8 @@
 
 #include <algorithm>
 
-#include "kernels/sse3/trsm_leaf.h"
+#include "kernels/contract.h"
+#include "kernels/tri_case.h"
 #include "level3/gemm/gemm_mt.h"
 #include "common/unaligned.h"
 #include "platform/workspace.h"
@@ -23,7 +25,7 @@ inline constexpr int kTrsmBlock = 32, kTrsmChunk = 64;
 
 template <class T, Case C>
 void trsm_dispatch(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
-  sse3::trsm_leaf<T, C>(M, N, alpha, A, lda, B, ldb);
+  kernels::active_set<T>().trsm_leaf[C.index()](M, N, alpha, A, lda, B, ldb);
 }
 
 template <Case C, bool Unit>

@@ -1,6 +1,10 @@
 #include "level3/trsm/trsm_mt.h"
 
+#include <algorithm>
+
 #include <quelmor/level3.h>
+
+#include "common/thread_limits.h"
 
 #include "level3/trsm/strip.h"
 #include "level3/trsm/trsm_panel.h"
@@ -12,7 +16,7 @@ namespace {
 inline constexpr int kSerialMax = 64;
 
 template <class T>
-using TrsmPanel = void (*)(int, int, int, int, int, const T *, int, const T *, int, T, T *);
+using TrsmPanel = void (*)(int, int, int, int, int, const T *, int, const T *, int, T, T *, int);
 
 // Strip bodies by Side, Uplo and NoTrans-or-not: the panel driver whose
 // walk solves the strip in order.
@@ -38,16 +42,18 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
   }
   const bool left = Side == CblasLeft;
   const int D = left ? N : M;
-  const StripSplit sp = MT_stripSplit(D, nthreads);
+  const StripSplit sp = strip_layout(D, nthreads);
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrsmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
+  // Fewer strips than threads: a strip's updates spread over its share.
+  const int inner = std::max(1, usable_threads(nthreads) / sp.p);
   run_strips(left, sp.p, task, [&](T *Bk, int width) {
     if (left)
       panel(task.TransA, task.Diag, task.K, width, task.K, task.A, task.lda, Bk, task.ldb,
-            task.alpha, Bk);
+            task.alpha, Bk, inner);
     else
       panel(task.TransA, task.Diag, width, task.K, task.K, Bk, task.ldb, task.A, task.lda,
-            task.alpha, Bk);
+            task.alpha, Bk, inner);
   });
 }
 

@@ -10,8 +10,9 @@ template <class T>
 void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, const T *A, int lda,
              T *B, int ldb, int nthreads);
 
+// nthreads below 1: MORVA_NTHREADS() (the front ends pass none; tests do).
 template <class T>
 void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, const T *A, int lda,
-             T *B, int ldb);
+             T *B, int ldb, int nthreads = 0);
 
 }  // namespace qm::tri

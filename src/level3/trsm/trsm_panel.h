@@ -32,12 +32,15 @@ inline PanelAt panel_at(bool fwd, int K, int P, int p) {
   return {e - kb, kb};
 }
 
+// inner: threads a strip may spread its updates over (Left: row panels;
+// Right: column ranges).
 template <class T, Case C>
-void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb, T alpha) {
+void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb, T alpha,
+                int inner = 1) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = C.lower();
   constexpr int P = kTrsmPanel;
-  PanelSpace<T> ws(ks, P, N);
+  PanelSpace<T> ws(ks, P, N, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -53,26 +56,19 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       const T *src = Bat(k0, 0);
       ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, T(-1));
       const int nrow = (hi - lo + P - 1) / P;
-      for (int r = 0; r < nrow; ++r) {
+      row_panels(ws, nrow, [&](int r, T *area) {
         // Forward from lo up; backward in panels ending at hi, hi - P, ...
         const auto [m0, mb] = fwd ? PanelAt{lo + r * P, std::min(P, hi - lo - r * P)}
                                   : panel_at(false, hi, P, r);
         const T *blk = C.trans ? Aat(k0, m0) : Aat(m0, k0);
-        ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, ws.a);
-        sweep_columns(ks, ws.a, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
-      }
+        ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
+        sweep_columns(ks, area, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
+      });
     } else {
       trsm_block<T, C>(Diag, M, kb, a, Aat(k0, k0), lda, Bat(0, k0), ldb);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
-      const T *op = C.trans ? Aat(j0, k0) : Aat(k0, j0);
-      ks.pack_b[C.trans][b_pack_aligned(ks, C.trans, cnt, op, lda)](kb, cnt, op, lda, ws.b, T(-1));
-      for (int i0 = 0; i0 < M; i0 += P) {
-        const int mb = std::min(P, M - i0);
-        const T *blk = Bat(i0, k0);
-        ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
-        sweep_columns(ks, ws.a, ws.b, Bat(i0, j0), ldb, mb, cnt, kb, first, a);
-      }
+      right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, P, first, a);
     }
   }
 }
@@ -80,15 +76,15 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
 // The panel drivers of the strip task: by Side, walk and TransA.
 template <class T, bool Left, bool Fwd>
 void trsm_panel_dist(int TransA, int Diag, int M, int N, int K, const T *X, int ldx, const T *Y,
-                     int ldy, T alpha, T *C) {
+                     int ldy, T alpha, T *C, int inner = 1) {
   // Left walks forward when op(A) is lower, Right when it is upper.
   constexpr Case Ct{Left, Left == Fwd, true, false}, Cn{Left, Left != Fwd, false, false};
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy, ldb = Left ? ldy : ldx;
   if (TransA != CblasNoTrans)
-    trsm_panel<T, Ct>(Diag, M, N, K, A, lda, C, ldb, alpha);
+    trsm_panel<T, Ct>(Diag, M, N, K, A, lda, C, ldb, alpha, inner);
   else
-    trsm_panel<T, Cn>(Diag, M, N, K, A, lda, C, ldb, alpha);
+    trsm_panel<T, Cn>(Diag, M, N, K, A, lda, C, ldb, alpha, inner);
 }
 
 }  // namespace qm::tri
