@@ -22,11 +22,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "common/defs.h"
 #include "kernels/contract.h"
 #include "kernels/sse3/set.h"
 #include "simd/isa.h"
+
+// Forced inlining for the unrolled bodies below (GCC would otherwise keep
+// some lambdas out of line, and the accumulators in memory).
+#define QM_WIDE_INLINE __attribute__((always_inline))
 
 namespace qm::wide {
 
@@ -35,7 +41,9 @@ struct Engine {
   using S = simd::Simd<Isa, T>;
   using V = typename S::V;
   static constexpr int L = S::L, MR = MV * L;
-  static constexpr int kLine = 64 / sizeof(T), kAhead = 16;
+  // Prefetch distances in k steps (measured): the A strip streams from
+  // L2, the B group from L3 on its first strip.
+  static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16;
 
   // Scalars of the caller's arrays, which may sit off their own alignment.
   static T get(const T *p) {
@@ -45,7 +53,9 @@ struct Engine {
   }
   static void put(T *p, T v) { std::memcpy(p, &v, sizeof v); }
 
-  static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * MR * kb; }
+  static idx a_panel_elems(int mb, int kb) {
+    return static_cast<idx>((mb + MR - 1) / MR) * MR * kb;
+  }
   static idx b_group_elems(int kb) { return static_cast<idx>(NR) * kb; }
   static idx b_panel_elems(int kb, int n) { return static_cast<idx>((n + NR - 1) / NR) * NR * kb; }
 
@@ -62,7 +72,8 @@ struct Engine {
       } else if (r == MR) {
         for (int k = 0; k < kb; ++k) {
           const T *a = A + i0 + k * ld;
-          for (int v = 0; v < MV; ++v) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
+          for (int v = 0; v < MV; ++v)
+            S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
         }
       } else {
         for (int k = 0; k < kb; ++k)
@@ -118,7 +129,8 @@ struct Engine {
       const int r = std::min(MR, mb - s0);
       for (int k = 0; k < kb; ++k)
         for (int i = 0; i < MR; ++i)
-          p[static_cast<idx>(k) * MR + i] = i < r ? sym_at<Upper>(i0, k0, s0 + i, k, D, Tr, lda) : T(0);
+          p[static_cast<idx>(k) * MR + i] =
+              i < r ? sym_at<Upper>(i0, k0, s0 + i, k, D, Tr, lda) : T(0);
     }
     return p;
   }
@@ -128,7 +140,8 @@ struct Engine {
       const int c = std::min(NR, n - j0);
       for (int k = 0; k < kb; ++k)
         for (int j = 0; j < NR; ++j)
-          p[static_cast<idx>(k) * NR + j] = j < c ? s * sym_at<Upper>(k0, c0, k, j0 + j, D, Tr, lda) : T(0);
+          p[static_cast<idx>(k) * NR + j] =
+              j < c ? s * sym_at<Upper>(k0, c0, k, j0 + j, D, Tr, lda) : T(0);
     }
     return p;
   }
@@ -144,38 +157,55 @@ struct Engine {
     return beta == T(0) ? sum : S::fma(S::splat(beta), S::loadu(c), sum);
   }
 
+  // f(integral_constant<int, I>) for I = 0 .. N-1, unrolled before the
+  // optimiser sees a loop, so the accumulators stay registers.
+  template <int N, class F>
+  [[gnu::always_inline]] static void each(F &&f) {
+    [&]<int... I>(std::integer_sequence<int, I...>) QM_WIDE_INLINE {
+      (f(std::integral_constant<int, I>{}), ...);
+    }(std::make_integer_sequence<int, N>{});
+  }
+
   // One tile of m <= U*L rows by n <= NR columns, from one strip (rows at
   // stride MR per k) and one group: U vectors of the strip, so a short last
   // strip does not pay for the rows it lacks.
   template <bool Scale, int U>
   static void tile(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
     V acc[U][NR];
-    for (int j = 0; j < NR; ++j)
-      for (int v = 0; v < U; ++v) acc[v][j] = S::zero();
-    for (int j = 0; j < n; ++j) __builtin_prefetch(C + j * ldc + m - 1, 1);
+    each<NR>([&](auto j) QM_WIDE_INLINE {
+      each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::zero(); });
+    });
+    // The C tile is merged after the k loop: start its lines on the way now.
+    for (int j = 0; j < n; ++j) {
+      const T *c = C + j * ldc;
+      for (int i = 0; i < m; i += kLine) __builtin_prefetch(c + i, 1);
+      __builtin_prefetch(c + m - 1, 1);
+    }
 #pragma GCC unroll 4
     for (int kk = 0; kk < k; ++kk, a += MR, b += NR) {
-      // The A strip comes from L2: ask for it a few steps ahead.
-      if constexpr (kAhead > 0)
-        for (int off = 0; off < U * L; off += kLine) __builtin_prefetch(a + kAhead * MR + off);
+      each<(U * L + kLine - 1) / kLine>(
+          [&](auto l) QM_WIDE_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
+      __builtin_prefetch(b + kAheadB * NR);
       V av[U];
-      for (int v = 0; v < U; ++v) av[v] = S::loadu(a + v * L);
-      for (int j = 0; j < NR; ++j) {
+      each<U>([&](auto v) QM_WIDE_INLINE { av[v] = S::loadu(a + v * L); });
+      each<NR>([&](auto j) QM_WIDE_INLINE {
         const V bj = S::splat(b[j]);
-        for (int v = 0; v < U; ++v) acc[v][j] = S::fma(av[v], bj, acc[v][j]);
-      }
+        each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::fma(av[v], bj, acc[v][j]); });
+      });
     }
     if (m == U * L && n == NR) {
-      for (int j = 0; j < NR; ++j)
-        for (int v = 0; v < U; ++v) {
+      each<NR>([&](auto j) QM_WIDE_INLINE {
+        each<U>([&](auto v) QM_WIDE_INLINE {
           T *c = C + j * ldc + v * L;
           S::storeu(c, merge<Scale>(c, acc[v][j], beta));
-        }
+        });
+      });
       return;
     }
     alignas(64) T buf[NR][U * L];
-    for (int j = 0; j < NR; ++j)
-      for (int v = 0; v < U; ++v) S::storeu(&buf[j][v * L], acc[v][j]);
+    each<NR>([&](auto j) QM_WIDE_INLINE {
+      each<U>([&](auto v) QM_WIDE_INLINE { S::storeu(&buf[j][v * L], acc[v][j]); });
+    });
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < m; ++i) {
         T *c = C + i + j * ldc;
@@ -204,7 +234,8 @@ struct Engine {
       return;
     }
     for (int i0 = 0; i0 < m; i0 += MR)
-      tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);
+      tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k,
+                       beta);
   }
 
   template <bool Scale>
@@ -236,7 +267,8 @@ struct Engine {
     s.mc = mc, s.kc = kc, s.nc = nc;
     s.k_unroll = 1;
     s.align = 64;
-    s.a_panel_elems = a_panel_elems, s.b_panel_elems = b_panel_elems, s.b_group_elems = b_group_elems;
+    s.a_panel_elems = a_panel_elems, s.b_panel_elems = b_panel_elems;
+    s.b_group_elems = b_group_elems;
     for (int al = 0; al < 2; ++al) {
       s.pack_a[0][al] = pack_a<false>, s.pack_a[1][al] = pack_a<true>;
       s.pack_b[0][al] = pack_b<false>, s.pack_b[1][al] = pack_b<true>;
