@@ -34,6 +34,7 @@
 // some lambdas out of line, and the accumulators in memory).
 #define QM_WIDE_INLINE __attribute__((always_inline))
 
+
 namespace qm::wide {
 
 template <class Isa, class T, int MV, int NR>
@@ -233,9 +234,16 @@ struct Engine {
           }
       return;
     }
-    for (int i0 = 0; i0 < m; i0 += MR)
+    // The next group of the panel (in L3 otherwise) is fetched a share per
+    // strip while this one runs.
+    const T *next = Bg + b_group_elems(k);
+    const int strips = (m + MR - 1) / MR;
+    const idx share = (b_group_elems(k) / kLine + strips - 1) / strips * kLine;
+    for (int i0 = 0; i0 < m; i0 += MR, next += share) {
+      for (idx l = 0; l < share; l += kLine) __builtin_prefetch(next + l);
       tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k,
                        beta);
+    }
   }
 
   template <bool Scale>
