@@ -35,6 +35,7 @@
 #define QM_WIDE_INLINE __attribute__((always_inline))
 
 
+
 namespace qm::wide {
 
 template <class Isa, class T, int MV, int NR>
@@ -45,6 +46,8 @@ struct Engine {
   // Prefetch distances in k steps (measured): the A strip streams from
   // L2, the B group from L3 on its first strip.
   static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16;
+  // k per pass of the transposing packers (measured).
+  static constexpr int kTranK = 32, kTranB = 16;
 
   // Scalars of the caller's arrays, which may sit off their own alignment.
   static T get(const T *p) {
@@ -65,10 +68,15 @@ struct Engine {
     const idx ld = lda;
     for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(MR) * kb) {
       const int r = std::min(MR, mb - i0);
-      if (Tran) {  // row i of op(A) is contiguous in k
-        for (int i = 0; i < r; ++i) {
-          const T *a = A + (i0 + i) * ld;
-          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * MR + i] = get(a + k);
+      if (Tran) {  // row i of op(A) is contiguous in k; a few k at a time, so
+                   // the part of the strip being written stays in L1
+        for (int k0 = 0; k0 < kb; k0 += kTranK) {
+          const int kn = std::min(kTranK, kb - k0);
+          for (int i = 0; i < r; ++i) {
+            const T *a = A + (i0 + i) * ld + k0;
+            T *q = p + static_cast<idx>(k0) * MR + i;
+            for (int k = 0; k < kn; ++k) q[static_cast<idx>(k) * MR] = get(a + k);
+          }
         }
       } else if (r == MR) {
         for (int k = 0; k < kb; ++k) {
@@ -76,11 +84,17 @@ struct Engine {
           for (int v = 0; v < MV; ++v)
             S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
         }
-      } else {
-        for (int k = 0; k < kb; ++k)
-          for (int i = 0; i < r; ++i) p[static_cast<idx>(k) * MR + i] = get(A + i0 + i + k * ld);
+      } else {  // the whole vectors of the short strip as vectors, then the rest
+        const int whole = r / L;
+        for (int k = 0; k < kb; ++k) {
+          const T *a = A + i0 + k * ld;
+          T *q = p + static_cast<idx>(k) * MR;
+          for (int v = 0; v < whole; ++v) S::storeu(q + v * L, S::loadu(a + v * L));
+          for (int i = whole * L; i < r; ++i) q[i] = get(a + i);
+          for (int i = r; i < MR; ++i) q[i] = T(0);
+        }
       }
-      if (r < MR)
+      if (Tran && r < MR)
         for (int k = 0; k < kb; ++k)
           for (int i = r; i < MR; ++i) p[static_cast<idx>(k) * MR + i] = T(0);
     }
@@ -90,9 +104,25 @@ struct Engine {
   template <bool Tran>
   static T *pack_b(int kb, int n, const T *B, int ldb, T *p, T s) {
     const idx ld = ldb;
+    const int full = n / NR * NR;
+    if (Tran) {  // rows of op(B) are contiguous: a few at a time across every full group
+      for (int k0 = 0; k0 < kb; k0 += kTranB) {
+        const int kn = std::min(kTranB, kb - k0);
+        T *q = p + static_cast<idx>(k0) * NR;
+        for (int j0 = 0; j0 < full; j0 += NR, q += b_group_elems(kb))
+          for (int k = 0; k < kn; ++k) {
+            const T *b = B + (k0 + k) * ld + j0;
+            T *row = q + static_cast<idx>(k) * NR;
+#pragma GCC unroll 16
+            for (int j = 0; j < NR; ++j) row[j] = s * get(b + j);
+          }
+      }
+      if (full == n) return p + b_panel_elems(kb, n);
+      B += full, p += static_cast<idx>(full) * kb, n -= full;
+    }
     for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb) {
       const int c = std::min(NR, n - j0);
-      if (Tran) {  // row k of the group is contiguous
+      if (Tran) {
         for (int k = 0; k < kb; ++k) {
           const T *b = B + j0 + k * ld;
           for (int j = 0; j < c; ++j) p[static_cast<idx>(k) * NR + j] = s * get(b + j);
