@@ -44,8 +44,8 @@ struct Engine {
   using V = typename S::V;
   static constexpr int L = S::L, MR = MV * L;
   // Prefetch distances in k steps (measured): the A strip streams from
-  // L2, the B group from L3 on its first strip.
-  static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16;
+  // L2, the B group from L3 on its first strip, C is merged at the end.
+  static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16, kAheadC = 32;
   // k per pass of the transposing packers (measured).
   static constexpr int kTranK = 32, kTranB = 16;
 
@@ -206,24 +206,36 @@ struct Engine {
     each<NR>([&](auto j) QM_WIDE_INLINE {
       each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::zero(); });
     });
-    // The C tile is merged after the k loop: start its lines on the way now.
-    for (int j = 0; j < n; ++j) {
-      const T *c = C + j * ldc;
-      for (int i = 0; i < m; i += kLine) __builtin_prefetch(c + i, 1);
-      __builtin_prefetch(c + m - 1, 1);
-    }
+    auto step = [&](int kn) QM_WIDE_INLINE {
 #pragma GCC unroll 4
-    for (int kk = 0; kk < k; ++kk, a += MR, b += NR) {
-      each<(U * L + kLine - 1) / kLine>(
-          [&](auto l) QM_WIDE_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
-      __builtin_prefetch(b + kAheadB * NR);
-      V av[U];
-      each<U>([&](auto v) QM_WIDE_INLINE { av[v] = S::loadu(a + v * L); });
-      each<NR>([&](auto j) QM_WIDE_INLINE {
-        const V bj = S::splat(b[j]);
-        each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::fma(av[v], bj, acc[v][j]); });
-      });
-    }
+      for (int kk = 0; kk < kn; ++kk, a += MR, b += NR) {
+        each<(U * L + kLine - 1) / kLine>(
+            [&](auto l) QM_WIDE_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
+        __builtin_prefetch(b + kAheadB * NR);
+        V av[U];
+        each<U>([&](auto v) QM_WIDE_INLINE { av[v] = S::loadu(a + v * L); });
+        each<NR>([&](auto j) QM_WIDE_INLINE {
+          const V bj = S::splat(b[j]);
+          each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::fma(av[v], bj, acc[v][j]); });
+        });
+      }
+    };
+    // The C tile is merged after the k loop: its lines are asked into L2
+    // now and into L1 a few steps before the end, late enough that the
+    // streaming A strip does not evict them first.
+    auto ask_c = [&](auto level) QM_WIDE_INLINE {
+      constexpr int near = decltype(level)::value;
+      for (int j = 0; j < n; ++j) {
+        const T *c = C + j * ldc;
+        for (int i = 0; i < m; i += kLine) __builtin_prefetch(c + i, 1, near);
+        __builtin_prefetch(c + m - 1, 1, near);
+      }
+    };
+    const int early = std::max(0, k - kAheadC);
+    ask_c(std::integral_constant<int, 2>{});
+    step(early);
+    ask_c(std::integral_constant<int, 3>{});
+    step(k - early);
     if (m == U * L && n == NR) {
       each<NR>([&](auto j) QM_WIDE_INLINE {
         each<U>([&](auto v) QM_WIDE_INLINE {
