@@ -34,8 +34,6 @@
 // some lambdas out of line, and the accumulators in memory).
 #define QM_WIDE_INLINE __attribute__((always_inline))
 
-
-
 namespace qm::wide {
 
 template <class Isa, class T, int MV, int NR>
@@ -57,9 +55,7 @@ struct Engine {
   }
   static void put(T *p, T v) { std::memcpy(p, &v, sizeof v); }
 
-  static idx a_panel_elems(int mb, int kb) {
-    return static_cast<idx>((mb + MR - 1) / MR) * MR * kb;
-  }
+  static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * MR * kb; }
   static idx b_group_elems(int kb) { return static_cast<idx>(NR) * kb; }
   static idx b_panel_elems(int kb, int n) { return static_cast<idx>((n + NR - 1) / NR) * NR * kb; }
 
@@ -81,8 +77,7 @@ struct Engine {
       } else if (r == MR) {
         for (int k = 0; k < kb; ++k) {
           const T *a = A + i0 + k * ld;
-          for (int v = 0; v < MV; ++v)
-            S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
+          for (int v = 0; v < MV; ++v) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
         }
       } else {  // the whole vectors of the short strip as vectors, then the rest
         const int whole = r / L;
@@ -160,8 +155,7 @@ struct Engine {
       const int r = std::min(MR, mb - s0);
       for (int k = 0; k < kb; ++k)
         for (int i = 0; i < MR; ++i)
-          p[static_cast<idx>(k) * MR + i] =
-              i < r ? sym_at<Upper>(i0, k0, s0 + i, k, D, Tr, lda) : T(0);
+          p[static_cast<idx>(k) * MR + i] = i < r ? sym_at<Upper>(i0, k0, s0 + i, k, D, Tr, lda) : T(0);
     }
     return p;
   }
@@ -171,8 +165,7 @@ struct Engine {
       const int c = std::min(NR, n - j0);
       for (int k = 0; k < kb; ++k)
         for (int j = 0; j < NR; ++j)
-          p[static_cast<idx>(k) * NR + j] =
-              j < c ? s * sym_at<Upper>(k0, c0, k, j0 + j, D, Tr, lda) : T(0);
+          p[static_cast<idx>(k) * NR + j] = j < c ? s * sym_at<Upper>(k0, c0, k, j0 + j, D, Tr, lda) : T(0);
     }
     return p;
   }
@@ -283,8 +276,7 @@ struct Engine {
     const idx share = (b_group_elems(k) / kLine + strips - 1) / strips * kLine;
     for (int i0 = 0; i0 < m; i0 += MR, next += share) {
       for (idx l = 0; l < share; l += kLine) __builtin_prefetch(next + l);
-      tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k,
-                       beta);
+      tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);
     }
   }
 
@@ -317,8 +309,7 @@ struct Engine {
     s.mc = mc, s.kc = kc, s.nc = nc;
     s.k_unroll = 1;
     s.align = 64;
-    s.a_panel_elems = a_panel_elems, s.b_panel_elems = b_panel_elems;
-    s.b_group_elems = b_group_elems;
+    s.a_panel_elems = a_panel_elems, s.b_panel_elems = b_panel_elems, s.b_group_elems = b_group_elems;
     for (int al = 0; al < 2; ++al) {
       s.pack_a[0][al] = pack_a<false>, s.pack_a[1][al] = pack_a<true>;
       s.pack_b[0][al] = pack_b<false>, s.pack_b[1][al] = pack_b<true>;
@@ -334,3 +325,5 @@ struct Engine {
 };
 
 }  // namespace qm::wide
+
+#undef QM_WIDE_INLINE

@@ -54,7 +54,8 @@ TileGrid balanced_grid(int M, int N, int threads) {
   const TileGrid split = MT_tileSplit<T>(M, N, threads);
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   auto tile_area = [&](int rows, int cols) {
-    return static_cast<double>(tile_edge(M, rows, ks.mr)) * static_cast<double>(tile_edge(N, cols, ks.nr));
+    return static_cast<double>(tile_edge(M, rows, ks.mr)) *
+           static_cast<double>(tile_edge(N, cols, ks.nr));
   };
   const int pieces = split.rows * split.cols;
   if (pieces <= threads) return split;
@@ -109,7 +110,8 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
   // count alike: the bits do not depend on the grid.
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
-  run_tile_grid<T>(M, N, balanced_grid<T>(M, N, usable_threads(nthreads)), [&](idx r0, idx c0, int m, int n) {
+  const TileGrid grid = balanced_grid<T>(M, N, usable_threads(nthreads));
+  run_tile_grid<T>(M, N, grid, [&](idx r0, idx c0, int m, int n) {
     worker(m, n, K, alpha, A + (ta ? r0 * la : r0), lda, B + (tb ? c0 : c0 * lb), ldb, beta,
            C + r0 + c0 * lc, ldc);
   });
