@@ -3,10 +3,12 @@
 // chosen set with MC/KC/NC varied, to choose them by measurement.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kernels/contract.h"
+#include "level3/blocking.h"
 #include "level3/gemm/gemm_mt.h"
 
 namespace {
@@ -27,6 +29,42 @@ void run(benchmark::State &st, const qm::kernels::KernelSet<T> *base, int mc, in
       benchmark::Counter(2.0 * n * n * n / 1e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The parts of one tile worker apart, on the chosen set: the block-panel
+// kernels on panels already packed (MC x KC block, KC x NC panel, so the
+// A block sits in L2 as in a GEMM), and the packers of each transpose
+// case, in GB/s of the panel they write.
+template <class T>
+void kernels_only(benchmark::State &st) {
+  const auto &s = qm::kernels::active_set<T>();
+  const int mb = s.mc, kb = s.kc, nb = s.nc;
+  std::vector<T> ap(s.a_panel_elems(mb, kb) + 64, T(0.01)), bp(s.b_panel_elems(kb, nb) + 64, T(0.01));
+  std::vector<T> c(static_cast<std::size_t>(mb) * nb, T(0));
+  auto up = [](T *p) { return reinterpret_cast<T *>((reinterpret_cast<std::uintptr_t>(p) + 63) & ~std::uintptr_t(63)); };
+  for (auto _ : st) {
+    qm::l3::block_times_panel<T>(s, s.unaligned_c, false, up(ap.data()), up(bp.data()), c.data(), mb, mb, nb,
+                                 kb, T(1));
+    benchmark::ClobberMemory();
+  }
+  st.counters["GFlops"] =
+      benchmark::Counter(2.0 * mb * nb * kb / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+template <class T>
+void packer(benchmark::State &st, bool b_side, bool tran) {
+  const auto &s = qm::kernels::active_set<T>();
+  const int n = 1024, rows = b_side ? s.kc : s.mc, cols = b_side ? s.nc : s.kc;
+  std::vector<T> src(static_cast<std::size_t>(n) * n, T(0.5));
+  std::vector<T> panel((b_side ? s.b_panel_elems(rows, cols) : s.a_panel_elems(rows, cols)) + 64);
+  T *p = reinterpret_cast<T *>((reinterpret_cast<std::uintptr_t>(panel.data()) + 63) & ~std::uintptr_t(63));
+  for (auto _ : st) {
+    if (b_side) s.pack_b[tran][0](rows, cols, src.data(), n, p, T(2));
+    else s.pack_a[tran][0](rows, cols, src.data(), n, p);
+    benchmark::ClobberMemory();
+  }
+  st.counters["GB/s"] = benchmark::Counter(double(rows) * cols * sizeof(T) / 1e9,
+                                           benchmark::Counter::kIsIterationInvariantRate);
+}
+
 template <class T>
 void register_sizes(const char *name) {
   const auto &s = qm::kernels::active_set<T>();
@@ -42,6 +80,13 @@ void register_sizes(const char *name) {
       benchmark::RegisterBenchmark((std::string("wide_sets/") + isa + "/" + name + "/1024/threads:1").c_str(),
                                    run<T>, set, 0, 0, 0)
           ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("wide_kernels/") + s.isa + "/" + name + "/threads:1").c_str(),
+                               kernels_only<T>);
+  for (int side = 0; side < 2; ++side)
+    for (int tran = 0; tran < 2; ++tran)
+      benchmark::RegisterBenchmark((std::string("wide_pack/") + s.isa + "/" + name + (side ? "/pack_b" : "/pack_a") +
+                                    (tran ? "_T" : "_N") + "/threads:1").c_str(),
+                                   packer<T>, side == 1, tran == 1);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -72,19 +72,20 @@ void block_times_panel(const kernels::KernelSet<T> &ks, const kernels::GebpKerne
   else kset.single(Ap, Bp + groups * gstride, C + groups * step, ldc, mb, rest, kb);
 }
 
-// Cuts M x N by MT_tileSplit into tiles whose edges fall on register-block
+// The side of a tile when len is cut in `parts`, rounded up to the block.
+inline idx tile_edge(idx len, int parts, int block) {
+  const idx even = (len + parts - 1) / parts;
+  return (even + block - 1) / block * block;
+}
+
+// Cuts M x N by `grid` into tiles whose edges fall on register-block
 // boundaries (so the bits do not depend on the grid), and runs
 // tile(i0, j0, m, n) for each non-empty one: on the work queue, the last
 // one on the calling thread; returns when all are done.
 template <class T, class Tile>
-void run_tile_grid(int M, int N, int nthreads, const Tile &tile) {
+void run_tile_grid(int M, int N, TileGrid grid, const Tile &tile) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  const TileGrid grid = MT_tileSplit<T>(M, N, usable_threads(nthreads));
-  auto edge = [](idx len, int parts, int block) {
-    const idx even = (len + parts - 1) / parts;
-    return (even + block - 1) / block * block;
-  };
-  const idx cm = edge(M, grid.rows, ks.mr), cn = edge(N, grid.cols, ks.nr);
+  const idx cm = tile_edge(M, grid.rows, ks.mr), cn = tile_edge(N, grid.cols, ks.nr);
   auto extent = [](idx len, idx start, idx size) { return std::max<idx>(0, std::min(size, len - start)); };
   int last_i = -1, last_j = -1;
   for (int j = 0; j < grid.cols; ++j)
@@ -103,6 +104,11 @@ void run_tile_grid(int M, int N, int nthreads, const Tile &tile) {
   }
   platform::group_wait(group);
   platform::group_release(group);
+}
+// The same on the grid of MT_tileSplit.
+template <class T, class Tile>
+void run_tile_grid(int M, int N, int nthreads, const Tile &tile) {
+  run_tile_grid<T>(M, N, MT_tileSplit<T>(M, N, usable_threads(nthreads)), tile);
 }
 
 }  // namespace qm::l3

@@ -139,7 +139,8 @@ TYPED_TEST(GemmEngine, RandomDataWithinKEps) {
   }
 }
 
-// Within one kernel set the result does not depend on the thread count.
+// Within one kernel set the result does not depend on the thread count
+// (3, 5, 7 and 15 take the balanced grid instead of the power-of-two one).
 TYPED_TEST(GemmEngine, ThreadCountsGiveIdenticalBits) {
   using T = TypeParam;
   for (int tcase = 0; tcase < 4; ++tcase) {
@@ -149,7 +150,7 @@ TYPED_TEST(GemmEngine, ThreadCountsGiveIdenticalBits) {
     qmtest::fill_random(A, 5);
     qmtest::fill_random(B, 6);
     std::vector<T> first;
-    for (int threads : {1, 2, 3, 15}) {
+    for (int threads : {1, 2, 3, 5, 7, 15}) {
       Mat<T> C(M, N, M + 1);
       qmtest::fill_random(C, 7);
       qm::l3::gemm_mt<T>(ta ? CblasTrans : CblasNoTrans, tb ? CblasTrans : CblasNoTrans, M, N, K,

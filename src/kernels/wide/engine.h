@@ -22,12 +22,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "common/defs.h"
 #include "kernels/contract.h"
 #include "kernels/sse3/set.h"
 #include "kernels/wide/sympack.h"
 #include "simd/isa.h"
+
+// Forced inlining for the unrolled bodies below (GCC would otherwise keep
+// some lambdas out of line, and the accumulators in memory).
+#define QM_WIDE_INLINE __attribute__((always_inline))
 
 namespace qm::wide {
 
@@ -36,7 +42,11 @@ struct Engine {
   using S = simd::Simd<Isa, T>;
   using V = typename S::V;
   static constexpr int L = S::L, MR = MV * L;
-  static constexpr int kLine = 64 / sizeof(T), kAhead = 16;
+  // Prefetch distances in k steps (measured): the A strip streams from
+  // L2, the B group from L3 on its first strip, C is merged at the end.
+  static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16, kAheadC = 32;
+  // k per pass of the transposing packers (measured).
+  static constexpr int kTranK = 32, kTranB = 16;
 
   // Scalars of the caller's arrays, which may sit off their own alignment.
   static T get(const T *p) {
@@ -55,21 +65,32 @@ struct Engine {
     const idx ld = lda;
     for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(MR) * kb) {
       const int r = std::min(MR, mb - i0);
-      if (Tran) {  // row i of op(A) is contiguous in k
-        for (int i = 0; i < r; ++i) {
-          const T *a = A + (i0 + i) * ld;
-          for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * MR + i] = get(a + k);
+      if (Tran) {  // row i of op(A) is contiguous in k; a few k at a time, so
+                   // the part of the strip being written stays in L1
+        for (int k0 = 0; k0 < kb; k0 += kTranK) {
+          const int kn = std::min(kTranK, kb - k0);
+          for (int i = 0; i < r; ++i) {
+            const T *a = A + (i0 + i) * ld + k0;
+            T *q = p + static_cast<idx>(k0) * MR + i;
+            for (int k = 0; k < kn; ++k) q[static_cast<idx>(k) * MR] = get(a + k);
+          }
         }
       } else if (r == MR) {
         for (int k = 0; k < kb; ++k) {
           const T *a = A + i0 + k * ld;
           for (int v = 0; v < MV; ++v) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
         }
-      } else {
-        for (int k = 0; k < kb; ++k)
-          for (int i = 0; i < r; ++i) p[static_cast<idx>(k) * MR + i] = get(A + i0 + i + k * ld);
+      } else {  // the whole vectors of the short strip as vectors, then the rest
+        const int whole = r / L;
+        for (int k = 0; k < kb; ++k) {
+          const T *a = A + i0 + k * ld;
+          T *q = p + static_cast<idx>(k) * MR;
+          for (int v = 0; v < whole; ++v) S::storeu(q + v * L, S::loadu(a + v * L));
+          for (int i = whole * L; i < r; ++i) q[i] = get(a + i);
+          for (int i = r; i < MR; ++i) q[i] = T(0);
+        }
       }
-      if (r < MR)
+      if (Tran && r < MR)
         for (int k = 0; k < kb; ++k)
           for (int i = r; i < MR; ++i) p[static_cast<idx>(k) * MR + i] = T(0);
     }
@@ -79,9 +100,25 @@ struct Engine {
   template <bool Tran>
   static T *pack_b(int kb, int n, const T *B, int ldb, T *p, T s) {
     const idx ld = ldb;
+    const int full = n / NR * NR;
+    if (Tran) {  // rows of op(B) are contiguous: a few at a time across every full group
+      for (int k0 = 0; k0 < kb; k0 += kTranB) {
+        const int kn = std::min(kTranB, kb - k0);
+        T *q = p + static_cast<idx>(k0) * NR;
+        for (int j0 = 0; j0 < full; j0 += NR, q += b_group_elems(kb))
+          for (int k = 0; k < kn; ++k) {
+            const T *b = B + (k0 + k) * ld + j0;
+            T *row = q + static_cast<idx>(k) * NR;
+#pragma GCC unroll 16
+            for (int j = 0; j < NR; ++j) row[j] = s * get(b + j);
+          }
+      }
+      if (full == n) return p + b_panel_elems(kb, n);
+      B += full, p += static_cast<idx>(full) * kb, n -= full;
+    }
     for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb) {
       const int c = std::min(NR, n - j0);
-      if (Tran) {  // row k of the group is contiguous
+      if (Tran) {
         for (int k = 0; k < kb; ++k) {
           const T *b = B + j0 + k * ld;
           for (int j = 0; j < c; ++j) p[static_cast<idx>(k) * NR + j] = s * get(b + j);
@@ -117,38 +154,67 @@ struct Engine {
     return beta == T(0) ? sum : S::fma(S::splat(beta), S::loadu(c), sum);
   }
 
+  // f(integral_constant<int, I>) for I = 0 .. N-1, unrolled before the
+  // optimiser sees a loop, so the accumulators stay registers.
+  template <int N, class F>
+  [[gnu::always_inline]] static void each(F &&f) {
+    [&]<int... I>(std::integer_sequence<int, I...>) QM_WIDE_INLINE {
+      (f(std::integral_constant<int, I>{}), ...);
+    }(std::make_integer_sequence<int, N>{});
+  }
+
   // One tile of m <= U*L rows by n <= NR columns, from one strip (rows at
   // stride MR per k) and one group: U vectors of the strip, so a short last
   // strip does not pay for the rows it lacks.
   template <bool Scale, int U>
   static void tile(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
     V acc[U][NR];
-    for (int j = 0; j < NR; ++j)
-      for (int v = 0; v < U; ++v) acc[v][j] = S::zero();
-    for (int j = 0; j < n; ++j) __builtin_prefetch(C + j * ldc + m - 1, 1);
+    each<NR>([&](auto j) QM_WIDE_INLINE {
+      each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::zero(); });
+    });
+    auto step = [&](int kn) QM_WIDE_INLINE {
 #pragma GCC unroll 4
-    for (int kk = 0; kk < k; ++kk, a += MR, b += NR) {
-      // The A strip comes from L2: ask for it a few steps ahead.
-      if constexpr (kAhead > 0)
-        for (int off = 0; off < U * L; off += kLine) __builtin_prefetch(a + kAhead * MR + off);
-      V av[U];
-      for (int v = 0; v < U; ++v) av[v] = S::loadu(a + v * L);
-      for (int j = 0; j < NR; ++j) {
-        const V bj = S::splat(b[j]);
-        for (int v = 0; v < U; ++v) acc[v][j] = S::fma(av[v], bj, acc[v][j]);
+      for (int kk = 0; kk < kn; ++kk, a += MR, b += NR) {
+        each<(U * L + kLine - 1) / kLine>(
+            [&](auto l) QM_WIDE_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
+        __builtin_prefetch(b + kAheadB * NR);
+        V av[U];
+        each<U>([&](auto v) QM_WIDE_INLINE { av[v] = S::loadu(a + v * L); });
+        each<NR>([&](auto j) QM_WIDE_INLINE {
+          const V bj = S::splat(b[j]);
+          each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::fma(av[v], bj, acc[v][j]); });
+        });
       }
-    }
+    };
+    // The C tile is merged after the k loop: its lines are asked into L2
+    // now and into L1 a few steps before the end, late enough that the
+    // streaming A strip does not evict them first.
+    auto ask_c = [&](auto level) QM_WIDE_INLINE {
+      constexpr int near = decltype(level)::value;
+      for (int j = 0; j < n; ++j) {
+        const T *c = C + j * ldc;
+        for (int i = 0; i < m; i += kLine) __builtin_prefetch(c + i, 1, near);
+        __builtin_prefetch(c + m - 1, 1, near);
+      }
+    };
+    const int early = std::max(0, k - kAheadC);
+    ask_c(std::integral_constant<int, 2>{});
+    step(early);
+    ask_c(std::integral_constant<int, 3>{});
+    step(k - early);
     if (m == U * L && n == NR) {
-      for (int j = 0; j < NR; ++j)
-        for (int v = 0; v < U; ++v) {
+      each<NR>([&](auto j) QM_WIDE_INLINE {
+        each<U>([&](auto v) QM_WIDE_INLINE {
           T *c = C + j * ldc + v * L;
           S::storeu(c, merge<Scale>(c, acc[v][j], beta));
-        }
+        });
+      });
       return;
     }
     alignas(64) T buf[NR][U * L];
-    for (int j = 0; j < NR; ++j)
-      for (int v = 0; v < U; ++v) S::storeu(&buf[j][v * L], acc[v][j]);
+    each<NR>([&](auto j) QM_WIDE_INLINE {
+      each<U>([&](auto v) QM_WIDE_INLINE { S::storeu(&buf[j][v * L], acc[v][j]); });
+    });
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < m; ++i) {
         T *c = C + i + j * ldc;
@@ -176,8 +242,15 @@ struct Engine {
           }
       return;
     }
-    for (int i0 = 0; i0 < m; i0 += MR)
+    // The next group of the panel (in L3 otherwise) is fetched a share per
+    // strip while this one runs.
+    const T *next = Bg + b_group_elems(k);
+    const int strips = (m + MR - 1) / MR;
+    const idx share = (b_group_elems(k) / kLine + strips - 1) / strips * kLine;
+    for (int i0 = 0; i0 < m; i0 += MR, next += share) {
+      for (idx l = 0; l < share; l += kLine) __builtin_prefetch(next + l);
       tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);
+    }
   }
 
   template <bool Scale>
@@ -227,3 +300,5 @@ struct Engine {
 };
 
 }  // namespace qm::wide
+
+#undef QM_WIDE_INLINE

@@ -43,6 +43,32 @@ NoCopy<T> no_copy_for(int TransA, int TransB) {
   return table[TransA != CblasNoTrans][TransB != CblasNoTrans];
 }
 
+// MT_tileSplit's counts are powers of two: on a thread count that is not
+// one, its last doubling leaves a second wave of tiles to a few threads
+// while the rest wait (16 tiles on 15 threads take two tile times). Then
+// the grid of at most `threads` tiles with the smallest largest tile is
+// taken instead, when its tile is smaller than the waves' work. Tile edges
+// stay on register-block boundaries, so the results are the same bits.
+template <class T>
+TileGrid balanced_grid(int M, int N, int threads) {
+  const TileGrid split = MT_tileSplit<T>(M, N, threads);
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  auto tile_area = [&](int rows, int cols) {
+    return static_cast<double>(tile_edge(M, rows, ks.mr)) *
+           static_cast<double>(tile_edge(N, cols, ks.nr));
+  };
+  const int pieces = split.rows * split.cols;
+  if (pieces <= threads) return split;
+  TileGrid best = split;
+  double best_cost = tile_area(split.rows, split.cols) * ((pieces + threads - 1) / threads);
+  for (int rows = 1; rows <= threads; ++rows) {
+    const int cols = threads / rows;
+    const double cost = tile_area(rows, cols);
+    if (cost < best_cost) best = {rows, cols}, best_cost = cost;
+  }
+  return best;
+}
+
 }  // namespace
 
 template <class T>
@@ -84,7 +110,8 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
   // count alike: the bits do not depend on the grid.
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
-  run_tile_grid<T>(M, N, nthreads, [&](idx r0, idx c0, int m, int n) {
+  const TileGrid grid = balanced_grid<T>(M, N, usable_threads(nthreads));
+  run_tile_grid<T>(M, N, grid, [&](idx r0, idx c0, int m, int n) {
     worker(m, n, K, alpha, A + (ta ? r0 * la : r0), lda, B + (tb ? c0 : c0 * lb), ldb, beta,
            C + r0 + c0 * lc, ldc);
   });
