@@ -1,59 +1,36 @@
-// Which kernel set the drivers run: chosen once, on first use, from what
-// the processor and the operating system offer. A wider set's code is
-// reached only after cpu_features() has reported it.
-#include <atomic>
-#include <cstring>
-
+// Which real kernel set the drivers run (the rule is in set_choice.h).
 #include "kernels/contract.h"
+#include "kernels/set_choice.h"
 #include "kernels/sse3/set.h"
 #include "kernels/wide/sets.h"
-#include "platform/cpu_features.h"
 
 namespace qm::kernels {
 namespace {
 
 template <class T>
-std::atomic<const KernelSet<T> *> test_choice{nullptr};
-
-// The widest set built into the library that runs here, baseline last.
+struct RealSets {
+  static const KernelSet<T> &avx512() { return qm::avx512::kernel_set<T>(); }
+  static const KernelSet<T> &avx2() { return qm::avx2::kernel_set<T>(); }
+  static const KernelSet<T> &sse3() { return qm::sse3::baseline<T>(); }
+};
 template <class T>
-const KernelSet<T> *widest(const char *only) {
-  const platform::CpuFeatures &f = platform::cpu_features();
-  auto wants = [only](const char *name) { return !only || std::strcmp(only, name) == 0; };
-#ifdef QM_HAVE_KERNELS_avx512
-  if (wants("avx512") && f.avx512f && f.avx512dq && f.avx512vl && f.avx2 && f.fma)
-    return &avx512::kernel_set<T>();
-#endif
-#ifdef QM_HAVE_KERNELS_avx2
-  if (wants("avx2") && f.avx2 && f.fma) return &avx2::kernel_set<T>();
-#endif
-  (void)f;
-  if (wants("sse3")) return &sse3::baseline<T>();
-  return nullptr;
-}
-
-template <class T>
-const KernelSet<T> &chosen() {
-  static const KernelSet<T> &set = *widest<T>(nullptr);
-  return set;
-}
+using Choice = SetChoice<KernelSet<T>, RealSets<T>>;
 
 }  // namespace
 
 template <class T>
 const KernelSet<T> &active_set() {
-  if (const KernelSet<T> *t = test_choice<T>.load(std::memory_order_acquire)) return *t;
-  return chosen<T>();
+  return Choice<T>::active();
 }
 
 template <class T>
 void select_set_for_testing(const KernelSet<T> *set) {
-  test_choice<T>.store(set, std::memory_order_release);
+  Choice<T>::select_for_testing(set);
 }
 
 template <class T>
 const KernelSet<T> *set_named(const char *isa) {
-  return widest<T>(isa);
+  return Choice<T>::widest(isa);
 }
 
 template const KernelSet<float> &active_set<float>();
