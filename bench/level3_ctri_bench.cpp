@@ -9,6 +9,7 @@
 
 #include <quelmor/quelmor.h>
 
+#include "kernels/complex_contract.h"
 #include "level3/complex_tri/ctri.h"
 #include "peer.h"
 
@@ -84,9 +85,58 @@ void register_op(const char *name, bool solve) {
     }
 }
 
+// Ours on the chosen set with the triangular panel varied (one thread,
+// 1024), to choose each set's trsm_panel and trmm_panel by measurement.
+template <class T>
+void run_panel(benchmark::State &st, bool solve, Problem p, int panel) {
+  qm::kernels::ComplexKernelSet<T> s = qm::kernels::active_complex_set<T>();
+  s.trsm_panel = s.trmm_panel = panel;
+  qm::kernels::select_complex_set_for_testing<T>(&s);
+  const int k = p.side == CblasLeft ? p.m : p.n;
+  std::vector<T> a(static_cast<std::size_t>(k) * k, T{0, 0});
+  for (int j = 0; j < k; ++j) {
+    a[j + static_cast<std::size_t>(j) * k] = T{2, 0.5};
+    for (int i = j + 1; i < k; ++i) a[i + static_cast<std::size_t>(j) * k] = T{0.5f / k, -0.25f / k};
+  }
+  std::vector<T> b0(static_cast<std::size_t>(p.m) * p.n);
+  for (std::size_t i = 0; i < b0.size(); ++i) b0[i] = T{float(i % 13) - 6, float(i % 5) - 2};
+  auto b = b0;
+  const T alpha{1, 0};
+  for (auto _ : st) {
+    st.PauseTiming();
+    b = b0;
+    st.ResumeTiming();
+    if (solve)
+      qm::ctri::trsm_mt<T>(p.side, CblasLower, CblasNoTrans, CblasNonUnit, p.m, p.n, &alpha,
+                           a.data(), k, b.data(), p.m, 1);
+    else
+      qm::ctri::trmm_mt<T>(p.side, CblasLower, CblasNoTrans, CblasNonUnit, p.m, p.n, &alpha,
+                           a.data(), k, b.data(), p.m, 1);
+    benchmark::ClobberMemory();
+  }
+  qm::kernels::select_complex_set_for_testing<T>(nullptr);
+  const double flops = 4.0 * k * k * (p.side == CblasLeft ? p.n : p.m);
+  st.counters["GFlops"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+template <class T>
+void register_panels(const char *prec) {
+  for (bool solve : {true, false})
+    for (CBLAS_SIDE side : {CblasLeft, CblasRight})
+      for (int panel : {48, 64, 96, 128, 192, 256})
+        benchmark::RegisterBenchmark((std::string("ctri_panels/") + prec + (solve ? "trsm/" : "trmm/") +
+                                      (side == CblasLeft ? "Left" : "Right") +
+                                      "/1024/panel:" + std::to_string(panel)).c_str(),
+                                     run_panel<T>, solve, Problem{side, 1024, 1024}, panel)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
 [[maybe_unused]] const bool registered = [] {
   register_op("cblas_ztrsm", true);
   register_op("cblas_ztrmm", false);
+  register_panels<qm::zcomplex>("z");
+  register_panels<qm::ccomplex>("c");
   return true;
 }();
 

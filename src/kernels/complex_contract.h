@@ -86,6 +86,10 @@ struct ComplexKernelSet {
   int block = 0;     // kb and mb bound of the tile workers
   int nc = 0;        // columns of B packed at once (bounds the workspace)
   int k_unroll = 0;  // aligned-C kernels need k a multiple of this
+  // Panels of the TRSM and TRMM drivers along the triangle (and the rows
+  // of B per kernel pass): the diagonal blocks' small routines weigh more
+  // as a panel grows, so a wide set may want less than its tile block.
+  int trsm_panel = 0, trmm_panel = 0;
 
   idx (*a_panel_elems)(int mb, int kb) = nullptr;
   idx (*b_col_elems)(int kb) = nullptr;
@@ -113,7 +117,8 @@ ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernel
   };
   take(s.isa, wide.isa), take(s.mr, wide.mr), take(s.nr, wide.nr), take(s.block, wide.block);
   take(s.nc, wide.nc);
-  take(s.k_unroll, wide.k_unroll);
+  take(s.k_unroll, wide.k_unroll), take(s.trsm_panel, wide.trsm_panel);
+  take(s.trmm_panel, wide.trmm_panel);
   take(s.a_panel_elems, wide.a_panel_elems), take(s.b_col_elems, wide.b_col_elems);
   for (int a = 0; a < 2; ++a) {
     for (int op = 0; op < 3; ++op) take(s.pack_a[op][a], wide.pack_a[op][a]), take(s.pack_b[op][a], wide.pack_b[op][a]);

@@ -110,7 +110,8 @@ TEST(CtrsmDriver, EveryCaseAtPanelAndBlockEdges_c) { sweep<Cf>(Op::solve); }
 TEST(CtrmmDriver, EveryCaseAtPanelAndBlockEdges_z) { sweep<Z>(Op::multiply); }
 TEST(CtrmmDriver, EveryCaseAtPanelAndBlockEdges_c) { sweep<Cf>(Op::multiply); }
 
-// Long free dimensions (D = 31, 32, 33, 1001) and the Unaligned paths:
+// Long free dimensions (D = 31, 32, 33, 1001), thin ones on a triangle
+// longer than 128 (TRMM's strips instead of one leaf) and the Unaligned paths:
 // operands half an element off 16 bytes, odd leading dimensions, row
 // counts that are not whole strips.
 template <class T>
@@ -118,7 +119,7 @@ void odd_layouts(Op op) {
   // (order of A, free dimension, pads, shifts)
   const Shape shapes[] = {{40, 31}, {40, 32}, {33, 33, 0, 0, 0, 1}, {66, 1001},
                           {130, 70, 1, 1}, {70, 130, 0, 1, 1, 0}, {131, 66, 3, 0, 1, 1},
-                          {68, 132}};
+                          {68, 132}, {200, 7}, {129, 24}};
   std::uint32_t seed = 99;
   for (const CTriCase &c : all_ccases())
     for (Shape s : shapes) {

@@ -29,9 +29,9 @@ std::vector<T> solve(bool trsm, const CTriCase &c, int M, int N, const std::vect
 }
 
 template <class T>
-void same_bits(bool trsm, int D, std::initializer_list<int> counts) {
+void same_bits(bool trsm, int D, std::initializer_list<int> counts, int K = 70) {
   for (const CTriCase &c : all_ccases()) {
-    const int M = c.left() ? 70 : D, N = c.left() ? D : 70, n = c.left() ? M : N;
+    const int M = c.left() ? K : D, N = c.left() ? D : K, n = c.left() ? M : N;
     std::vector<T> A(static_cast<std::size_t>(n) * n), B(static_cast<std::size_t>(M) * N);
     fill_tri<T>({A.data(), n, false}, n, c, 11);
     std::mt19937 g(12);
@@ -63,6 +63,15 @@ TEST(CtriThreads, SameBitsForOddStripWidths) {
   for (bool trsm : {true, false}) {
     same_bits<Z>(trsm, 230, {2, 3, 8});
     same_bits<Cf>(trsm, 230, {2, 3, 8});
+  }
+}
+
+// A thin multiply (D = 22) with a triangle longer than 128 takes strips
+// rather than one serial leaf.
+TEST(CtriThreads, SameBitsForThinStripsOnALongTriangle) {
+  for (bool trsm : {true, false}) {
+    same_bits<Z>(trsm, 22, {2, 3}, 200);
+    same_bits<Cf>(trsm, 22, {2, 3}, 200);
   }
 }
 

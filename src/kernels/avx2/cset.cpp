@@ -2,7 +2,9 @@
 // (two vectors by three columns, their re and im sums in 12 of the 16
 // registers; measured ahead of one vector by six columns).
 // Blocks (a 48 KiB L1d / 1 MiB L2 core): the B columns of one call and one
-// k-block stay in L1 while the A block streams from L2.
+// k-block stay in L1 while the A block streams from L2. TRSM panels of 48
+// and 64 as in the AVX-512 set (the diagonal blocks' cost is the driver's,
+// not the kernels'); TRMM keeps the tile block.
 #include "kernels/wide/complex_engine.h"
 #include "kernels/wide/csets.h"
 #include "simd/avx2_cx.h"
@@ -12,13 +14,13 @@ namespace qm::avx2 {
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex_set<zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(192, 2048);
+      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(192, 2048, 48, 192);
   return set;
 }
 template <>
 const kernels::ComplexKernelSet<ccomplex> &complex_set<ccomplex>() {
   static const kernels::ComplexKernelSet<ccomplex> set =
-      wide::ComplexEngine<simd::Avx2, ccomplex, 2, 3>::make(256, 2048);
+      wide::ComplexEngine<simd::Avx2, ccomplex, 2, 3>::make(256, 2048, 64, 256);
   return set;
 }
 

@@ -6,6 +6,11 @@
 // Blocks (a 48 KiB L1d / 1 MiB L2 core): the B columns of one call and one
 // k-block stay in L1 while the A block (192 x 192 double complex, 576 KiB;
 // 256 x 256 single complex, 512 KiB) streams from L2.
+// TRSM panels of 48 (double) and 64 (single complex): the diagonal blocks'
+// small GEMMs (4 x 4 for Right Lower NoTrans) cost less; ?trsm Right 1024
+// ran about 1.5-2x faster than with the tile block, Left the same or a
+// little faster (48, 64, 96 were close on the shared machine). TRMM keeps
+// the tile block (smaller panels measured no faster there).
 #include "kernels/wide/complex_engine.h"
 #include "kernels/wide/csets.h"
 #include "simd/avx512_cx.h"
@@ -15,13 +20,13 @@ namespace qm::avx512 {
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex_set<zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx512, zcomplex, 3, 4>::make(192, 2048);
+      wide::ComplexEngine<simd::Avx512, zcomplex, 3, 4>::make(192, 2048, 48, 192);
   return set;
 }
 template <>
 const kernels::ComplexKernelSet<ccomplex> &complex_set<ccomplex>() {
   static const kernels::ComplexKernelSet<ccomplex> set =
-      wide::ComplexEngine<simd::Avx512, ccomplex, 2, 6>::make(256, 2048);
+      wide::ComplexEngine<simd::Avx512, ccomplex, 2, 6>::make(256, 2048, 64, 256);
   return set;
 }
 

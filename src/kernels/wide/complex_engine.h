@@ -267,11 +267,12 @@ struct ComplexEngine {
 
   // The full record: every layout-dependent slot is this engine's (one
   // form of each: the kernels take any C, m and k).
-  static kernels::ComplexKernelSet<T> make(int block, int nc) {
+  static kernels::ComplexKernelSet<T> make(int block, int nc, int trsm_panel, int trmm_panel) {
     kernels::ComplexKernelSet<T> s;
     s.isa = Isa::name;
     s.mr = MR, s.nr = NR;
-    s.block = block, s.nc = nc;
+    s.block = block, s.nc = nc, s.trsm_panel = trsm_panel,
+    s.trmm_panel = trmm_panel;
     s.k_unroll = 1;
     s.a_panel_elems = a_panel_elems, s.b_col_elems = b_col_elems;
     for (int al = 0; al < 2; ++al) {

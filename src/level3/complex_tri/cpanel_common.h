@@ -24,11 +24,12 @@ struct StripSpace {
   const kernels::ComplexKernelSet<T> &ks;
   idx a_span = 0, per = 0;
   platform::Aligned<R<T>> mem;
-  // p strips whose panels have n columns (the strip's, or A's order).
-  StripSpace(const kernels::ComplexKernelSet<T> &set, int p, int n) : ks(set) {
+  // p strips whose panels (of order P at most) have n columns (the
+  // strip's, or A's order).
+  StripSpace(const kernels::ComplexKernelSet<T> &set, int p, int n, int P) : ks(set) {
     constexpr idx q = 16 / sizeof(R<T>);
-    a_span = (ks.a_panel_elems(ks.block, ks.block) + q - 1) / q * q;
-    per = a_span + (ks.b_col_elems(ks.block) * n + q - 1) / q * q;
+    a_span = (ks.a_panel_elems(P, P) + q - 1) / q * q;
+    per = a_span + (ks.b_col_elems(P) * n + q - 1) / q * q;
     mem = platform::ws_aligned<R<T>>(static_cast<std::size_t>(per) * static_cast<std::size_t>(p), 16);
   }
   ~StripSpace() { platform::ws_free(mem.raw); }

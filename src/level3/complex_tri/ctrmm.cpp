@@ -1,6 +1,6 @@
 // Complex TRMM: the driver MRV_?trmm, its strips, the panel drivers and
 // the block routines. A strip walks the triangle in diagonal blocks of the
-// kernel set's block (baseline: 64 double, 128 single complex), in the
+// kernel set's trmm_panel (baseline: 64 double, 128 single complex), in the
 // order that keeps every value still needed unchanged: the part of the
 // strip a diagonal block feeds is packed times alpha before the block
 // routine replaces it, and the off-diagonal products are added up to the
@@ -16,7 +16,10 @@
 namespace qm::ctri {
 namespace {
 
-inline constexpr int kSerialBelow = 25, kTrmmBlock = 16;
+// A split dimension below kSerialBelow runs as one leaf, unless the
+// triangle is longer than kSerialOrderMax: then the strips' panel drivers
+// run the bulk of it on the packed kernels (only rounding changes).
+inline constexpr int kSerialBelow = 25, kSerialOrderMax = 128, kTrmmBlock = 16;
 
 template <CCase C, bool Unit>
 constexpr CCase with_unit() {
@@ -63,7 +66,7 @@ template <class T, CCase C, bool Al>
 void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int lda, T *S,
                 int lds, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-  const int P = ks.block;
+  const int P = ks.trmm_panel;
   const bool fwd = !C.lower();
   const int nblocks = (K + P - 1) / P;
   for (int blk = 0; blk < nblocks; ++blk) {
@@ -121,7 +124,7 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   const T al = *alpha;
   if (al.real == 0 && al.imag == 0) return matrix::ptgezero<T>(M, N, B, ldb);
   const bool left = Side == CblasLeft;
-  if ((left ? N : M) < kSerialBelow) {
+  if ((left ? N : M) < kSerialBelow && (left ? M : N) <= kSerialOrderMax) {
     with_ccase(Side, Uplo, TransA, Diag != CblasNonUnit, [&]<CCase C>() {
       ctrmm_leaf<T, C>(M, N, &al, A, lda, B, ldb);
     });
@@ -131,7 +134,8 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   const int D = left ? N : M;
   const tri::StripSplit sp = tri::strip_layout(D, nthreads);
   const tri::StripTask<T, const T *> task{&al, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
-  const StripSpace<T> ws(kernels::active_complex_set<T>(), sp.p, left ? sp.w : N);
+  const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
+  const StripSpace<T> ws(ks, sp.p, left ? sp.w : N, ks.trmm_panel);
   if (!ws) return report_internal({kPath<T>, "workspace != NULL", __LINE__});
   with_ccase(Side, Uplo, TransA, false, [&]<CCase C>() {
     tri::run_strips(left, sp.p, task, [&](T *Bk, int width, std::size_t k) {

@@ -1,7 +1,7 @@
 // Complex TRSM: the driver MRV_?trsm, its strips, the panel drivers and
 // the block routines. A strip is solved in panels of the kernel set's
-// block (baseline: 64 double, 128 single complex) along the triangle; each
-// panel's diagonal block goes to the block routine, then the solved values
+// trsm_panel (baseline: 64 double, 128 single complex) along the triangle;
+// each panel's diagonal block goes to the block routine, then the solved values
 // packed times -1 update the unsolved rest of the strip, up to the set's nr
 // columns per kernel call. Alpha enters through the first panel only: its
 // block routine and the Scale kernels of its update (beta = alpha).
@@ -78,7 +78,7 @@ template <class T, CCase C, bool Al>
 void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb,
                 const T *alpha, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-  const int P = ks.block;
+  const int P = ks.trsm_panel;
   const bool fwd = C.lower();
   const T m1{-1, 0};
   T a = *alpha;
@@ -149,7 +149,8 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   const int D = left ? N : M;
   const tri::StripSplit sp = tri::strip_layout(D, nthreads);
   const tri::StripTask<T, const T *> task{&al, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
-  const StripSpace<T> ws(kernels::active_complex_set<T>(), sp.p, left ? sp.w : N);
+  const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
+  const StripSpace<T> ws(ks, sp.p, left ? sp.w : N, ks.trsm_panel);
   if (!ws) return report_internal({kPath<T>, "workspace != NULL", __LINE__});
   // The unit flag plays no part in a strip body (Diag travels in the task).
   with_ccase(Side, Uplo, TransA, false, [&]<CCase C>() {

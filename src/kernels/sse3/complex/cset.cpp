@@ -52,6 +52,7 @@ kernels::ComplexKernelSet<T> make() {
   s.mr = CPanel<T>::mr;
   s.nr = 1;  // one column of C per kernel call
   s.block = CPanel<T>::block;
+  s.trsm_panel = s.trmm_panel = CPanel<T>::block;
   // Columns of B packed at once: the workspace stays bounded for any N,
   // and each column of C is still computed by the same calls.
   s.nc = 2048;
