@@ -8,11 +8,20 @@ namespace qm::platform {
 
 namespace {
 std::atomic<long> fail_countdown{-1};
+// Whether the refusal at count 0 is the only one (ws_fail_nth).
+std::atomic<bool> fail_once{false};
+std::atomic<long> allocations{0};
 
 bool should_fail() {
+  allocations.fetch_add(1, std::memory_order_relaxed);
   long c = fail_countdown.load(std::memory_order_relaxed);
   while (c >= 0) {
-    if (c == 0) return true;
+    if (c == 0) {
+      if (!fail_once.load(std::memory_order_relaxed)) return true;
+      // Only one caller may take the single refusal.
+      if (fail_countdown.compare_exchange_weak(c, -1, std::memory_order_relaxed)) return true;
+      continue;
+    }
     if (fail_countdown.compare_exchange_weak(c, c - 1, std::memory_order_relaxed)) return false;
   }
   return false;
@@ -36,7 +45,16 @@ AlignedBlock ws_aligned(std::size_t n, std::size_t elem, std::size_t align) {
 }
 
 void ws_fail_after(long successes) {
+  fail_once.store(false, std::memory_order_relaxed);
   fail_countdown.store(successes < 0 ? -1 : successes, std::memory_order_relaxed);
 }
+
+void ws_fail_nth(long skip) {
+  fail_once.store(true, std::memory_order_relaxed);
+  fail_countdown.store(skip < 0 ? -1 : skip, std::memory_order_relaxed);
+}
+
+long ws_allocation_count() { return allocations.load(std::memory_order_relaxed); }
+void ws_reset_allocation_count() { allocations.store(0, std::memory_order_relaxed); }
 
 }  // namespace qm::platform

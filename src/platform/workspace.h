@@ -33,8 +33,16 @@ Aligned<T> ws_aligned(std::size_t n, std::size_t align = kWorkspaceAlign) {
   return {b.raw, static_cast<T *>(b.data)};
 }
 
-// Test switch: after `successes` more allocations succeed, every later one
-// fails. A negative value turns failures off (the default).
+// Test switches. ws_fail_after: after `successes` more allocations
+// succeed, every later one fails. ws_fail_nth: the allocation after `skip`
+// more successes fails, and only that one. A negative value turns failures
+// off (the default); setting one switch clears the other.
 void ws_fail_after(long successes);
+void ws_fail_nth(long skip);
+
+// Allocations made since the count was last reset (tests size their
+// refusal tables from it).
+long ws_allocation_count();
+void ws_reset_allocation_count();
 
 }  // namespace qm::platform

@@ -127,3 +127,30 @@ TEST(Workspace, ScopedSwitchRestoresOnExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkspaceSwitch, FailsOnlyTheChosenAllocation) {
+  void *p[5];
+  {
+    qmtest::FailOneAllocation refuse(2);
+    for (void *&q : p) q = qp::ws_malloc(16);
+  }
+  EXPECT_NE(p[0], nullptr);
+  EXPECT_NE(p[1], nullptr);
+  EXPECT_EQ(p[2], nullptr);
+  EXPECT_NE(p[3], nullptr);
+  EXPECT_NE(p[4], nullptr);
+  for (void *q : p) qp::ws_free(q);
+}
+
+TEST(WorkspaceSwitch, CountsTheAllocationsOfACall) {
+  const long n = qmtest::count_allocations([] {
+    for (int i = 0; i < 3; ++i) qp::ws_free(qp::ws_malloc(8));
+    qp::AlignedBlock b = qp::ws_aligned(4, 8);
+    qp::ws_free(b.raw);
+  });
+  EXPECT_EQ(n, 4);
+}
+
+}  // namespace
