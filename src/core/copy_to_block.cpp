@@ -251,6 +251,15 @@ int one_copy(CBLAS_TRANSPOSE TA, int M, int N, int K, const T &al, const T *A, i
   return 0;
 }
 
+// An empty C is left alone; an empty depth leaves beta·C.
+template <class T>
+bool nothing_to_multiply(int M, int N, int K, const T &be, T *C, int ldc) {
+  if (M <= 0 || N <= 0) return true;
+  if (K > 0) return false;
+  matrix::gescal<T>(M, N, &be, C, ldc);
+  return true;
+}
+
 }  // namespace
 
 template <class T>
@@ -270,12 +279,8 @@ void mmIJK2(int K, int nMb, int nNb, int nKb, int mr, int nr, int kr, const T *a
 template <class T>
 int mmJIK(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A, int lda,
           const T *B, int ldb, const T *beta, T *C, int ldc) {
-  if (M <= 0 || N <= 0) return 0;
   const T al = *alpha, be = *beta;
-  if (K <= 0) {
-    matrix::gescal<T>(M, N, &be, C, ldc);
-    return 0;
-  }
+  if (nothing_to_multiply(M, N, K, be, C, ldc)) return 0;
   const bool notA = TA == CblasNoTrans, notB = TB == CblasNoTrans;
   const bool same = M == N && A == B && lda == ldb && notA != notB && TA != CblasConjTrans &&
                     TB != CblasConjTrans && (is_one(al) || M <= Split<T>::nb);
@@ -286,12 +291,8 @@ int mmJIK(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *
 template <class T>
 int mmIJK(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A, int lda,
           const T *B, int ldb, const T *beta, T *C, int ldc) {
-  if (M <= 0 || N <= 0) return 0;
   const T al = *alpha, be = *beta;
-  if (K <= 0) {
-    matrix::gescal<T>(M, N, &be, C, ldc);
-    return 0;
-  }
+  if (nothing_to_multiply(M, N, K, be, C, ldc)) return 0;
   return general<T, false>(TA, TB, M, N, K, al, A, lda, B, ldb, be, C, ldc,
                            !(TA == CblasNoTrans && TB == CblasNoTrans));
 }

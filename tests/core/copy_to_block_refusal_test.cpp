@@ -7,7 +7,6 @@
 
 #include <climits>
 
-#include "core/copy_to_block.h"
 #include "split_model.h"
 #include "support/alloc_fail.h"
 #include "support/guarded.h"
@@ -20,17 +19,6 @@ using qmtest::count_allocations;
 using qmtest::FailAllocations;
 using qmtest::FailOneAllocation;
 using qmtest::make;
-
-template <class T>
-struct Algs;
-template <>
-struct Algs<qm::ccomplex> {
-  static constexpr TVX_mmalg_t<qm::ccomplex> *jik = TVX_cmmJIK, *ijk = TVX_cmmIJK;
-};
-template <>
-struct Algs<qm::zcomplex> {
-  static constexpr TVX_mmalg_t<qm::zcomplex> *jik = TVX_zmmJIK, *ijk = TVX_zmmIJK;
-};
 
 constexpr CBLAS_TRANSPOSE kN = CblasNoTrans, kT = CblasTrans;
 
@@ -67,6 +55,16 @@ struct Problem {
   }
 };
 
+// One way to call an algorithm, with what it must give.
+template <class T>
+struct Way {
+  TVX_mmalg_t<T> *alg;
+  CBLAS_TRANSPOSE ta, tb;
+  int M, N;
+  int result;
+  long requests;
+};
+
 template <class T>
 class CopyToBlockRefusal : public ::testing::Test {};
 using Precisions = ::testing::Types<qm::ccomplex, qm::zcomplex>;
@@ -78,21 +76,17 @@ TYPED_TEST(CopyToBlockRefusal, ARefusedWorkspaceGivesPassesOfFewerPanels) {
   using T = TypeParam;
   constexpr int NB = kNB<T>;
   const int L = 4 * NB + 17;
-  struct Way {
-    TVX_mmalg_t<T> *alg;
-    CBLAS_TRANSPOSE ta, tb;
-    int M, N;
-  };
-  for (const Way &w : {Way{Algs<T>::jik, kN, kN, L, 3}, Way{Algs<T>::jik, kN, kT, L, NB + 1},
-                       Way{Algs<T>::ijk, kT, kT, 3, L}, Way{Algs<T>::ijk, kN, kT, NB + 1, L}}) {
+  using W = Way<T>;
+  for (const W &w : {W{Algs<T>::jik, kN, kN, L, 3, 0, 2}, W{Algs<T>::jik, kN, kT, L, NB + 1, 0, 2},
+                     W{Algs<T>::ijk, kT, kT, 3, L, 0, 2}, W{Algs<T>::ijk, kN, kT, NB + 1, L, 0, 2}}) {
     Problem<T> p(w.ta, w.tb, w.M, w.N, NB + 1);
     qmtest::ErrorRecorder rec;
     long made = 0;
     {
       FailOneAllocation refuse(0);
-      made = count_allocations([&] { EXPECT_EQ(p.run(w.alg), 0); });
+      made = count_allocations([&] { EXPECT_EQ(p.run(w.alg), w.result); });
     }
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, w.requests);
     p.expect_product();
     EXPECT_TRUE(rec.calls().empty());
   }
@@ -105,16 +99,10 @@ TYPED_TEST(CopyToBlockRefusal, NoWorkspaceDeclinesWithCUntouched) {
   using T = TypeParam;
   constexpr int NB = kNB<T>;
   const int L = 4 * NB + 17;
-  struct Way {
-    TVX_mmalg_t<T> *alg;
-    CBLAS_TRANSPOSE ta, tb;
-    int M, N;
-    int result;
-    long requests;
-  };
-  for (const Way &w : {Way{Algs<T>::jik, kN, kN, L, 3, -1, 4}, Way{Algs<T>::jik, kT, kT, L, 3, 1, 1},
-                       Way{Algs<T>::jik, kN, kT, NB, 3, -1, 1}, Way{Algs<T>::ijk, kN, kN, 3, L, 1, 1},
-                       Way{Algs<T>::ijk, kT, kN, 3, L, -1, 4}, Way{Algs<T>::ijk, kT, kT, 3, NB - 1, -1, 1}}) {
+  using W = Way<T>;
+  for (const W &w : {W{Algs<T>::jik, kN, kN, L, 3, -1, 4}, W{Algs<T>::jik, kT, kT, L, 3, 1, 1},
+                     W{Algs<T>::jik, kN, kT, NB, 3, -1, 1}, W{Algs<T>::ijk, kN, kN, 3, L, 1, 1},
+                     W{Algs<T>::ijk, kT, kN, 3, L, -1, 4}, W{Algs<T>::ijk, kT, kT, 3, NB - 1, -1, 1}}) {
     Problem<T> p(w.ta, w.tb, w.M, w.N, 2 * NB);
     qmtest::ErrorRecorder rec;
     FailAllocations refuse(0);
@@ -133,16 +121,12 @@ TYPED_TEST(CopyToBlockRefusal, TheCapRefusesWithoutAllocating) {
   constexpr int NB = kNB<T>;
   const std::size_t per_k = sizeof(T) * (1 + NB);  // bytes per unit of K
   const int K = int((64u << 20) / per_k) + 1;
-  struct Way {
-    TVX_mmalg_t<T> *alg;
-    CBLAS_TRANSPOSE ta, tb;
-    int M, N, result;
-  };
-  for (const Way &w : {Way{Algs<T>::jik, kT, kT, 1, 1, 1}, Way{Algs<T>::jik, kN, kT, 1, 1, -1},
-                       Way{Algs<T>::ijk, kN, kN, 1, 1, 1}, Way{Algs<T>::ijk, kT, kN, 1, 1, -1}}) {
+  using W = Way<T>;
+  for (const W &w : {W{Algs<T>::jik, kT, kT, 1, 1, 1, 0}, W{Algs<T>::jik, kN, kT, 1, 1, -1, 0},
+                     W{Algs<T>::ijk, kN, kN, 1, 1, 1, 0}, W{Algs<T>::ijk, kT, kN, 1, 1, -1, 0}}) {
     Problem<T> p(w.ta, w.tb, w.M, w.N, K);
     const long made = count_allocations([&] { EXPECT_EQ(p.run(w.alg), w.result); });
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(made, w.requests);
     EXPECT_TRUE(p.C.only_changed({}));
   }
 }

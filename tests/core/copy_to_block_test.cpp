@@ -7,7 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/copy_to_block.h"
+#include "core/block_kernel.h"
+#include "core/split_copy.h"
+#include "matrix/gescal.h"
 #include "split_model.h"
 #include "support/guarded.h"
 
@@ -16,17 +18,6 @@ namespace {
 using namespace qmtest::core;
 using qmtest::make;
 using qmtest::real_t;
-
-template <class T>
-struct Algs;
-template <>
-struct Algs<qm::ccomplex> {
-  static constexpr TVX_mmalg_t<qm::ccomplex> *jik = TVX_cmmJIK, *ijk = TVX_cmmIJK;
-};
-template <>
-struct Algs<qm::zcomplex> {
-  static constexpr TVX_mmalg_t<qm::zcomplex> *jik = TVX_zmmJIK, *ijk = TVX_zmmIJK;
-};
 
 constexpr CBLAS_TRANSPOSE kN = CblasNoTrans, kT = CblasTrans, kC = CblasConjTrans;
 
@@ -160,6 +151,45 @@ TYPED_TEST(CopyToBlock, ProductOfAnArrayWithItsOwnTranspose) {
   // Equal transposes and a conjugate: one array, two roles, general path.
   run_both<T>({kT, kT, 40, 40, 40, 2, 0, 1, 0, true}, 7);
   run_both<T>({kN, kC, 40, 40, 40, 1, 0, 1, 0, true}, 7);
+}
+
+// The block loops alone over two whole copies, as a caller that copied
+// both operands itself runs them: B null in mmJIK2, A null in mmIJK2.
+TYPED_TEST(CopyToBlock, LoopsOverTwoWholeCopies) {
+  using T = TypeParam;
+  using R = real_t<T>;
+  constexpr int NB = kNB<T>;
+  const int M = 2 * NB + 3, N = NB + 5, K = NB + 7;
+  Mat<T> A(M, K, M + 1, 41), B(K, N, K + 1, 42);
+  const T alpha = make<T>(0.5, 2);
+  std::vector<R> pA(2 * std::size_t(M) * K), pB(2 * std::size_t(K) * N);
+  qm::core::row_whole<T, false, qm::core::aX>(M, K, A.v.data(), A.ld, pA.data(), &alpha);
+  qm::core::col_whole<T, false, qm::core::a1>(K, N, B.v.data(), B.ld, pB.data(), nullptr);
+  struct Beta {
+    T beta;
+    qm::core::gescal_fn<T> *gescal;
+    TVX_mmkern_t<R> *NBmm;
+  };
+  const Beta betas[] = {{make<T>(0.3, -0.6), qm::matrix::gescal_bX<T>, qm::core::CNBmm<R, NB, qm::core::BlockBeta::B1>},
+                        {make<T>(-1.5, 0), nullptr, qm::core::CNBmm<R, NB, qm::core::BlockBeta::BX>}};
+  for (const Beta &b : betas)
+    for (bool jik : {true, false}) {
+      Mat<T> C(M, N, M, 43);
+      const Mat<T> C0 = C;
+      if (jik)
+        qm::core::mmJIK2<T>(K, M / NB, N / NB, K / NB, M % NB, N % NB, K % NB, &alpha, pA.data(), nullptr, 0,
+                            pB.data(), 0, nullptr, &b.beta, C.v.data(), M, b.gescal, b.NBmm);
+      else
+        qm::core::mmIJK2<T>(K, M / NB, N / NB, K / NB, M % NB, N % NB, K % NB, &alpha, nullptr, 0, pA.data(), 0,
+                            nullptr, pB.data(), &b.beta, C.v.data(), M, b.gescal, b.NBmm);
+      const GemmOracle oracle(kN, kN, M, N, K, alpha, A, B, b.beta);
+      for (int j = 0; j < N; ++j)
+        for (int i = 0; i < M; ++i) {
+          const auto e = oracle.at(i, j, C0.at(i, j));
+          ASSERT_TRUE(qmtest::close(C.at(i, j), e.want, e.mag, K)) << (jik ? "JIK2" : "IJK2") << " (" << i << ", "
+                                                                   << j << ")";
+        }
+    }
 }
 
 // K of 0 leaves beta·C; an empty C is left alone.

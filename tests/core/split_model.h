@@ -13,6 +13,7 @@
 
 #include <quelmor/types.h>
 
+#include "core/copy_to_block.h"
 #include "support/reference.h"
 
 namespace qmtest::core {
@@ -125,6 +126,18 @@ class GemmOracle {
   std::vector<long double> a_, b_;
   lcplx alpha_, beta_;
   bool beta_zero_;
+};
+
+// The two loop orders of each precision.
+template <class T>
+struct Algs;
+template <>
+struct Algs<qm::ccomplex> {
+  static constexpr TVX_mmalg_t<qm::ccomplex> *jik = TVX_cmmJIK, *ijk = TVX_cmmIJK;
+};
+template <>
+struct Algs<qm::zcomplex> {
+  static constexpr TVX_mmalg_t<qm::zcomplex> *jik = TVX_zmmJIK, *ijk = TVX_zmmIJK;
 };
 
 }  // namespace qmtest::core
