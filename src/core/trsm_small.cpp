@@ -91,8 +91,8 @@ void sweep_left(const Tri<T, K, Upper> &tri, idx n, T *B, idx ldb) {
   }
 }
 
-// Right: the M rows in order, prefetching row i+4 in the columns the
-// solve reads first (K = 3 lower: columns 1 and 2 only).
+// Right: the M rows in order, prefetching row i+4 in each column (K = 3
+// with a lower solve triangle: columns 1 and 2 only).
 template <class T, int K, bool Upper>
 void sweep_right(const Tri<T, K, Upper> &tri, idx m, T *B, idx ldb) {
   constexpr int first = (K == 3 && !Upper) ? 1 : 0;
@@ -153,12 +153,13 @@ void ctrsmk(int uplo, int trans, int diag, int M, int N, const T *alpha, const T
   const bool lower = uplo == CblasLower, notrans = trans == CblasNoTrans,
              conj = trans == CblasConjTrans, unit = diag == CblasUnit;
   const int count = left ? N : M, inc = left ? ldb : 1;
+  const T al = *alpha;  // read once: it may lie in B
 
   if (K == 1) {
-    if (unit) return vscal(count, alpha, B, inc);
+    if (unit) return vscal(count, &al, B, inc);
     T a = conj ? core::conj(A[0]) : A[0];
     matrix::cplxinvert(1, &a, 2, &a, 2);
-    const T s = cmul(*alpha, a);
+    const T s = cmul(al, a);
     return vscal(count, &s, B, inc);
   }
 
@@ -168,11 +169,11 @@ void ctrsmk(int uplo, int trans, int diag, int M, int N, const T *alpha, const T
     // A returning callback still gets the solution, without workspace.
     reftrsm<T>(left ? CblasLeft : CblasRight, lower ? CblasLower : CblasUpper,
                notrans ? CblasNoTrans : conj ? CblasConjTrans : CblasTrans,
-               unit ? CblasUnit : CblasNonUnit, M, N, alpha, A, lda, B, ldb);
+               unit ? CblasUnit : CblasNonUnit, M, N, &al, A, lda, B, ldb);
     return;
   }
   T *W = work.as<T>();
-  T rho = *alpha;
+  T rho = al;
   matrix::cplxinvert(1, &rho, 2, &rho, 2);
   fill_strict(lower, notrans, conj, K, &rho, A, lda, W);
 
@@ -183,11 +184,11 @@ void ctrsmk(int uplo, int trans, int diag, int M, int N, const T *alpha, const T
     else
       vec::copy(K, A, lda + 1, W, K + 1);
     matrix::cplxinvert(K, W, 2 * K + 2, W, 2 * K + 2);
-    vscal(K, alpha, W, K + 1);
+    vscal(K, &al, W, K + 1);
   } else {
-    if (is_one(*alpha)) flag = CblasUnit;
-    vset(K, alpha->real, matrix::reals(W), 2 * K + 2);
-    vset(K, alpha->imag, matrix::reals(W) + 1, 2 * K + 2);
+    if (is_one(al)) flag = CblasUnit;
+    vset(K, al.real, matrix::reals(W), 2 * K + 2);
+    vset(K, al.imag, matrix::reals(W) + 1, 2 * K + 2);
   }
 
   // The solve triangle: the stored one for A, the opposite one otherwise.
