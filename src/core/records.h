@@ -13,7 +13,7 @@
 // one complex value of the precision. Pointers are type-erased so that one
 // slot type serves both precisions; a routine of the slot type converts
 // them back to its own element type. The records hold real pointers
-// (allocate them, where ever needed, with sizeof).
+// (wherever one is allocated, it is allocated with sizeof).
 #pragma once
 
 namespace qm::core {

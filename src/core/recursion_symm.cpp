@@ -9,7 +9,7 @@ int rsymm(const TVX_rsymm_t *RTYP, int M, int N, const void *alpha, const void *
   constexpr bool left = S == Side::L, lower = U == Uplo::L;
   const Blocks bk{RTYP->size};
   const void *b = beta;
-  int &X = left ? M : N;
+  int &X = left ? M : N;  // the partitioned dimension, shrunk in place
   while (X - RB > 0) {
     const int x1 = recursion_cut(X, RB), x2 = X - x1;
     const int st = left ? rsymm<S, U>(RTYP, x1, N, alpha, A, lda, B, ldb, b, C, ldc, RB)

@@ -26,7 +26,7 @@ int rtri(const Rec *RTYP, int M, int N, const void *alpha, const void *A, int ld
   constexpr bool leading_first = solve != (left ? (!lower != Tr) : (!lower == Tr));
   const Blocks bk{RTYP->size};
   const void *a = alpha;
-  int &X = left ? M : N;
+  int &X = left ? M : N;  // the partitioned dimension, shrunk in place
   while (X - RB > 0) {
     const int x1 = recursion_cut(X, RB), x2 = X - x1;
     const void *Aoff = bk.at(A, lower ? x1 : x1 * idx{lda});

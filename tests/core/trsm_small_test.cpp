@@ -181,8 +181,10 @@ TEST(CoreSmallTrsm, UnitAlphaCopiesTheTriangleUnscaled) {
 // Nothing to solve: nothing read, written or allocated.
 TEST(CoreSmallTrsm, EmptyCallsTouchNothing) {
   const zcomplex alpha{1, 0};
-  for (auto [left, m, n] : {std::tuple{true, 3, 0}, {true, 0, 5}, {true, -1, 5}, {false, 0, 3},
-                            {false, 5, 0}, {false, 5, -2}}) {
+  for (auto [l, mm, nn] : {std::tuple{true, 3, 0}, {true, 0, 5}, {true, -1, 5}, {false, 0, 3},
+                           {false, 5, 0}, {false, 5, -2}}) {
+    const bool left = l;
+    const int m = mm, n = nn;
     const long allocs = qmtest::count_allocations([&] {
       (left ? TVX_zCtrsmKL : TVX_zCtrsmKR)(CblasUpper, CblasNoTrans, CblasNonUnit, m, n, &alpha,
                                             nullptr, 1, nullptr, 1);
