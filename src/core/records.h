@@ -48,9 +48,10 @@ using TriLeaf = void(int M, int N, const void *alpha, const void *A, int lda, vo
 }  // namespace qm::core
 
 // SYMM and HEMM. Tgemm is the untransposed NN product; TgemmT the product
-// with the off-diagonal block of A transposed (SYMM) or conjugate-
-// transposed (HEMM), on the side of A. Tsymm holds the SYMM leaf or the
-// HEMM leaf (the slot the Parts also call Themm).
+// with A's off-diagonal block transposed (SYMM) or conjugate-transposed
+// (HEMM): TN or CN when A is on the left (A's block is the first
+// operand), NT or NC on the right. Tsymm holds the SYMM leaf or the HEMM
+// leaf (for HEMM the slot is also called Themm).
 struct TVX_rsymm_t {
   int size;
   const void *one;
