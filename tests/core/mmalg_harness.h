@@ -108,15 +108,10 @@ struct Gemm {
     c.fill(g);
     c0.resize(c.buf.size());
     for (std::size_t i = 0; i < c0.size(); ++i) c0[i] = c.buf.get(i);
-    // op(A) by rows and op(B) by columns, widened once; products in plain
-    // real arithmetic (a complex long double product is a library call).
-    std::vector<long double> xa(2 * std::size_t(m) * k), xb(2 * std::size_t(k) * n);
-    for (int i = 0; i < m; ++i)
-      for (int q = 0; q < k; ++q) {
-        const lcplx v = opa(i, q);
-        xa[2 * (std::size_t(i) * k + q)] = v.real();
-        xa[2 * (std::size_t(i) * k + q) + 1] = v.imag();
-      }
+    // op(B) by columns, widened once, then each row of op(A) the oracle
+    // covers; products in plain real arithmetic (a complex long double
+    // product is a library call).
+    std::vector<long double> xa(2 * std::size_t(k)), xb(2 * std::size_t(k) * n);
     for (int j = 0; j < n; ++j)
       for (int q = 0; q < k; ++q) {
         const lcplx v = opb(q, j);
@@ -125,12 +120,17 @@ struct Gemm {
       }
     prod.assign(std::size_t(m) * n, 0);
     mag.assign(std::size_t(m) * n, 0);
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < m; i += step) {
+    for (int i = 0; i < m; i += step) {
+      for (int q = 0; q < k; ++q) {
+        const lcplx v = opa(i, q);
+        xa[2 * q] = v.real();
+        xa[2 * q + 1] = v.imag();
+      }
+      for (int j = 0; j < n; ++j) {
         long double sr = 0, si = 0, w = 0;
-        const long double *x = &xa[2 * std::size_t(i) * k], *y = &xb[2 * std::size_t(j) * k];
+        const long double *y = &xb[2 * std::size_t(j) * k];
         for (int q = 0; q < k; ++q) {
-          const long double ar = x[2 * q], ai = x[2 * q + 1], br = y[2 * q], bi = y[2 * q + 1];
+          const long double ar = xa[2 * q], ai = xa[2 * q + 1], br = y[2 * q], bi = y[2 * q + 1];
           sr += ar * br - ai * bi;
           si += ar * bi + ai * br;
           w += (std::fabs(ar) + std::fabs(ai)) * (std::fabs(br) + std::fabs(bi));
@@ -138,6 +138,7 @@ struct Gemm {
         prod[i + std::size_t(j) * m] = {sr, si};
         mag[i + std::size_t(j) * m] = w;
       }
+    }
   }
 
   // op(A)(i, q) and op(B)(q, j) as stored values (conjugated for C).
@@ -172,15 +173,16 @@ struct Gemm {
            std::to_string(beta.imag) + ")";
   }
 
-  // The last call's result against the oracle; A and B untouched, C changed
-  // only inside its m x n block.
-  ::testing::AssertionResult matches() const {
+  // The last call's result against the oracle (its first `rows` rows, all
+  // by default); A and B untouched, C changed only inside its m x n block.
+  ::testing::AssertionResult matches(int rows = -1) const {
     if (!a.unchanged() || !b.unchanged()) return ::testing::AssertionFailure() << what() << ": A or B written";
     if (!c.buf.only_changed(c.block())) return ::testing::AssertionFailure() << what() << ": C written outside its block";
     const bool nan = has_nan(alpha) || has_nan(beta);
     const lcplx al = qmtest::wide(alpha), be = qmtest::wide(beta);
+    const int last = rows < 0 ? m : rows;
     for (int j = 0; j < n; ++j)
-      for (int i = 0; i < m; i += step) {
+      for (int i = 0; i < last; i += step) {
         const T got = c.get(i, j);
         if (nan) {
           if (std::isnan(got.real) && std::isnan(got.imag)) continue;
@@ -204,7 +206,7 @@ struct Gemm {
   bool c_untouched() const { return c.unchanged(); }
 };
 
-// The stored parts of op(A)(i, q) and op(B)(q, j), unconjugated.
+// One part of a complex value.
 template <class T>
 Re<T> part(const T &v, bool imag) {
   return imag ? v.imag : v.real;
