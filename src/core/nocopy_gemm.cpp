@@ -84,7 +84,9 @@ Plan<R> make_plan(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, R a, R br) {
   p.edge = set.edge;
   p.tail = set.tail;
   p.first[0] = {full(unit(c1), b0 ? BetaKind::b0 : BetaKind::bX), c1 * a, b0 ? R(0) : -br};
-  p.first[1] = {full(unit(c2), b0 ? BetaKind::b0 : b1 && unit(c2) ? BetaKind::b1 : BetaKind::bX),
+  p.first[1] = {full(unit(c2), b0               ? BetaKind::b0
+                               : b1 && unit(c2) ? BetaKind::b1
+                                                : BetaKind::bX),
                 c2 * a, br};
   p.later[0] = {full(unit(c1), BetaKind::bX), c1 * a, R(-1)};
   p.later[1] = {full(unit(c2), add(c2)), c2 * a, R(1)};
@@ -100,9 +102,12 @@ matrix::geadd_fn<T> pick_add(const T &alpha, const T &beta) {
   using enum Sc;
   using matrix::geadd_as;
   static constexpr matrix::geadd_fn<T> table[3][4] = {
-      {&geadd_as<T, One, Zero>, &geadd_as<T, One, One>, &geadd_as<T, One, Real>, &geadd_as<T, One, Gen>},
-      {&geadd_as<T, Real, Zero>, &geadd_as<T, Real, One>, &geadd_as<T, Real, Real>, &geadd_as<T, Real, Gen>},
-      {&geadd_as<T, Gen, Zero>, &geadd_as<T, Gen, One>, &geadd_as<T, Gen, Real>, &geadd_as<T, Gen, Gen>}};
+      {&geadd_as<T, One, Zero>, &geadd_as<T, One, One>, &geadd_as<T, One, Real>,
+       &geadd_as<T, One, Gen>},
+      {&geadd_as<T, Real, Zero>, &geadd_as<T, Real, One>, &geadd_as<T, Real, Real>,
+       &geadd_as<T, Real, Gen>},
+      {&geadd_as<T, Gen, Zero>, &geadd_as<T, Gen, One>, &geadd_as<T, Gen, Real>,
+       &geadd_as<T, Gen, Gen>}};
   const Sc ac = classify(alpha), bc = classify(beta);
   const int row = ac == One ? 0 : ac == Gen ? 2 : 1;
   const int col = bc == Zero ? 0 : bc == One ? 1 : bc == Real ? 2 : 3;
@@ -201,12 +206,12 @@ int walk(const Call<T> &cl, int M, int N) {
   const auto rest = [&] {
     if constexpr (O == NoCopyOrder::IJK)
       return nocopy_mm<T, NoCopyOrder::JIK, false>(cl.TA, cl.TB, M, nr, cl.K, &cl.alpha, cl.A,
-                                                    cl.lda, cl.b_at(0, idx{nbk} * nb), cl.ldb,
-                                                    &cl.beta, cl.C + idx{nbk} * nb * cl.ldc, cl.ldc);
+                                                   cl.lda, cl.b_at(0, idx{nbk} * nb), cl.ldb,
+                                                   &cl.beta, cl.C + idx{nbk} * nb * cl.ldc, cl.ldc);
     else
       return nocopy_mm<T, NoCopyOrder::IJK, false>(cl.TA, cl.TB, mr, nbk * nb, cl.K, &cl.alpha,
-                                                    cl.a_at(idx{mb} * nb, 0), cl.lda, cl.B, cl.ldb,
-                                                    &cl.beta, cl.C + idx{mb} * nb, cl.ldc);
+                                                   cl.a_at(idx{mb} * nb, 0), cl.lda, cl.B, cl.ldb,
+                                                   &cl.beta, cl.C + idx{mb} * nb, cl.ldc);
   };
   const bool has_rest = O == NoCopyOrder::IJK ? nr > 0 : mr > 0 && nbk >= 1;
   if (Twin && has_rest && rest() != 0) return -1;

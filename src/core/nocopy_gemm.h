@@ -10,11 +10,12 @@
 //
 // The plain routines write straight into C. They keep a call only when K is
 // at most 159 (c) or 127 (z), alpha and beta are real and, once an operand
-// is conjugated or alpha is not one, |Re beta| <= 1 <= |Re alpha|, so the
-// kernels that divide beta by alpha never see a zero alpha. Anything else
-// goes, unchanged, to the workspace twin (_c), which forms each block of
-// op(A)·op(B) in a block-sized complex workspace W and adds alpha·W +
-// beta·C into C with the add routine of the two scalars' classes.
+// is conjugated or alpha is not one, |Re beta| <= 1 <= |Re alpha| (a NaN
+// Re beta counts as at most 1), so the kernels that divide beta by alpha
+// never see a zero alpha. Anything else goes, unchanged, to the workspace
+// twin (_c), which forms each block of op(A)·op(B) in a block-sized complex
+// workspace W and adds alpha·W + beta·C into C with the add routine of the
+// two scalars' classes.
 //
 // All four return 0 when C is done. A twin that cannot get its workspace
 // reports it ("vp") and returns -1 with C as it was; a twin's nested call
@@ -41,11 +42,19 @@ bool nocopy_needs_twin(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int K, const T &a
 
 }  // namespace qm::core
 
-inline constexpr auto &TVX_cNCmmIJK = qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::IJK, false>;
-inline constexpr auto &TVX_cNCmmJIK = qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::JIK, false>;
-inline constexpr auto &TVX_cNCmmIJK_c = qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::IJK, true>;
-inline constexpr auto &TVX_cNCmmJIK_c = qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::JIK, true>;
-inline constexpr auto &TVX_zNCmmIJK = qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::IJK, false>;
-inline constexpr auto &TVX_zNCmmJIK = qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::JIK, false>;
-inline constexpr auto &TVX_zNCmmIJK_c = qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::IJK, true>;
-inline constexpr auto &TVX_zNCmmJIK_c = qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::JIK, true>;
+inline constexpr auto &TVX_cNCmmIJK =
+    qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::IJK, false>;
+inline constexpr auto &TVX_cNCmmJIK =
+    qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::JIK, false>;
+inline constexpr auto &TVX_cNCmmIJK_c =
+    qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::IJK, true>;
+inline constexpr auto &TVX_cNCmmJIK_c =
+    qm::core::nocopy_mm<qm::ccomplex, qm::core::NoCopyOrder::JIK, true>;
+inline constexpr auto &TVX_zNCmmIJK =
+    qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::IJK, false>;
+inline constexpr auto &TVX_zNCmmJIK =
+    qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::JIK, false>;
+inline constexpr auto &TVX_zNCmmIJK_c =
+    qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::IJK, true>;
+inline constexpr auto &TVX_zNCmmJIK_c =
+    qm::core::nocopy_mm<qm::zcomplex, qm::core::NoCopyOrder::JIK, true>;

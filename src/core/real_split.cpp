@@ -35,7 +35,8 @@ struct SplitTraits<ccomplex> {
   static constexpr int pad_rows = 68, pad_cols = 70, pad_depth = 68;
   // A refused row-outer call goes straight to the last resort.
   static constexpr bool split_columns = false;
-  static constexpr Triple<float> full{&TVX_sJIK72x72x72TN72x72x0_a1_b0, &TVX_sJIK72x72x72TN72x72x0_a1_b1,
+  static constexpr Triple<float> full{&TVX_sJIK72x72x72TN72x72x0_a1_b0,
+                                      &TVX_sJIK72x72x72TN72x72x0_a1_b1,
                                       &TVX_sJIK72x72x72TN72x72x0_a1_bX, false};
   static constexpr Triple<float> nclean{&TVX_spNBmm_b0, &TVX_spNBmm_b1, &TVX_spNBmm_bX, false};
   static constexpr Triple<float> mclean{&TVX_spMBmm_b0, &TVX_spMBmm_b1, &TVX_spMBmm_bX, false};
@@ -54,7 +55,8 @@ struct SplitTraits<zcomplex> {
   static constexpr int pad_rows = 56, pad_cols = 58, pad_depth = 56;
   // A refused row-outer call searches column pieces like the column-outer one.
   static constexpr bool split_columns = true;
-  static constexpr Triple<double> full{&TVX_dJIK60x60x60TN60x60x0_a1_b0, &TVX_dJIK60x60x60TN60x60x0_a1_b1,
+  static constexpr Triple<double> full{&TVX_dJIK60x60x60TN60x60x0_a1_b0,
+                                       &TVX_dJIK60x60x60TN60x60x0_a1_b1,
                                        &TVX_dJIK60x60x60TN60x60x0_a1_bX, false};
   static constexpr Triple<double> nclean{&TVX_dpNBmm_b0, &TVX_dpNBmm_b1, &TVX_dpNBmm_bX, false};
   static constexpr Triple<double> mclean{&TVX_dpMBmm_b0, &TVX_dpMBmm_b1, &TVX_dpMBmm_bX, false};
@@ -112,8 +114,8 @@ void mmK(const Job<T> &jb, int mb, int nc, const T *As, real_t<T> *pA, idx sA, c
   constexpr idx plane = kPlane<T>;
   int nM = mb >= P::pad_rows && mb < nb ? nb : mb;
   int nN = nc >= P::pad_cols && nc < nb ? nb : nc;
-  const Triple<R> *kern = nM == nb ? (nN == nb ? &P::full : &P::nclean)
-                                   : (nN == nb ? &P::mclean : &P::generic);
+  const Triple<R> *kern =
+      nM == nb ? (nN == nb ? &P::full : &P::nclean) : (nN == nb ? &P::mclean : &P::generic);
   const T one{1, 0};
 
   // Zero the padded lines and depths of both planes of slot p, then copy
@@ -203,7 +205,8 @@ int loops(const Job<T> &jb, idx m, idx n, bool keepA, bool keepB) {
   R *a_area = RowsOuter ? first : second, *b_area = RowsOuter ? second : first;
   const idx sA = keepA ? slot : 0, sB = keepB ? slot : 0;
   const auto visit = [&](idx ib, idx jc) {
-    const int rows = int(std::min<idx>(nb, m - ib * nb)), cols = int(std::min<idx>(nb, n - jc * nb));
+    const int rows = int(std::min<idx>(nb, m - ib * nb)),
+              cols = int(std::min<idx>(nb, n - jc * nb));
     const T *As = keepA && jc > 0 ? nullptr : jb.A + ib * jb.panelA;
     const T *Bs = keepB && ib > 0 ? nullptr : jb.B + jc * jb.panelB;
     R *pA = a_area + (keepA && !RowsOuter ? ib * jb.cnkblks * slot : 0);
@@ -234,7 +237,8 @@ int mmMNK(const Job<T> &jb, idx m, idx n, bool keepA, bool keepB) {
 // (32 x 32) block, or none at all.
 template <class T>
 void piece_without_split(const Job<T> &p, idx rows, idx cols) {
-  auto *nc = cols < rows ? &nocopy_mm<T, NoCopyOrder::IJK, false> : &nocopy_mm<T, NoCopyOrder::JIK, false>;
+  auto *nc =
+      cols < rows ? &nocopy_mm<T, NoCopyOrder::IJK, false> : &nocopy_mm<T, NoCopyOrder::JIK, false>;
   nc(p.TA, p.TB, int(rows), int(cols), p.K, &p.alpha, p.A, p.lda, p.B, p.ldb, &p.beta, p.C, p.ldc);
 }
 
@@ -294,19 +298,41 @@ int split(const Job<T> &jb, idx m, idx n, bool keepA, bool keepB) {
 [[maybe_unused]] constexpr auto &TVX_zmmK = mmK<zcomplex>;
 
 template <class T>
-int mmJITcp(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
-            const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
+int mmJITcp(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A,
+            int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
   constexpr int nb = kSplitNB<T>;
   const idx m = M < 0 ? -idx{M} : idx{M};
   // TA and TB are tested against NoTrans and ConjTrans; any other value is
   // a transpose.
   const bool an = TA == CblasNoTrans, bn = TB == CblasNoTrans;
-  Job<T> jb{TA, TB, *alpha, *beta, K, K / nb, K % nb, (K + nb - 1) / nb,
-            A, lda, an ? idx{nb} * lda : nb, an ? nb : idx{nb} * lda,
-            an ? &gecplx2real<T, true, false> : TA == CblasConjTrans ? &gecplx2real<T, false, true> : &gecplx2real<T, false, false>,
-            B, ldb, bn ? nb : idx{nb} * ldb, bn ? idx{nb} * ldb : nb,
-            bn ? &gecplx2real<T, false, false> : TB == CblasConjTrans ? &gecplx2real<T, true, true> : &gecplx2real<T, true, false>,
-            C, ldc};
+  cplx2real_fn<T> *a2blk = an                     ? &gecplx2real<T, true, false>
+                           : TA == CblasConjTrans ? &gecplx2real<T, false, true>
+                                                  : &gecplx2real<T, false, false>;
+  cplx2real_fn<T> *b2blk = bn                     ? &gecplx2real<T, false, false>
+                           : TB == CblasConjTrans ? &gecplx2real<T, true, true>
+                                                  : &gecplx2real<T, true, false>;
+  const idx a_long = idx{nb} * lda, b_long = idx{nb} * ldb;
+  const int nkblks = K / nb, kr = K % nb;
+  Job<T> jb{.TA = TA,
+            .TB = TB,
+            .alpha = *alpha,
+            .beta = *beta,
+            .K = K,
+            .nkblks = nkblks,
+            .kr = kr,
+            .cnkblks = nkblks + (kr > 0),
+            .A = A,
+            .lda = lda,
+            .incAk = an ? a_long : nb,
+            .panelA = an ? nb : a_long,
+            .A2blk = a2blk,
+            .B = B,
+            .ldb = ldb,
+            .incBk = bn ? nb : b_long,
+            .panelB = bn ? b_long : nb,
+            .B2blk = b2blk,
+            .C = C,
+            .ldc = ldc};
   // Keep a copy where it will be read again; a negative M keeps nothing.
   const bool keepA = M > 0 && N > nb, keepB = M > 0 && m > nb;
   if (m > N && !keepA) {
@@ -321,8 +347,8 @@ int mmJITcp(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T
 }
 
 template <class T, bool Trans, bool Conj>
-void gecplx2real(int M, int N, const T *, const T *A, int lda, real_t<T> *R, int ldr,
-                 real_t<T> *I, int ldi) {
+void gecplx2real(int M, int N, const T *, const T *A, int lda, real_t<T> *R, int ldr, real_t<T> *I,
+                 int ldi) {
   if (M <= 0 || N <= 0) return;
   // The source is walked down its columns.
   const auto put = [&](idx i, idx j, const T &x) {
@@ -380,12 +406,12 @@ void gereal2cplx(int M, int N, const T *alpha, const real_t<T> *R, int ldr, cons
   }
 }
 
-#define QM_REAL_SPLIT(T)                                                                          \
-  template TVX_mmalg_t<T> mmJITcp<T>;                                                             \
-  template decltype(gecplx2real<T, false, false>) gecplx2real<T, false, false>;                   \
-  template decltype(gecplx2real<T, false, true>) gecplx2real<T, false, true>;                     \
-  template decltype(gecplx2real<T, true, false>) gecplx2real<T, true, false>;                     \
-  template decltype(gecplx2real<T, true, true>) gecplx2real<T, true, true>;                       \
+#define QM_REAL_SPLIT(T)                                                        \
+  template TVX_mmalg_t<T> mmJITcp<T>;                                           \
+  template decltype(gecplx2real<T, false, false>) gecplx2real<T, false, false>; \
+  template decltype(gecplx2real<T, false, true>) gecplx2real<T, false, true>;   \
+  template decltype(gecplx2real<T, true, false>) gecplx2real<T, true, false>;   \
+  template decltype(gecplx2real<T, true, true>) gecplx2real<T, true, true>;     \
   template decltype(gereal2cplx<T>) gereal2cplx<T>;
 QM_REAL_SPLIT(ccomplex)
 QM_REAL_SPLIT(zcomplex)

@@ -25,8 +25,8 @@
 namespace qm::core {
 
 template <class T>
-int mmJITcp(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
-            const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc);
+int mmJITcp(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A,
+            int lda, const T *B, int ldb, const T *beta, T *C, int ldc);
 
 // The block edge of the real split, and its workspace cap in bytes.
 template <class T>

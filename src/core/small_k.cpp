@@ -52,8 +52,8 @@ idx small_k_rows(idx M, int K) {
 }
 
 template <class T>
-int mmJKI(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
-          const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
+int mmJKI(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A,
+          int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
   using V = SmallK<T>;
   const T al = *alpha, be = *beta, one{1, 0};
   const idx mb = small_k_rows<T>(M, K);
@@ -87,8 +87,8 @@ int mmJKI(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *
 }
 
 template <class T>
-void mm_axpy(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
-             const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
+void mm_axpy(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A,
+             int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
   using V = SmallK<T>;
   const T al = *alpha, be = *beta;
   const bool a1 = is_one(al), b1 = is_one(be), conj = TB == CblasConjTrans;
@@ -114,9 +114,9 @@ void mm_axpy(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *
   }
 }
 
-#define QM_SMALL_K(T)                                                                           \
-  template idx small_k_rows<T>(idx, int);                                                       \
-  template TVX_mmalg_t<T> mmJKI<T>;                                                             \
+#define QM_SMALL_K(T)                                                                             \
+  template idx small_k_rows<T>(idx, int);                                                         \
+  template TVX_mmalg_t<T> mmJKI<T>;                                                               \
   template void mm_axpy<T>(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, int, int, const T *, const T *, \
                            int, const T *, int, const T *, T *, int);
 QM_SMALL_K(ccomplex)

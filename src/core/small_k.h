@@ -15,8 +15,8 @@
 namespace qm::core {
 
 template <class T>
-int mmJKI(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
-          const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc);
+int mmJKI(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A,
+          int lda, const T *B, int ldb, const T *beta, T *C, int ldc);
 
 // C = A·(alpha·op(B)) + beta·C with A an M x K matrix used as stored; TA is
 // not read.

@@ -92,16 +92,22 @@ struct Gemm {
   CBLAS_TRANSPOSE ta, tb;
   int m, n, k, step;
   Mat<T> a, b, c;
-  std::vector<T> c0;               // the C that calls with a nonzero beta start from
-  std::vector<lcplx> prod;         // op(A)·op(B)
-  std::vector<long double> mag;    // sum of |op(A)|·|op(B)| per element
+  std::vector<T> c0;             // the C that calls with a nonzero beta start from
+  std::vector<lcplx> prod;       // op(A)·op(B)
+  std::vector<long double> mag;  // sum of |op(A)|·|op(B)| per element
   T alpha{}, beta{};
 
   Gemm(CBLAS_TRANSPOSE ta_, CBLAS_TRANSPOSE tb_, int m_, int n_, int k_, unsigned seed = 7,
        int step_ = 1)
-      : ta(ta_), tb(tb_), m(m_), n(n_), k(k_), step(step_),
+      : ta(ta_),
+        tb(tb_),
+        m(m_),
+        n(n_),
+        k(k_),
+        step(step_),
         a(ta_ == CblasNoTrans ? m_ : k_, ta_ == CblasNoTrans ? k_ : m_),
-        b(tb_ == CblasNoTrans ? k_ : n_, tb_ == CblasNoTrans ? n_ : k_), c(m_, n_) {
+        b(tb_ == CblasNoTrans ? k_ : n_, tb_ == CblasNoTrans ? n_ : k_),
+        c(m_, n_) {
     std::mt19937 g(seed);
     a.fill(g);
     b.fill(g);
@@ -176,8 +182,10 @@ struct Gemm {
   // The last call's result against the oracle (its first `rows` rows, all
   // by default); A and B untouched, C changed only inside its m x n block.
   ::testing::AssertionResult matches(int rows = -1) const {
-    if (!a.unchanged() || !b.unchanged()) return ::testing::AssertionFailure() << what() << ": A or B written";
-    if (!c.buf.only_changed(c.block())) return ::testing::AssertionFailure() << what() << ": C written outside its block";
+    if (!a.unchanged() || !b.unchanged())
+      return ::testing::AssertionFailure() << what() << ": A or B written";
+    if (!c.buf.only_changed(c.block()))
+      return ::testing::AssertionFailure() << what() << ": C written outside its block";
     const bool nan = has_nan(alpha) || has_nan(beta);
     const lcplx al = qmtest::wide(alpha), be = qmtest::wide(beta);
     const int last = rows < 0 ? m : rows;

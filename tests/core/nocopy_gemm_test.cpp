@@ -2,13 +2,14 @@
 // transpose pair and every special scalar against the long-double oracle,
 // bit for bit against a scalar model of the four-call order, the hand-over
 // rule at its boundaries, and a refused workspace as a decline.
+#include "core/nocopy_gemm.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "common/scalar_class.h"
-#include "core/nocopy_gemm.h"
 #include "mmalg_harness.h"
 #include "support/alloc_fail.h"
 #include "support/default_exit.h"
@@ -87,12 +88,15 @@ T model_block_value(const Gemm<T> &g, T alpha, T beta, bool twin, int i, int j, 
       bool ai, bi, ti;
       R sign;
     };
-    const Call calls[4] = {{true, true, false, sa * sb}, {true, false, true, sa},
-                           {false, false, false, 1}, {false, true, true, sb}};
+    const Call calls[4] = {{true, true, false, sa * sb},
+                           {true, false, true, sa},
+                           {false, false, false, 1},
+                           {false, true, true, sb}};
     for (int c = 0; c < 4; ++c) {
       const Call &cl = calls[c];
       R p[nb];
-      for (int q = 0; q < d; ++q) p[q] = part(g.sa(i, k0 + q), cl.ai) * part(g.sb(k0 + q, j), cl.bi);
+      for (int q = 0; q < d; ++q)
+        p[q] = part(g.sa(i, k0 + q), cl.ai) * part(g.sb(k0 + q, j), cl.bi);
       const bool a1 = cl.sign > 0 && a == 1;
       R be;
       V v;
@@ -124,9 +128,12 @@ T model_element(const Gemm<T> &g, T alpha, T beta, int i, int j, T old) {
   // The add of the alpha and beta classes, on one element.
   using qm::matrix::geadd_as;
   static constexpr qm::matrix::geadd_fn<T> add[3][4] = {
-      {&geadd_as<T, One, Zero>, &geadd_as<T, One, One>, &geadd_as<T, One, Real>, &geadd_as<T, One, Gen>},
-      {&geadd_as<T, Real, Zero>, &geadd_as<T, Real, One>, &geadd_as<T, Real, Real>, &geadd_as<T, Real, Gen>},
-      {&geadd_as<T, Gen, Zero>, &geadd_as<T, Gen, One>, &geadd_as<T, Gen, Real>, &geadd_as<T, Gen, Gen>}};
+      {&geadd_as<T, One, Zero>, &geadd_as<T, One, One>, &geadd_as<T, One, Real>,
+       &geadd_as<T, One, Gen>},
+      {&geadd_as<T, Real, Zero>, &geadd_as<T, Real, One>, &geadd_as<T, Real, Real>,
+       &geadd_as<T, Real, Gen>},
+      {&geadd_as<T, Gen, Zero>, &geadd_as<T, Gen, One>, &geadd_as<T, Gen, Real>,
+       &geadd_as<T, Gen, Gen>}};
   const int row = alpha.imag != 0 ? 2 : alpha.real == 1 ? 0 : 1;
   const int col = beta.imag != 0 ? 3 : beta.real == 0 ? 0 : beta.real == 1 ? 1 : 2;
   T c = old;
@@ -167,12 +174,19 @@ TYPED_TEST(NoCopyGemm, ShapesAgainstTheOracle) {
   struct Shape {
     int m, n, k;
   };
-  const Shape shapes[] = {{1, 1, 1},           {5, 5, 5},           {nb, nb, nb},
-                          {nb + 5, nb, nb + 5}, {2 * nb + 3, nb + 7, 3 * nb + 1},
-                          {nb - 1, 3 * nb, kp}, {3 * nb, nb - 1, kp + 1}, {2 * nb, 2 * nb, 2 * nb},
+  const Shape shapes[] = {{1, 1, 1},
+                          {5, 5, 5},
+                          {nb, nb, nb},
+                          {nb + 5, nb, nb + 5},
+                          {2 * nb + 3, nb + 7, 3 * nb + 1},
+                          {nb - 1, 3 * nb, kp},
+                          {3 * nb, nb - 1, kp + 1},
+                          {2 * nb, 2 * nb, 2 * nb},
                           {nb + 1, nb + 1, 7 * nb + 5}};
-  const T scalars[][2] = {{value<T>(1), value<T>(0)}, {value<T>(-1), value<T>(-1)},
-                          {value<T>(2), value<T>(0.5)}, {value<T>(0.5, -1), value<T>(0, 1)}};
+  const T scalars[][2] = {{value<T>(1), value<T>(0)},
+                          {value<T>(-1), value<T>(-1)},
+                          {value<T>(2), value<T>(0.5)},
+                          {value<T>(0.5, -1), value<T>(0, 1)}};
   for (const Shape &s : shapes)
     for (CBLAS_TRANSPOSE ta : kOps)
       for (CBLAS_TRANSPOSE tb : {CblasNoTrans, CblasConjTrans}) {
@@ -182,7 +196,7 @@ TYPED_TEST(NoCopyGemm, ShapesAgainstTheOracle) {
             ASSERT_EQ(g.run(f, ab[0], ab[1]), 0) << g.what();
             ASSERT_TRUE(g.matches());
           }
-        }
+      }
 }
 
 // The four-call order, the signs of conjugation, the first K block's betas
@@ -193,14 +207,14 @@ TYPED_TEST(NoCopyGemm, MatchesTheScalarModelBitForBit) {
   struct Shape {
     int m, n, k;
   };
-  const Shape shapes[] = {{nb, nb, nb}, {nb + 5, nb, nb + 5}, {5, 5, 5}, {nb + 2, nb + 3, 2 * nb + 3}};
+  const Shape shapes[] = {
+      {nb, nb, nb}, {nb + 5, nb, nb + 5}, {5, 5, 5}, {nb + 2, nb + 3, 2 * nb + 3}};
   // Plain: alpha 1 with any real beta, |beta| <= 1 <= |alpha|; twins: the rest.
-  const T scalars[][2] = {{value<T>(1), value<T>(0)},    {value<T>(1), value<T>(1)},
-                          {value<T>(1), value<T>(-3)},   {value<T>(2), value<T>(0)},
-                          {value<T>(-1), value<T>(-1)},  {value<T>(2), value<T>(1)},
-                          {value<T>(-3), value<T>(0.5)}, {value<T>(0.5), value<T>(0)},
-                          {value<T>(1, 1), value<T>(0, 1)}, {value<T>(1), value<T>(2)},
-                          {value<T>(0), value<T>(-0.5)}};
+  const T scalars[][2] = {
+      {value<T>(1), value<T>(0)},    {value<T>(1), value<T>(1)},   {value<T>(1), value<T>(-3)},
+      {value<T>(2), value<T>(0)},    {value<T>(-1), value<T>(-1)}, {value<T>(2), value<T>(1)},
+      {value<T>(-3), value<T>(0.5)}, {value<T>(0.5), value<T>(0)}, {value<T>(1, 1), value<T>(0, 1)},
+      {value<T>(1), value<T>(2)},    {value<T>(0), value<T>(-0.5)}};
   for (Alg<T> f : {NC<T>::ijk, NC<T>::jik})
     for (const Shape &s : shapes)
       for (CBLAS_TRANSPOSE ta : kOps)
@@ -236,9 +250,11 @@ TYPED_TEST(NoCopyGemm, HandOverBoundaries) {
       {CblasNoTrans, CblasNoTrans, kp + 1, value<T>(1), value<T>(1), true},
       {CblasTrans, CblasTrans, 9, value<T>(1, 1), value<T>(1), true},
       {CblasTrans, CblasNoTrans, 9, value<T>(1), value<T>(0, 1), true},
-      {CblasNoTrans, CblasNoTrans, 9, value<T>(1), value<T>(5), false},  // no conjugation: any real beta
+      {CblasNoTrans, CblasNoTrans, 9, value<T>(1), value<T>(5),
+       false},  // no conjugation: any real beta
       {CblasNoTrans, CblasConjTrans, 9, value<T>(1), value<T>(0.5), false},
-      {CblasNoTrans, CblasConjTrans, 9, value<T>(1), value<T>(1.5), true},  // |beta| > 1 with conjugation
+      {CblasNoTrans, CblasConjTrans, 9, value<T>(1), value<T>(1.5),
+       true},  // |beta| > 1 with conjugation
       {CblasConjTrans, CblasNoTrans, 9, value<T>(1), value<T>(-1.5), true},
       {CblasNoTrans, CblasNoTrans, 9, value<T>(2), value<T>(1), false},
       {CblasNoTrans, CblasNoTrans, 9, value<T>(2), value<T>(1.5), true},
@@ -279,8 +295,8 @@ TYPED_TEST(NoCopyGemm, ARefusedWorkspaceDeclinesWithCUntouched) {
     long skip;  // allocations that succeed before the refused one
     const char *reporter;
   };
-  const Case cases[] = {{NC<T>::ijk, 0, "TVX_cNCmmIJK_c"}, {NC<T>::ijk, 1, "TVX_cNCmmJIK_c"},
-                        {NC<T>::jik, 0, "TVX_cNCmmJIK_c"}, {NC<T>::jik, 1, "TVX_cNCmmIJK_c"},
+  const Case cases[] = {{NC<T>::ijk, 0, "TVX_cNCmmIJK_c"},   {NC<T>::ijk, 1, "TVX_cNCmmJIK_c"},
+                        {NC<T>::jik, 0, "TVX_cNCmmJIK_c"},   {NC<T>::jik, 1, "TVX_cNCmmIJK_c"},
                         {NC<T>::ijk_c, 0, "TVX_cNCmmIJK_c"}, {NC<T>::jik_c, 1, "TVX_cNCmmIJK_c"}};
   for (const Case &c : cases) {
     Gemm<T> g(CblasNoTrans, CblasConjTrans, 2 * nb + 3, 2 * nb + 5, 20);

@@ -4,13 +4,14 @@
 // four real products and the fold into C; the workspace: the 16 MiB cap,
 // the halving of a refused problem, refusals through every form, and a
 // piece no form can take.
+#include "core/real_split.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <vector>
 
-#include "core/real_split.h"
 #include "mmalg_harness.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
@@ -48,7 +49,8 @@ T fold_model(T alpha, T beta, Re<T> r, Re<T> im, T c) {
     return {r * ar - im * ai, r * ai + im * ar};
   }
   if (ai == 0 && bi == 0) return {r * ar + c.real * br, im * ar + c.imag * br};
-  return {(c.real * br - c.imag * bi) + (r * ar - im * ai), (c.real * bi + c.imag * br) + (r * ai + im * ar)};
+  return {(c.real * br - c.imag * bi) + (r * ar - im * ai),
+          (c.real * bi + c.imag * br) + (r * ai + im * ar)};
 }
 
 // Element (i, j) as the real products form it: per K block of nb, four
@@ -62,8 +64,14 @@ T split_model(const Gemm<T> &g, T alpha, T beta, int i, int j, T old) {
   using R = Re<T>;
   constexpr int nb = RS<T>::nb;
   const bool ca = g.ta == CblasConjTrans, cb = g.tb == CblasConjTrans;
-  const auto av = [&](int q, bool im) { const T v = g.sa(i, q); return im ? (ca ? -v.imag : v.imag) : v.real; };
-  const auto bv = [&](int q, bool im) { const T v = g.sb(q, j); return im ? (cb ? -v.imag : v.imag) : v.real; };
+  const auto av = [&](int q, bool im) {
+    const T v = g.sa(i, q);
+    return im ? (ca ? -v.imag : v.imag) : v.real;
+  };
+  const auto bv = [&](int q, bool im) {
+    const T v = g.sb(q, j);
+    return im ? (cb ? -v.imag : v.imag) : v.real;
+  };
   R cr = 0, ci = 0;
   for (int k0 = 0; k0 < g.k; k0 += nb) {
     const int end = std::min(g.k, k0 + nb);
@@ -88,9 +96,9 @@ template <class T>
     for (int i = 0; i < g.m; ++i) {
       const T want = split_model(g, g.alpha, g.beta, i, j, g.c0[g.c.at(i, j)]), got = g.c.get(i, j);
       if (!qmtest::same_bits(got, want))
-        return ::testing::AssertionFailure() << g.what() << " at (" << i << ", " << j << "): got (" << got.real
-                                             << ", " << got.imag << "), model (" << want.real << ", "
-                                             << want.imag << ")";
+        return ::testing::AssertionFailure()
+               << g.what() << " at (" << i << ", " << j << "): got (" << got.real << ", "
+               << got.imag << "), model (" << want.real << ", " << want.imag << ")";
     }
   return ::testing::AssertionSuccess();
 }
@@ -146,28 +154,30 @@ TYPED_TEST(RealSplit, ShapesAgainstTheOracleAndTheMinimalForm) {
     int m, n, k;
   };
   const Shape shapes[] = {
-      {pr + 2, nb, 2 * nb},                // rows padded, full kernels, no remainder
-      {pr + 1, pr + 1, nb + 3},            // rows padded, columns not: N cleanup
-      {50, 50, 100},                       // general kernel, both planes cleared first
-      {30, 3 * nb, 30},                    // no full K block
-      {nb + pr, nb + pc + 1, nb + pd},     // padded row block, column block and remainder
+      {pr + 2, nb, 2 * nb},                     // rows padded, full kernels, no remainder
+      {pr + 1, pr + 1, nb + 3},                 // rows padded, columns not: N cleanup
+      {50, 50, 100},                            // general kernel, both planes cleared first
+      {30, 3 * nb, 30},                         // no full K block
+      {nb + pr, nb + pc + 1, nb + pd},          // padded row block, column block and remainder
       {nb + pr - 1, nb + pc - 1, nb + pd - 1},  // one short of each padding
       {2 * nb + 5, 2 * nb + 7, 4 * nb + 3},     // both copies kept, column blocks outer
-      {7 * nb, 50, nb + 10},               // rows outer, op(B) kept whole
+      {7 * nb, 50, nb + 10},                    // rows outer, op(B) kept whole
       {nb, nb, nb},
       {1, 1, 1}};
-  const T scalars[][2] = {{value<T>(1), value<T>(0)}, {value<T>(1), value<T>(1)},
-                          {value<T>(0.5, -1), value<T>(0, 1)}, {value<T>(-2), value<T>(0.5)}};
+  const T scalars[][2] = {{value<T>(1), value<T>(0)},
+                          {value<T>(1), value<T>(1)},
+                          {value<T>(0.5, -1), value<T>(0, 1)},
+                          {value<T>(-2), value<T>(0.5)}};
   for (const Shape &s : shapes)
     for (const auto &p : kPairs) {
       Gemm<T> g(p[0], p[1], s.m, s.n, s.k, unsigned(s.m + 5 * s.k));
-        for (const auto &ab : scalars) {
-          ASSERT_EQ(g.run(RS<T>::jit, ab[0], ab[1]), 0) << g.what();
-          ASSERT_TRUE(g.matches());
-          const std::vector<T> kept = result(g);
-          ASSERT_EQ(g.run(RS<T>::jit, ab[0], ab[1], -s.m), 0) << g.what();
-          ASSERT_TRUE(same(kept, result(g))) << g.what();
-        }
+      for (const auto &ab : scalars) {
+        ASSERT_EQ(g.run(RS<T>::jit, ab[0], ab[1]), 0) << g.what();
+        ASSERT_TRUE(g.matches());
+        const std::vector<T> kept = result(g);
+        ASSERT_EQ(g.run(RS<T>::jit, ab[0], ab[1], -s.m), 0) << g.what();
+        ASSERT_TRUE(same(kept, result(g))) << g.what();
+      }
     }
 }
 
@@ -200,9 +210,10 @@ TYPED_TEST(RealSplit, MatchesTheScalarModelBitForBit) {
   };
   std::vector<Shape> shapes = {{5, 7, 30}, {67, 69, 2 * nb - 5}, {33, 1, 3 * nb + 68}, {1, 4, nb}};
   if constexpr (std::is_same_v<T, Zd>)
-    shapes.insert(shapes.end(), {{nb, nb, nb}, {2 * nb + 7, nb + 59, 3 * nb + 57}, {5 * nb + 1, 40, 75}});
-  const T scalars[][2] = {{value<T>(1), value<T>(1)},      {value<T>(1), value<T>(0)},
-                          {value<T>(-0.5), value<T>(2)},   {value<T>(1, 1), value<T>(0)},
+    shapes.insert(shapes.end(),
+                  {{nb, nb, nb}, {2 * nb + 7, nb + 59, 3 * nb + 57}, {5 * nb + 1, 40, 75}});
+  const T scalars[][2] = {{value<T>(1), value<T>(1)},          {value<T>(1), value<T>(0)},
+                          {value<T>(-0.5), value<T>(2)},       {value<T>(1, 1), value<T>(0)},
                           {value<T>(0.5, -1), value<T>(0, 1)}, {value<T>(2), value<T>(1, -1)}};
   for (const Shape &s : shapes)
     for (const auto &p : kPairs) {
@@ -219,12 +230,13 @@ TYPED_TEST(RealSplit, FoldIntoC) {
   using T = TypeParam;
   using R = Re<T>;
   const R inf = INFINITY, nan = NAN;
-  const T cases[][2] = {{value<T>(1), value<T>(1)},    {value<T>(2), value<T>(0.5)},
-                        {value<T>(-1), value<T>(1)},   {value<T>(1, 1), value<T>(0)},
-                        {value<T>(3), value<T>(-0.0)}, {value<T>(0.5), value<T>(0, 1)},
+  const T cases[][2] = {{value<T>(1), value<T>(1)},     {value<T>(2), value<T>(0.5)},
+                        {value<T>(-1), value<T>(1)},    {value<T>(1, 1), value<T>(0)},
+                        {value<T>(3), value<T>(-0.0)},  {value<T>(0.5), value<T>(0, 1)},
                         {value<T>(0, nan), value<T>(1)}};
   constexpr int m = 3, n = 2, ldr = 4, ldc = 5;
-  const R r[ldr * n] = {1.5, -2, 0.25, 9, 3, -0.5, 7, 9}, im[ldr * n] = {0.5, 4, -1, 9, -2, 8, 0.125, 9};
+  const R r[ldr * n] = {1.5, -2, 0.25, 9, 3, -0.5, 7, 9},
+                  im[ldr * n] = {0.5, 4, -1, 9, -2, 8, 0.125, 9};
   for (const auto &ab : cases) {
     Mat<T> c(m, n, ldc - m);
     std::mt19937 gen(3);
@@ -241,8 +253,8 @@ TYPED_TEST(RealSplit, FoldIntoC) {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < m; ++i) {
         const T want = fold_model(ab[0], ab[1], r[i + j * ldr], im[i + j * ldr], old[c.at(i, j)]);
-        EXPECT_TRUE(qmtest::same_bits(c.get(i, j), want)) << i << " " << j << " alpha (" << ab[0].real << ", "
-                                                          << ab[0].imag << ")";
+        EXPECT_TRUE(qmtest::same_bits(c.get(i, j), want))
+            << i << " " << j << " alpha (" << ab[0].real << ", " << ab[0].imag << ")";
         if (is_zero(ab[1])) EXPECT_FALSE(has_nan(c.get(i, j)) || std::isinf(c.get(i, j).real));
       }
   }
@@ -259,8 +271,10 @@ TYPED_TEST(RealSplit, CopiesIntoPlanes) {
     Copy f;
     bool trans, conj;
   };
-  const Case cases[] = {{&TVX_gecplx2real_a1<T>, false, false}, {&TVX_gecplx2realConj_a1<T>, false, true},
-                        {&TVX_gecplx2realT_a1<T>, true, false}, {&TVX_gecplx2realC_a1<T>, true, true}};
+  const Case cases[] = {{&TVX_gecplx2real_a1<T>, false, false},
+                        {&TVX_gecplx2realConj_a1<T>, false, true},
+                        {&TVX_gecplx2realT_a1<T>, true, false},
+                        {&TVX_gecplx2realC_a1<T>, true, true}};
   for (const Case &c : cases) {
     Mat<T> x(c.trans ? lines : depth, c.trans ? depth : lines, 2);
     std::mt19937 gen(5);
@@ -297,7 +311,8 @@ TYPED_TEST(RealSplit, MinimalRequest) {
   using T = TypeParam;
   constexpr int nb = RS<T>::nb;
   Gemm<T> g(CblasTrans, CblasNoTrans, 3 * nb + 1, 2 * nb + 2, 2 * nb + 5);
-  EXPECT_EQ(qmtest::count_allocations([&] { g.run(RS<T>::jit, value<T>(1), value<T>(0), -g.m); }), 1);
+  EXPECT_EQ(qmtest::count_allocations([&] { g.run(RS<T>::jit, value<T>(1), value<T>(0), -g.m); }),
+            1);
   EXPECT_TRUE(g.matches());
   qmtest::ErrorRecorder rec;
   {
@@ -327,7 +342,8 @@ TYPED_TEST(RealSplit, RefusalsOnSmallProblems) {
     long n = 0;
     {
       qmtest::FailOneAllocation refuse(0);
-      n = qmtest::count_allocations([&] { EXPECT_EQ(g.run(RS<T>::jit, value<T>(0.5, 2), value<T>(-1)), 0); });
+      n = qmtest::count_allocations(
+          [&] { EXPECT_EQ(g.run(RS<T>::jit, value<T>(0.5, 2), value<T>(-1)), 0); });
     }
     EXPECT_EQ(n, 2) << s.m;
     EXPECT_TRUE(same(minimal, result(g))) << s.m;
@@ -348,8 +364,10 @@ TYPED_TEST(RealSplit, SizesBeyondTheCapAreRefusedWithoutAllocating) {
   using T = TypeParam;
   T a{}, b{}, c = value<T>(3, 4), one = value<T>(1);
   int rc = 0;
-  const long n = qmtest::count_allocations(
-      [&] { rc = RS<T>::jit(CblasNoTrans, CblasNoTrans, INT_MAX, INT_MAX, INT_MAX, &one, &a, INT_MAX, &b, INT_MAX, &one, &c, INT_MAX); });
+  const long n = qmtest::count_allocations([&] {
+    rc = RS<T>::jit(CblasNoTrans, CblasNoTrans, INT_MAX, INT_MAX, INT_MAX, &one, &a, INT_MAX, &b,
+                    INT_MAX, &one, &c, INT_MAX);
+  });
   EXPECT_EQ(rc, -1);
   EXPECT_EQ(n, 0);
   EXPECT_TRUE(qmtest::same_bits(c, value<T>(3, 4)));
@@ -409,7 +427,7 @@ TYPED_TEST(RealSplit, APieceNoFormCanTakeWhenNoCopyCannotEither) {
     ASSERT_EQ(g.run(RS<T>::jit, value<T>(2), value<T>(0.5)), 0);
   }
   EXPECT_EQ(rec.calls(), (std::vector<qmtest::ErrorCall>{qmtest::positional(RS<T>::path, 0),
-                                                          qmtest::positional(RS<T>::vp, 0)}));
+                                                         qmtest::positional(RS<T>::vp, 0)}));
   EXPECT_TRUE(g.matches(B::first_rows));
   for (int j = 0; j < B::n; ++j)
     for (int i = B::first_rows; i < B::m; ++i)

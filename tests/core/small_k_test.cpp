@@ -1,9 +1,10 @@
 // The small-K GEMM: its row pieces, every pair and special scalar against
 // the oracle over several pieces, every K it serves, and the refused piece
 // buffer as a decline.
+#include "core/small_k.h"
+
 #include <gtest/gtest.h>
 
-#include "core/small_k.h"
 #include "mmalg_harness.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
@@ -31,14 +32,16 @@ TEST(SmallKRows, PiecesFromKAndM) {
   };
   // t = 6400 / (2K + 4) rows less 16 (one piece below 128 or above M), a
   // short remainder spread over the pieces.
-  const Case c[] = {{41, 1, 41},     {1000, 4, 517},  {1050, 4, 525}, {2130, 1, 1065},
-                    {2132, 1, 1050}, {1066, 1, 1066}, {1100, 1, 1050}, {640, 3, 640},
-                    {5000, 24, 5000}};
-  for (const Case &x : c) EXPECT_EQ(qm::core::small_k_rows<Cs>(x.m, x.k), x.rows) << x.m << " " << x.k;
+  const Case c[] = {{41, 1, 41},     {1000, 4, 517},  {1050, 4, 525},
+                    {2130, 1, 1065}, {2132, 1, 1050}, {1066, 1, 1066},
+                    {1100, 1, 1050}, {640, 3, 640},   {5000, 24, 5000}};
+  for (const Case &x : c)
+    EXPECT_EQ(qm::core::small_k_rows<Cs>(x.m, x.k), x.rows) << x.m << " " << x.k;
   // r0 = 2704 / (2K + 4).
-  const Case z[] = {{449, 1, 449}, {450, 1, 450}, {1000, 1, 434}, {430, 4, 215}, {500, 4, 209}, {41, 4, 41},
-                    {5000, 24, 36}};  // no lower bound on r0
-  for (const Case &x : z) EXPECT_EQ(qm::core::small_k_rows<Zd>(x.m, x.k), x.rows) << x.m << " " << x.k;
+  const Case z[] = {{449, 1, 449}, {450, 1, 450}, {1000, 1, 434}, {430, 4, 215},
+                    {500, 4, 209}, {41, 4, 41},   {5000, 24, 36}};  // no lower bound on r0
+  for (const Case &x : z)
+    EXPECT_EQ(qm::core::small_k_rows<Zd>(x.m, x.k), x.rows) << x.m << " " << x.k;
 }
 
 template <class T>
@@ -63,8 +66,10 @@ TYPED_TEST(SmallK, EveryPairAndScalarAgainstTheOracle) {
 // Each K it is given, one piece and several.
 TYPED_TEST(SmallK, EachDepth) {
   using T = TypeParam;
-  const T scalars[][2] = {{value<T>(1), value<T>(1)}, {value<T>(2), value<T>(1)},
-                          {value<T>(1), value<T>(0)}, {value<T>(0.5, 1), value<T>(-1, 0.5)}};
+  const T scalars[][2] = {{value<T>(1), value<T>(1)},
+                          {value<T>(2), value<T>(1)},
+                          {value<T>(1), value<T>(0)},
+                          {value<T>(0.5, 1), value<T>(-1, 0.5)}};
   for (int k = 1; k <= 4; ++k)
     for (int m : {41, 1066, 2132})
       for (CBLAS_TRANSPOSE ta : kOps)
