@@ -1,6 +1,7 @@
 #include "core/real_split.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/scalar_class.h"
 #include "core/nocopy_gemm.h"
@@ -77,9 +78,12 @@ struct SplitTraits<zcomplex> {
 
 template <class T>
 inline constexpr idx kPlane = idx{kSplitNB<T>} * kSplitNB<T>;
-// A copy slot or the C work block: two planes.
+// A copy slot (imaginary plane, then real plane) or the C work block (real
+// plane first): two planes of nb x nb.
 template <class T>
-inline constexpr idx kSlot = 2 * kPlane<T>;
+using TVX_jitblk_t = std::array<real_t<T>, 2 * kPlane<T>>;
+template <class T>
+inline constexpr idx kSlot = std::tuple_size_v<TVX_jitblk_t<T>>;
 
 // What one call fixes. Steps count complex elements: incAk and incBk from
 // one K block of the source to the next, panelA and panelB from one block
