@@ -119,7 +119,7 @@ TEST(TriDrivers, ZeroAlphaAndEmpty) {
       dtrsmMT(CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, m, n, 1.0, nullptr, 1, B.data(), 4, 2);
       dtrsmMT(CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, n, m, 1.0, nullptr, 1, B.data(), 4, 2);
       qm::tri::trmm_mt<double>(CblasRight, CblasUpper, CblasNoTrans, CblasNonUnit, n, m, 0.0,
-                               nullptr, 1, B.data(), 4);
+                               nullptr, 1, B.data(), 4, 2);
     }
   cblas_dtrsm(CblasColMajor, CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, 0, 5, 0.0, nullptr,
               1, B.data(), 1);
@@ -163,7 +163,7 @@ void no_workspace(bool solve, const TriCase &c, int m, int n) {
     if (solve)
       qm::tri::trsm_mt<T>(s, u, t, d, m, n, T(1), A.data(), k, B.data(), m, 3);
     else
-      qm::tri::trmm_mt<T>(s, u, t, d, m, n, T(1), A.data(), k, B.data(), m);
+      qm::tri::trmm_mt<T>(s, u, t, d, m, n, T(1), A.data(), k, B.data(), m, 3);
   }
   EXPECT_TRUE(rec.calls().empty());
   for (int j = 0; j < n; ++j)
