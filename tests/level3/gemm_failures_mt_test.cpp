@@ -21,13 +21,6 @@ namespace {
 
 using qmtest::Mat;
 
-const std::string kL3 = "BLAS/Tuned/Packed Level 3/", kAux = "BLAS/Tuned/Auxiliary Routines/Intel/";
-
-template <class T>
-std::string prefix() {
-  return sizeof(T) == sizeof(double) ? "d" : "s";
-}
-
 // The product as memory sees it: C (m x n, column-major) = alpha*op(X)*op(Y)
 // + beta*C. Column-major calls pass it as it is; a row-major call computes
 // the same memory as the transposed problem (Y, X exchanged). `same` makes
@@ -61,7 +54,7 @@ void run(const Case &c, T alpha, T beta, const Mat<T> &X, const Mat<T> &Y, Mat<T
 
 template <class T>
 void refusal_table(const Case &c) {
-  SCOPED_TRACE(::testing::Message() << prefix<T>() << " tx=" << c.tx << " ty=" << c.ty << " "
+  SCOPED_TRACE(::testing::Message() << sizeof(T) << "-byte tx=" << c.tx << " ty=" << c.ty << " "
                                     << c.m << "x" << c.n << "x" << c.K << " threads=" << c.threads
                                     << " beta=" << c.beta_one << " same=" << c.same);
   const T alpha = T(2), beta = c.beta_one ? T(1) : T(0);
@@ -83,10 +76,8 @@ void refusal_table(const Case &c) {
       C.buf.snapshot();
     }
   };
-  const std::string p = prefix<T>();
-  const std::set<std::string> paths = {kL3 + p + "gemm_repack", kL3 + p + "syrk_repack",
-                                       kAux + "TVX_Sgezero", kAux + "TVX_Sgescal",
-                                       kAux + "TVX_init_node"};
+  std::set<std::string> paths = qmtest::matrix_tree_paths();
+  paths.insert({qmtest::packed_path<T>("gemm_repack"), qmtest::packed_path<T>("syrk_repack")});
   std::set<std::string> seen;
   const long count = qmtest::for_each_refusal(
       setup, [&] { run<T>(c, alpha, beta, X, Y, C); },
@@ -104,7 +95,7 @@ void refusal_table(const Case &c) {
       });
   ASSERT_GT(count, 0);
   // The refusals reached the packed workers, which then went without.
-  EXPECT_TRUE(seen.count(kL3 + p + (c.same ? "syrk_repack" : "gemm_repack")));
+  EXPECT_TRUE(seen.count(qmtest::packed_path<T>(c.same ? "syrk_repack" : "gemm_repack")));
 }
 
 std::vector<Case> cases() {

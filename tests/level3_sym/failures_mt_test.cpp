@@ -21,19 +21,14 @@ namespace {
 
 using qmtest::Mat;
 
-const std::string kL3 = "BLAS/Tuned/Packed Level 3/", kAux = "BLAS/Tuned/Auxiliary Routines/Intel/";
-
-template <class T>
-std::string prefix() {
-  return sizeof(T) == sizeof(double) ? "d" : "s";
-}
+using qmtest::packed_path;
 
 template <class T>
 std::set<std::string> paths() {
-  const std::string p = prefix<T>();
-  return {kL3 + p + "gemm_repack", kL3 + p + "syrk_repack", kL3 + p + "symm_repack",
-          kL3 + p + "syr2k",       kAux + "TVX_Sgezero",    kAux + "TVX_Sgescal",
-          kAux + "TVX_init_node"};
+  std::set<std::string> p = qmtest::matrix_tree_paths();
+  for (const char *family : {"gemm_repack", "syrk_repack", "symm_repack", "syr2k"})
+    p.insert(packed_path<T>(family));
+  return p;
 }
 
 // C with small integers and, for beta 0, a NaN in the place the update
@@ -82,7 +77,7 @@ void run_rank(const RankCase &c, T alpha, T beta, const Mat<T> &A, const Mat<T> 
 
 template <class T>
 void rank_table(const RankCase &c) {
-  SCOPED_TRACE(::testing::Message() << prefix<T>() << (c.two ? "syr2k" : "syrk") << " upper="
+  SCOPED_TRACE(::testing::Message() << sizeof(T) << "-byte " << (c.two ? "syr2k" : "syrk") << " upper="
                                     << c.upper << " trans=" << c.trans << " N=" << c.N
                                     << " K=" << c.K << " threads=" << c.threads
                                     << " beta=" << c.beta_one);
@@ -102,7 +97,7 @@ void rank_table(const RankCase &c) {
         });
         EXPECT_TRUE(A.buf.only_changed({}) && B.buf.only_changed({}));
       });
-  EXPECT_TRUE(seen.count(kL3 + prefix<T>() + "syrk_repack"));
+  EXPECT_TRUE(seen.count(packed_path<T>("syrk_repack")));
 }
 
 TEST(SymmetricRefusals, RankUpdatesExactWhicheverAllocationIsRefused) {
@@ -126,7 +121,7 @@ struct SymmCase {
 
 template <class T>
 void symm_table(const SymmCase &c) {
-  SCOPED_TRACE(::testing::Message() << prefix<T>() << "symm left=" << c.left << " upper="
+  SCOPED_TRACE(::testing::Message() << sizeof(T) << "-byte symm left=" << c.left << " upper="
                                     << c.upper << " " << c.M << "x" << c.N
                                     << " threads=" << c.threads << " beta=" << c.beta_one);
   const int K = c.left ? c.M : c.N;
@@ -174,7 +169,7 @@ void symm_table(const SymmCase &c) {
         EXPECT_TRUE(C.buf.only_changed(C.block()));
         EXPECT_TRUE(A.buf.only_changed({}) && B.buf.only_changed({}));
       });
-  EXPECT_TRUE(seen.count(kL3 + prefix<T>() + "symm_repack"));
+  EXPECT_TRUE(seen.count(packed_path<T>("symm_repack")));
 }
 
 TEST(SymmetricRefusals, SymmExactWhicheverAllocationIsRefused) {

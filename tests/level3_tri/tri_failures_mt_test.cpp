@@ -20,8 +20,7 @@ using namespace qmtest;
 
 template <class T>
 std::string gemm_path() {
-  return std::string("BLAS/Tuned/Packed Level 3/") + (sizeof(T) == sizeof(double) ? "d" : "s") +
-         "gemm_repack";
+  return packed_path<T>("gemm_repack");
 }
 
 // threads 0: the row-major front end on the same memory (Side and Uplo
@@ -107,24 +106,24 @@ TEST(TriangularRefusals, ExactWhicheverAllocationIsRefused) {
 // The TRMM leaves take the odd last row of a Right product (stride ldb)
 // through the Level 2 product in a copy of their own: no workspace, so
 // nothing to lose between its scaling and its product.
+template <class T>
+void leaf_tail(const TriCase &c, int m, int n, int threads, T alpha) {
+  TMat<T> A(n, n, n + 1), B(m, n, m + 2);
+  fill_triangle(A, c, 31, true);
+  fill_matrix(B, 32, true);
+  const auto want = tri_product(A, c, B, alpha);
+  EXPECT_EQ(count_allocations([&] { run<T>(false, c, m, n, threads, alpha, A, B); }), 0) << c.name();
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < m; ++i)
+      ASSERT_EQ(B.get(i, j), T(want[i + static_cast<std::size_t>(j) * m])) << c.name();
+}
+
 TEST(TriangularRefusals, LeafTailsAllocateNothing) {
-  for (const TriCase &c : all_cases()) {
-    if (c.left()) continue;
-    TMat<double> A(40, 40, 41), B(7, 40, 9);
-    fill_triangle(A, c, 31, true);
-    fill_matrix(B, 32, true);
-    const auto want = tri_product(A, c, B, 2.0L);
-    EXPECT_EQ(count_allocations([&] { run<double>(false, c, 7, 40, 4, 2.0, A, B); }), 0) << c.name();
-    for (int j = 0; j < 40; ++j)
-      for (int i = 0; i < 7; ++i) ASSERT_EQ(B.get(i, j), double(want[i + j * 7])) << c.name();
-    TMat<float> Af(33, 33, 33), Bf(5, 33, 5);
-    fill_triangle(Af, c, 33, true);
-    fill_matrix(Bf, 34, true);
-    const auto want_f = tri_product(Af, c, Bf, 0.5L);
-    EXPECT_EQ(count_allocations([&] { run<float>(false, c, 5, 33, 1, 0.5f, Af, Bf); }), 0) << c.name();
-    for (int j = 0; j < 33; ++j)
-      for (int i = 0; i < 5; ++i) ASSERT_EQ(Bf.get(i, j), float(want_f[i + j * 5])) << c.name();
-  }
+  for (const TriCase &c : all_cases())
+    if (!c.left()) {
+      leaf_tail<double>(c, 7, 40, 4, 2.0);
+      leaf_tail<float>(c, 5, 33, 1, 0.5f);
+    }
 }
 
 }  // namespace

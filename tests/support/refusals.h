@@ -60,4 +60,19 @@ inline void expect_internal_reports(const Refusal &r, const std::vector<ErrorCal
   }
 }
 
+// The source path of a real packed Level 3 routine: its family with the
+// precision's letter, e.g. packed_path<double>("gemm_repack").
+template <class T>
+std::string packed_path(const std::string &family) {
+  return std::string("BLAS/Tuned/Packed Level 3/") + (sizeof(T) == sizeof(double) ? "d" : "s") +
+         family;
+}
+
+// What the threaded matrix scales and zeros report (the records and nodes
+// of their trees); they still finish the work.
+inline std::set<std::string> matrix_tree_paths() {
+  const std::string dir = "BLAS/Tuned/Auxiliary Routines/Intel/";
+  return {dir + "TVX_Sgezero", dir + "TVX_Sgescal", dir + "TVX_init_node"};
+}
+
 }  // namespace qmtest
