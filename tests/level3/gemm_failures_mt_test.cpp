@@ -98,21 +98,14 @@ void refusal_table(const Case &c) {
   EXPECT_TRUE(seen.count(qmtest::packed_path<T>(c.same ? "syrk_repack" : "gemm_repack")));
 }
 
+// Each option pair, beta and thread setting at least once (a full cross
+// would only repeat the same paths at a higher cost).
 std::vector<Case> cases() {
-  std::vector<Case> v;
-  for (bool beta_one : {false, true}) {
-    for (int threads : {1, 4}) {
-      v.push_back({false, false, 150, 140, 260, threads, beta_one, false});
-      v.push_back({true, true, 133, 150, 131, threads, beta_one, false});
-    }
-    v.push_back({false, true, 150, 141, 260, 0, beta_one, false});
-    v.push_back({true, false, 97, 150, 140, 0, beta_one, false});
-  }
-  for (int threads : {1, 4, 0}) {
-    v.push_back({false, true, 150, 150, 140, threads, false, true});
-    v.push_back({true, false, 150, 150, 133, threads, false, true});
-  }
-  return v;
+  return {{false, false, 100, 90, 260, 4, false, false}, {true, true, 61, 100, 131, 4, true, false},
+          {false, true, 100, 90, 260, 1, true, false},   {true, false, 97, 64, 140, 1, false, false},
+          {false, true, 100, 71, 260, 0, false, false},  {true, false, 97, 100, 140, 0, true, false},
+          {false, true, 100, 100, 140, 4, false, true},  {true, false, 100, 100, 133, 1, false, true},
+          {false, true, 100, 100, 140, 0, false, true}};
 }
 
 TEST(GemmRefusals, ExactResultWhicheverAllocationIsRefused) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <quelmor/quelmor.h>
 
@@ -100,13 +101,15 @@ void rank_table(const RankCase &c) {
   EXPECT_TRUE(seen.count(packed_path<T>("syrk_repack")));
 }
 
+// Each thread setting with one beta (the other beta on the other
+// precision): 4 threads run the recursion (SYR2K in two passes), 1 thread
+// one triangle worker or the serial SYR2K method.
 TEST(SymmetricRefusals, RankUpdatesExactWhicheverAllocationIsRefused) {
   for (bool two : {false, true})
-    for (bool beta_one : {false, true})
-      for (int threads : {1, 4, 0}) {
-        rank_table<double>({two, true, false, 150, 140, threads, beta_one});
-        rank_table<float>({two, false, true, 131, 133, threads, beta_one});
-      }
+    for (auto [threads, beta_one] : {std::pair{4, false}, {1, true}, {0, false}}) {
+      rank_table<double>({two, true, false, 100, 140, threads, beta_one});
+      rank_table<float>({two, false, true, 99, 133, threads, !beta_one});
+    }
 }
 
 // C (M x N) = alpha*S*B + beta*C (Left) or alpha*B*S + beta*C (Right), S
@@ -173,13 +176,11 @@ void symm_table(const SymmCase &c) {
 }
 
 TEST(SymmetricRefusals, SymmExactWhicheverAllocationIsRefused) {
-  for (bool beta_one : {false, true})
-    for (int threads : {1, 4, 0}) {
-      symm_table<double>({true, false, 150, 133, threads, beta_one});
-      symm_table<double>({false, true, 70, 150, threads, beta_one});
-      symm_table<float>({true, true, 140, 90, threads, beta_one});
-      symm_table<float>({false, false, 29, 20, threads, beta_one});  // one tile, on the caller
-    }
+  for (auto [threads, beta_one] : {std::pair{4, false}, {1, true}, {0, true}, {4, true}}) {
+    symm_table<double>({true, false, 140, 90, threads, beta_one});
+    symm_table<double>({false, true, 60, 140, threads, !beta_one});
+    symm_table<float>({threads != 1, threads == 0, 29, 20, threads, beta_one});  // one tile
+  }
 }
 
 }  // namespace

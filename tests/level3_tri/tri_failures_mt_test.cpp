@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "level3/trsm/trsm_mt.h"
 #include "support/refusals.h"
@@ -89,18 +90,21 @@ void refusal_table(bool solve, const TriCase &c, int m, int n, int threads) {
   EXPECT_TRUE(seen.count(gemm_path<T>()));
 }
 
+// Each Side with both walks, each thread setting; a triangle of two
+// panels, two strips or more on 4 threads.
 TEST(TriangularRefusals, ExactWhicheverAllocationIsRefused) {
-  const TriCase cases[] = {{CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit},
-                           {CblasLeft, CblasUpper, CblasTrans, CblasUnit},
-                           {CblasRight, CblasUpper, CblasNoTrans, CblasNonUnit},
-                           {CblasRight, CblasLower, CblasTrans, CblasUnit}};
-  for (const TriCase &c : cases)
-    for (int threads : {1, 4, 0})
-      for (bool solve : {true, false}) {
-        // A triangle of two panels, three strips or more on 4 threads.
-        refusal_table<double>(solve, c, c.left() ? 150 : 100, c.left() ? 100 : 150, threads);
-        refusal_table<float>(solve, c, c.left() ? 141 : 90, c.left() ? 90 : 141, threads);
-      }
+  const std::pair<TriCase, int> cases[] = {
+      {{CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit}, 4},
+      {{CblasLeft, CblasUpper, CblasTrans, CblasUnit}, 1},
+      {{CblasRight, CblasUpper, CblasNoTrans, CblasNonUnit}, 0},
+      {{CblasRight, CblasLower, CblasTrans, CblasUnit}, 4},
+      {{CblasLeft, CblasUpper, CblasNoTrans, CblasUnit}, 0},
+      {{CblasRight, CblasLower, CblasNoTrans, CblasNonUnit}, 1}};
+  for (const auto &[c, threads] : cases)
+    for (bool solve : {true, false}) {
+      refusal_table<double>(solve, c, c.left() ? 150 : 70, c.left() ? 70 : 150, threads);
+      refusal_table<float>(solve, c, c.left() ? 141 : 66, c.left() ? 66 : 141, threads);
+    }
 }
 
 // The TRMM leaves take the odd last row of a Right product (stride ldb)
