@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -169,7 +170,7 @@ void sums_tiled(const tri::View<T, C, Isa> &v, int Tn, int rlo, int rhi, int j0,
 // The last free position through the Level 2 routines: x := op(A) x
 // (Left) or x := op(A)^T x (Right, a row of B times op(A)).
 template <class Isa, class T, tri::Case C>
-void level2_tail(int T_, T alpha, const T *A, int lda, T *x, int inc) {
+void level2_vector(int T_, T alpha, const T *A, int lda, T *x, int inc) {
   const bool l2_trans = C.left ? C.trans : !C.trans;
   const auto uplo = C.upper ? CblasUpper : CblasLower;
   const auto tr = l2_trans ? CblasTrans : CblasNoTrans;
@@ -181,6 +182,22 @@ void level2_tail(int T_, T alpha, const T *A, int lda, T *x, int inc) {
     cblas_sscal(T_, alpha, x, inc);
     cblas_strmv(CblasColMajor, uplo, tr, dg, T_, A, lda, x, inc);
   }
+}
+
+// A strided x (a row of B) would have the TRMV take a work vector after x
+// is scaled, and a refusal would leave it half done: it is gathered here
+// instead, into the aligned contiguous copy that TRMV itself would make
+// (the same bits). The drivers give the leaves orders up to 128.
+inline constexpr int kTailOrder = 128;
+template <class Isa, class T, tri::Case C>
+void level2_tail(int T_, T alpha, const T *A, int lda, T *x, int inc) {
+  if (inc == 1 || T_ > kTailOrder) return level2_vector<Isa, T, C>(T_, alpha, A, lda, x, inc);
+  alignas(32) T v[kTailOrder];
+  const idx s = inc;
+  // Through memcpy: a double may sit at 4 mod 8.
+  for (idx i = 0; i < T_; ++i) std::memcpy(v + i, x + i * s, sizeof(T));
+  level2_vector<Isa, T, C>(T_, alpha, A, lda, v, 1);
+  for (idx i = 0; i < T_; ++i) std::memcpy(x + i * s, v + i, sizeof(T));
 }
 
 template <class Isa, class T, tri::Case C>

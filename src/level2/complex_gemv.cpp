@@ -14,6 +14,12 @@
 namespace qm::l2c {
 namespace {
 
+// A refused staging buffer: reported, y left as it was.
+bool refused(const FailureSite &site) {
+  report_internal(site);
+  return false;
+}
+
 template <class C> struct Blocks {
   static constexpr idx MB = per<C, idx>(1024, 480), NB = per<C, idx>(1036, 511);
   // The Trans x block is shifted to A's offset within 32 bytes when lda
@@ -33,16 +39,16 @@ template <class C, Fam F> GemvKernel<C> kernel_for(Beta b) {
 }
 
 template <class C>
-void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta,
-              C *Y, int incY) {
+bool no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta,
+              C *Y, int incY, const GemvWork<C> *work) {
   using D = Blocks<C>;
   const idx m = M, mb = std::min<idx>(m, D::MB);
   platform::Aligned<C> xb, yb;
   const C *xs = X;
   C alpha1 = alpha;
   if (incX != 1 || (!is_one(alpha) && incY == 1 && M >= N)) {
-    xb = platform::ws_aligned<C>(static_cast<std::size_t>(N));
-    if (!xb) return report_internal({D::path, "vx", 72});
+    xb = work ? work->x : platform::ws_aligned<C>(static_cast<std::size_t>(N));
+    if (!xb) return refused({D::path, "vx", 72});
     matrix::cpsc(N, &alpha, X, incX, xb.data, 1);
     xs = xb.data;
     alpha1 = one<C>();
@@ -52,10 +58,10 @@ void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
   const C beta_k = direct ? beta : zero<C>();
   const GemvKernel<C> kernel = conj ? kernel_for<C, Fam::Nc>(bc) : kernel_for<C, Fam::N>(bc);
   if (!direct) {
-    yb = platform::ws_aligned<C>(static_cast<std::size_t>(mb));
+    yb = work ? work->y : platform::ws_aligned<C>(static_cast<std::size_t>(mb));
     if (!yb) {
-      platform::ws_free(xb.raw);
-      return report_internal({D::path, "vy", 87});
+      if (!work) platform::ws_free(xb.raw);
+      return refused({D::path, "vy", 87});
     }
   }
   const C unit = one<C>();
@@ -65,13 +71,16 @@ void no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
     kernel(rows, N, &unit, A + i0, lda, xs, 1, &beta_k, yb ? yb.data : yblock, 1);
     if (yb) add_staged(rows, alpha1, yb.data, beta, yblock, incY);
   }
-  platform::ws_free(xb.raw);
-  platform::ws_free(yb.raw);
+  if (!work) {
+    platform::ws_free(xb.raw);
+    platform::ws_free(yb.raw);
+  }
+  return true;
 }
 
 template <class C>
-void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta, C *Y,
-           int incY) {
+bool trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta, C *Y,
+           int incY, const GemvWork<C> *work) {
   using D = Blocks<C>;
   constexpr idx elt = sizeof(C);
   const idx n = N, nb = std::min<idx>(n, D::NB);
@@ -79,8 +88,8 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
   C *xstage = nullptr;
   C alpha1 = alpha;
   if (incX != 1 || (!is_one(alpha) && incY == 1 && (M >> 2) >= N)) {
-    xb = platform::ws_aligned<C>(static_cast<std::size_t>(nb + 32 / elt));
-    if (!xb) return report_internal({D::path, "vx", 233});
+    xb = work ? work->x : platform::ws_aligned<C>(static_cast<std::size_t>(nb + 32 / elt));
+    if (!xb) return refused({D::path, "vx", 233});
     xstage = xb.data;
     const auto a = reinterpret_cast<std::uintptr_t>(A);
     if (TA == CblasTrans && lda % D::shift_lda_multiple == 0 && a % elt == 0 && a % 32 != 0) {
@@ -94,10 +103,10 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
   }
   const bool direct = incY == 1 && is_one(alpha1);
   if (!direct) {
-    yb = platform::ws_aligned<C>(static_cast<std::size_t>(M));
+    yb = work ? work->y : platform::ws_aligned<C>(static_cast<std::size_t>(M));
     if (!yb) {
-      platform::ws_free(xb.raw);
-      return report_internal({D::path, "vy", 258});
+      if (!work) platform::ws_free(xb.raw);
+      return refused({D::path, "vy", 258});
     }
   }
   const bool conj = TA != CblasTrans;
@@ -119,26 +128,47 @@ void trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
     kernel = later;
     beta_k = unit;
   }
-  platform::ws_free(xb.raw);
+  if (!work) platform::ws_free(xb.raw);
   if (yb) {
     add_staged(M, alpha1, yb.data, beta, Y, incY);
-    platform::ws_free(yb.raw);
+    if (!work) platform::ws_free(yb.raw);
   }
+  return true;
 }
 
 }  // namespace
 
 template <class C>
-void gemv(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
-          const C *beta, C *Y, int incY) {
+bool gemv_status(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
+                 const C *beta, C *Y, int incY, const GemvWork<C> *work) {
   const C a = read(alpha), b = read(beta);
-  if (trivial_product(M, N, a, b, Y, incY)) return;
+  if (trivial_product(M, N, a, b, Y, incY)) return true;
   if (TA == CblasNoTrans || TA == CblasConjNoTrans)
-    no_trans(TA == CblasConjNoTrans, M, N, a, A, lda, X, incX, b, Y, incY);
-  else
-    trans(TA, M, N, a, A, lda, X, incX, b, Y, incY);
+    return no_trans(TA == CblasConjNoTrans, M, N, a, A, lda, X, incX, b, Y, incY, work);
+  return trans(TA, M, N, a, A, lda, X, incX, b, Y, incY, work);
 }
 
+template <class C>
+void gemv(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
+          const C *beta, C *Y, int incY) {
+  gemv_status<C>(TA, M, N, alpha, A, lda, X, incX, beta, Y, incY, nullptr);
+}
+
+template <class C>
+GemvWork<C> gemv_unit_work(idx n) {
+  const platform::Aligned<C> b = platform::ws_aligned<C>(static_cast<std::size_t>(n + 32 / sizeof(C)));
+  if (!b) refused({Blocks<C>::path, "vx", 72});
+  return {b, b};
+}
+
+template bool gemv_status<ccomplex>(int, int, int, const ccomplex *, const ccomplex *, int,
+                                    const ccomplex *, int, const ccomplex *, ccomplex *, int,
+                                    const GemvWork<ccomplex> *);
+template bool gemv_status<zcomplex>(int, int, int, const zcomplex *, const zcomplex *, int,
+                                    const zcomplex *, int, const zcomplex *, zcomplex *, int,
+                                    const GemvWork<zcomplex> *);
+template GemvWork<ccomplex> gemv_unit_work<ccomplex>(idx);
+template GemvWork<zcomplex> gemv_unit_work<zcomplex>(idx);
 template void gemv<ccomplex>(int, int, int, const ccomplex *, const ccomplex *, int, const ccomplex *,
                              int, const ccomplex *, ccomplex *, int);
 template void gemv<zcomplex>(int, int, int, const zcomplex *, const zcomplex *, int, const zcomplex *,

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "level2/complex_ops.h"
+#include "platform/workspace.h"
 
 namespace qm::l2c {
 
@@ -24,6 +25,26 @@ enum class Fam { N, Nc, S, T, C };
 template <class C>
 void gemv(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
           const C *beta, C *Y, int incY);
+
+// Buffers taken in advance for the driver's staging (as the real
+// GemvWork): x needs N + 32/sizeof(C) elements beside the 32-byte slack
+// below its aligned start, y M elements. With incX and incY 1 a call
+// stages at most one of them, so there one buffer may serve as both.
+template <class C> struct GemvWork {
+  platform::Aligned<C> x, y;
+};
+
+// That one buffer for calls with unit strides and M, N at most n (free it
+// through x.raw). Refused: reported as the driver reports its staging, and
+// empty.
+template <class C>
+GemvWork<C> gemv_unit_work(idx n);
+
+// The driver with a status: false when a staging buffer could not be had
+// (reported, y untouched). With work, its buffers stand in for allocations.
+template <class C>
+bool gemv_status(int TA, int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
+                 const C *beta, C *Y, int incY, const GemvWork<C> *work);
 
 template <class C, Fam F, Beta B>
 void gemv_kernel(int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,

@@ -24,8 +24,9 @@ constexpr int code_of(Op o) {
 }
 
 // Products add through the alpha-one, beta-one kernels; solves subtract
-// through the general drivers with alpha -1 and beta 1, which stage what
-// they need and report their own failures.
+// through the general drivers with alpha -1 and beta 1. The full-storage
+// solves stage in the buffer the driver took for them (the work of the
+// call's context), so a GEMV update never fails half-way.
 template <class C, Store S> struct ComplexUpdates {
   static int i(idx v) { return static_cast<int>(v); }
   template <bool Upper, Op O> static void add(const Piece<C> &p) {
@@ -43,14 +44,15 @@ template <class C, Store S> struct ComplexUpdates {
     else
       l2c::gpmv_fixed<C, !Upper, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
   }
-  template <bool Upper, Op O> static bool sub(const Piece<C> &p, const void *) {
+  template <bool Upper, Op O> static bool sub(const Piece<C> &p, const void *work) {
     constexpr int code = code_of(O);
     const C one = l2c::one<C>(), minus = {-1, 0};
     const idx m = transposed(O) ? p.cols : p.rows, n = transposed(O) ? p.rows : p.cols;
     const C *in = transposed(O) ? p.xr : p.xc;
     C *out = transposed(O) ? p.xc : p.xr;
     if constexpr (S == Store::full)
-      l2c::gemv<C>(code, i(m), i(n), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
+      return l2c::gemv_status<C>(code, i(m), i(n), &minus, p.a, i(p.ld), in, 1, &one, out, 1,
+                                 static_cast<const l2c::GemvWork<C> *>(work));
     else if constexpr (S == Store::band)
       l2c::gbmv<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
     else
@@ -74,26 +76,35 @@ template <class C> struct ComplexBlocks {
 };
 
 // The driver: N = 0 returns at once; a strided x is gathered into an
-// aligned contiguous copy and scattered back. When that copy cannot be had,
-// the failure is reported and x is left as it was.
+// aligned contiguous copy and scattered back. A full-storage solve past one
+// leaf also takes the staging its GEMV updates need, before x is touched.
+// A buffer that cannot be had is reported (the copy at the driver's site,
+// the staging as the GEMV driver reports it) and x is left as it was.
 template <class C, Store S, Work W>
   requires is_complex_v<C>
 void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX,
            const FailureSite &site) {
   if (N <= 0) return;
   const idx n = N;
-  const Ctx<C> c{};
   using B = ComplexBlocks<C>;
-  if (incX == 1) {
-    run_case<C, S, W>(uplo, trans, diag, n, A, X, B::n, B::t, c);
-    return;
+  platform::Aligned<C> copy;
+  if (incX != 1) {
+    copy = platform::ws_aligned<C>(static_cast<std::size_t>(n));
+    if (!copy) return report_internal(site);
   }
-  const platform::Aligned<C> buf = platform::ws_aligned<C>(static_cast<std::size_t>(n));
-  if (!buf) return report_internal(site);
-  l2c::vcopy(N, X, incX, buf.data, 1);
-  run_case<C, S, W>(uplo, trans, diag, n, A, buf.data, B::n, B::t, c);
-  l2c::vcopy(N, buf.data, 1, X, incX);
-  platform::ws_free(buf.raw);
+  l2c::GemvWork<C> work;
+  const bool staged = W == Work::solve && S == Store::full && n > kLeafOf<C>;
+  if (staged) {
+    work = l2c::gemv_unit_work<C>(n);
+    if (!work.x) return platform::ws_free(copy.raw);
+  }
+  const Ctx<C> c{staged ? &work : nullptr};
+  C *x = copy ? copy.data : X;
+  if (copy) l2c::vcopy(N, X, incX, x, 1);
+  run_case<C, S, W>(uplo, trans, diag, n, A, x, B::n, B::t, c);
+  if (copy) l2c::vcopy(N, x, 1, X, incX);
+  platform::ws_free(work.x.raw);
+  platform::ws_free(copy.raw);
 }
 
 }  // namespace qm::l2::tri

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/thread_limits.h"
 #include "frame/error.h"
 #include "kernels/contract.h"
 #include "level3/gemm/gemm_mt.h"
@@ -105,10 +104,11 @@ void run_tile_grid(int M, int N, TileGrid grid, const Tile &tile) {
   platform::group_wait(group);
   platform::group_release(group);
 }
-// The same on the grid of MT_tileSplit.
+// The same on the grid of MT_tileSplit, for a thread count its driver has
+// brought to 1 .. kMaxThreadsPerCall.
 template <class T, class Tile>
 void run_tile_grid(int M, int N, int nthreads, const Tile &tile) {
-  run_tile_grid<T>(M, N, MT_tileSplit<T>(M, N, usable_threads(nthreads)), tile);
+  run_tile_grid<T>(M, N, MT_tileSplit<T>(M, N, nthreads), tile);
 }
 
 }  // namespace qm::l3

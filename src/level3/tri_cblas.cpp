@@ -24,7 +24,7 @@ void triangular3(const char *routine, int Order, int Side, int Uplo, int TransA,
   if constexpr (O == Op::solve)
     qm::tri::trsm_mt<T>(side, uplo, TransA, Diag, m, n, alpha, A, lda, B, ldb, MORVA_NTHREADS());
   else
-    qm::tri::trmm_mt<T>(side, uplo, TransA, Diag, m, n, alpha, A, lda, B, ldb);
+    qm::tri::trmm_mt<T>(side, uplo, TransA, Diag, m, n, alpha, A, lda, B, ldb, MORVA_NTHREADS());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "gen.h"
 #include "kernels/sse3/gen_complex/cz_kclean.h"
@@ -72,6 +73,13 @@ TEST(ComplexKClean, DispatchBoundaries) {
   }
 }
 
+// Where a b0 member's sums start: +0 in single complex, the first product
+// in double complex.
+template <class T>
+constexpr Start b0_start() {
+  return std::is_same_v<T, float> ? Start::Zero : Start::First;
+}
+
 template <class T>
 void mn_clean(Kernel<T> *b0, Kernel<T> *b1, Kernel<T> *bX, int nb, bool rows) {
   const std::pair<Kernel<T> *, T> variants[] = {{b1, T(1)}, {bX, T(-0.5)}, {bX, T(0)}};
@@ -79,7 +87,7 @@ void mn_clean(Kernel<T> *b0, Kernel<T> *b1, Kernel<T> *bX, int nb, bool rows) {
     const int M = rows ? s : nb, N = rows ? nb : s;
     for (const auto &[kern, beta] : variants)
       split_case<T>(kern, Start::Beta, M, N, nb, 0, true, beta, std::uint64_t(s), "M/N cleanup");
-    split_case<T>(b0, ks::kB0Start<T>, M, N, nb, 0, true, T(0), std::uint64_t(s), "M/N cleanup b0");
+    split_case<T>(b0, b0_start<T>(), M, N, nb, 0, true, T(0), std::uint64_t(s), "M/N cleanup b0");
   }
 }
 

@@ -133,16 +133,24 @@ TEST(DoubleKClean, NoFusedMultiplyAdd) {
 }
 
 TEST(DoubleKClean, BetaZeroStillReadsC) {
-  const double inf = std::numeric_limits<double>::infinity();
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   for (Kernel<double> *kern : {&TVX_dpKBmm_b0, &TVX_dpKBmm_bX, &TVX_dpKBmm})
     for (int K : {3, 8, 60}) {
-      // All products -0: the seed beta*C carries the sign (0*-1 = -0).
+      // All products -0: the seed beta*C carries the sign (0*-1 = -0), and
+      // an infinite or NaN C gives NaN, in every row of every column.
       std::vector<double> A(std::size_t(5 * K), -0.0), B(std::size_t(3 * K), 1.0);
-      std::vector<double> C = {-1, 1, inf, std::nan(""), -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1};
+      const std::vector<double> C0 = {-1, 1, inf, nan, -1, 1, -inf, -1, 1, nan, -0.0, 0.0, 2, -2, inf};
+      std::vector<double> C = C0;
       kern(5, 3, K, 1.0, A.data(), K, B.data(), K, 0.0, C.data(), 5);
-      EXPECT_TRUE(C[0] == 0 && std::signbit(C[0])) << K;
-      EXPECT_TRUE(C[1] == 0 && !std::signbit(C[1])) << K;
-      EXPECT_TRUE(std::isnan(C[2]) && std::isnan(C[3])) << K;
+      for (std::size_t e = 0; e < C.size(); ++e) {
+        SCOPED_TRACE(::testing::Message() << "K=" << K << " row " << e % 5 << " column " << e / 5);
+        if (std::isinf(C0[e]) || std::isnan(C0[e])) {
+          EXPECT_TRUE(std::isnan(C[e]));
+        } else {
+          EXPECT_EQ(C[e], 0.0);
+          EXPECT_EQ(std::signbit(C[e]), std::signbit(C0[e]));
+        }
+      }
     }
 }
 

@@ -258,8 +258,9 @@ TYPED_TEST(GemmEngine, NoCopyAlignedEqualsAny) {
     }
 }
 
-// A tile that cannot get its work buffer is reported and left unwritten.
-TEST(GemmFailure, TileBufferReportedNotWritten) {
+// A tile that cannot get its work buffer is reported once and computed
+// without it.
+TEST(GemmFailure, TileBufferReportedTileStillComputed) {
   qmtest::ErrorRecorder rec;
   Mat<double> A(64, 64, 64), B(64, 64, 64), C(64, 64, 64);
   qmtest::fill_ints(A, 1);
@@ -270,7 +271,10 @@ TEST(GemmFailure, TileBufferReportedNotWritten) {
     qm::l3::gemm_mt<double>(CblasNoTrans, CblasNoTrans, 64, 64, 64, 1.0, A.data(), 64, B.data(), 64,
                             1.0, C.data(), 64, 1);
   }
-  EXPECT_TRUE(C.buf.only_changed({}));
+  const auto want = qmtest::oracle(false, false, 64, 64, 64, 1.0, A, B, 1.0, C);
+  for (int j = 0; j < 64; ++j)
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(C.get(i, j), double(want[i + j * 64])) << i << "," << j;
+  EXPECT_TRUE(C.buf.only_changed(C.block()));
   ASSERT_EQ(rec.calls().size(), 1u);
   EXPECT_EQ(rec.calls()[0], qmtest::positional("BLAS/Tuned/Packed Level 3/dgemm_repack", 0));
 }

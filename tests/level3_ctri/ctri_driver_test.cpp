@@ -5,8 +5,11 @@
 // workspace.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
+#include <vector>
 
+#include "level3/complex_tri/ctri.h"
 #include "level3_ctri/ctri_util.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
@@ -202,6 +205,80 @@ TEST(CtriDriver, RefusedWorkspaceLeavesBUntouched) {
     EXPECT_EQ(calls[0].routine, op == Op::solve ? "BLAS/Tuned/Packed Level 3/ztrsm"
                                                 : "BLAS/Tuned/Packed Level 3/ztrmm");
     EXPECT_TRUE(B.buf.changed().empty());
+  }
+}
+
+// A value outside an option's enumeration reaches the drivers only from a
+// direct caller; each driver reads it one way on every path (the small
+// solver or leaf, and the strips with their block routines): TRSM takes
+// only CblasUpper as upper and only CblasUnit as unit, TRMM only
+// CblasLower as lower and only CblasNonUnit as non-unit. Both triangles
+// and the diagonal hold finite values, so a reading shows in the bits.
+template <class T>
+void one_reading(Op op, int side, int M, int N) {
+  const int n = side == CblasLeft ? M : N;
+  CMat<T> A(n, n, n);
+  A.fill(21);
+  for (int i = 0; i < n; ++i) A.set(i, i, make<T>(2.5, 0.5));
+  const T al = make<T>(0.5, 1.0);
+  auto run = [&](int uplo, int diag) {
+    CMat<T> B(M, N, M);
+    B.fill(22);
+    if (op == Op::solve)
+      qm::ctri::trsm_mt<T>(side, uplo, CblasConjTrans, diag, M, N, &al, A.data(), n, B.data(), M, 4);
+    else
+      qm::ctri::trmm_mt<T>(side, uplo, CblasConjTrans, diag, M, N, &al, A.data(), n, B.data(), M, 4);
+    std::vector<T> out(B.buf.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = B.buf.get(i);
+    return out;
+  };
+  auto same = [](const std::vector<T> &x, const std::vector<T> &y) {
+    return std::memcmp(x.data(), y.data(), x.size() * sizeof(T)) == 0;
+  };
+  const bool solve = op == Op::solve;
+  const int upper_of_bad = solve ? CblasLower : CblasUpper;
+  const int unit_of_bad = solve ? CblasNonUnit : CblasUnit;
+  for (int bad : {0, 7, -1}) {
+    EXPECT_TRUE(same(run(bad, CblasNonUnit), run(upper_of_bad, CblasNonUnit)))
+        << "Uplo " << bad << " side " << side << " " << M << "x" << N;
+    EXPECT_TRUE(same(run(CblasUpper, bad), run(CblasUpper, unit_of_bad)))
+        << "Diag " << bad << " side " << side << " " << M << "x" << N;
+  }
+}
+
+TEST(CtriDriver, OptionOutsideItsEnumerationReadOneWay) {
+  for (Op op : {Op::solve, Op::multiply})
+    for (int side : {CblasLeft, CblasRight}) {
+      // The small solver or single leaf, then strips of block routines.
+      one_reading<Z>(op, side, 9, 12);
+      one_reading<Z>(op, side, side == CblasLeft ? 70 : 40, side == CblasLeft ? 40 : 70);
+      one_reading<Cf>(op, side, side == CblasLeft ? 150 : 33, side == CblasLeft ? 33 : 150);
+    }
+}
+
+// A leaf takes an odd last row of a Right product (stride ldb) through the
+// Level 2 product in a copy of its own: no workspace at all.
+TEST(CtriDriver, LeafVectorAllocatesNothing) {
+  for (const CTriCase &c : all_ccases()) {
+    if (c.left()) continue;
+    CMat<Z> A(20, 20, 20), B(5, 20, 7);
+    A.fill(3), B.fill(4);
+    fill_tri<Z>({A.data(), 20, false}, 20, c, 5);
+    B.buf.snapshot();
+    std::vector<Z> b0(B.buf.size());
+    for (std::size_t i = 0; i < b0.size(); ++i) b0[i] = B.buf.get(i);
+    const Z al = make<Z>(1, -0.5);
+    EXPECT_EQ(count_allocations([&] {
+                call<Z>(Op::multiply, CblasColMajor, c, 5, 20, &al, A.data(), 20, B.data(), 7);
+              }),
+              0)
+        << c.name();
+    const Viewed<Z> av{A.data(), 20, false}, orig{b0.data(), 7, false};
+    for (int j = 0; j < 20; ++j) {
+      long double mag;
+      const lcplx want = wide(al) * tri_product<Z>(av, c, orig, 5, 20, 4, j, mag);
+      ASSERT_TRUE(near<Z>(B.get(4, j), want, mag, 20, 4, j)) << c.name();
+    }
   }
 }
 

@@ -110,30 +110,35 @@ TEST(RankUpdate, EveryThreadCount) {
 }
 
 // Random data and a beta that rounds: an element gets the same arithmetic
-// whether a triangle worker (diagonal strips included) or a square's GEMM
-// tile computes it, so every thread count gives the same bits.
-// (Not on the baseline set, whose short leftover strips sum in another
-// order than full ones.)
-TEST(RankUpdate, SameBitsForEveryThreadCountOnRandomData) {
-  if (std::string(qm::kernels::active_set<double>().isa) == "sse3")
-    GTEST_SKIP() << "the baseline's leftover rows sum in another order";
-  for (Shape s : {Shape{true, false, 203, 300}, Shape{false, true, 150, 77}})
+// whether a triangle worker (diagonal strips included) or a GEMM tile of a
+// joining block computes it, so every thread count gives the same bits
+// (on the baseline set too, whose edge rows sum in another order than
+// full strips: the recursion cuts on whole strips).
+template <class T>
+void same_bits_for_every_thread_count() {
+  for (Shape s : {Shape{true, false, 203, 300}, Shape{false, true, 150, 77},
+                  Shape{false, false, 133, 129}, Shape{true, true, 66, 40}})
     for (bool two : {false, true}) {
-      Problem<double> one(s);
+      Problem<T> one(s);
       qmtest::fill_random(one.A, 41), qmtest::fill_random(one.B, 42), qmtest::fill_random(one.C, 43);
-      if (two) one.syr2k(0.7, 0.3, 2);  // the parallel method's passes on the fewest threads
-      else one.syrk(0.7, 0.3, 1);
+      if (two) one.syr2k(T(0.7), T(0.3), 2);  // the parallel method's passes on the fewest threads
+      else one.syrk(T(0.7), T(0.3), 1);
       for (int t : {3, 4, 8, 15}) {
         SCOPED_TRACE(::testing::Message() << "two=" << two << " N=" << s.N << " threads=" << t);
-        Problem<double> p(s);
+        Problem<T> p(s);
         qmtest::fill_random(p.A, 41), qmtest::fill_random(p.B, 42), qmtest::fill_random(p.C, 43);
-        if (two) p.syr2k(0.7, 0.3, t);
-        else p.syrk(0.7, 0.3, t);
+        if (two) p.syr2k(T(0.7), T(0.3), t);
+        else p.syrk(T(0.7), T(0.3), t);
         for (int j = 0; j < s.N; ++j)
           for (int i = s.upper ? 0 : j; i < (s.upper ? j + 1 : s.N); ++i)
             ASSERT_EQ(p.C.get(i, j), one.C.get(i, j)) << i << "," << j;
       }
     }
+}
+
+TEST(RankUpdate, SameBitsForEveryThreadCountOnRandomData) {
+  same_bits_for_every_thread_count<double>();
+  same_bits_for_every_thread_count<float>();
 }
 
 // Depths over several k-blocks: beta in the first only, over both passes
@@ -285,13 +290,12 @@ TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
                  Case{{false, false, 1100, 33}, 540 * 2 * 1100 * sizeof(double)}}) {
     const Shape s = c.s;
     Problem<double> full(s), blocked(s);
-    ASSERT_TRUE(qm::l3::syr2k_serial<double>(full.uplo(), full.trans(), s.N, s.K, 2.0,
-                                             full.A.data(), full.A.ld, full.B.data(), full.B.ld,
-                                             -1.0, full.C.data(), full.C.ld, 1));
-    ASSERT_TRUE(qm::l3::syr2k_serial<double>(blocked.uplo(), blocked.trans(), s.N, s.K, 2.0,
-                                             blocked.A.data(), blocked.A.ld, blocked.B.data(),
-                                             blocked.B.ld, -1.0, blocked.C.data(), blocked.C.ld, 1,
-                                             c.limit));
+    qm::l3::syr2k_serial<double>(full.uplo(), full.trans(), s.N, s.K, 2.0, full.A.data(),
+                                 full.A.ld, full.B.data(), full.B.ld, -1.0, full.C.data(),
+                                 full.C.ld, 1);
+    qm::l3::syr2k_serial<double>(blocked.uplo(), blocked.trans(), s.N, s.K, 2.0,
+                                 blocked.A.data(), blocked.A.ld, blocked.B.data(), blocked.B.ld,
+                                 -1.0, blocked.C.data(), blocked.C.ld, 1, c.limit);
     full.expect(2.0, -1.0, true);
     blocked.expect(2.0, -1.0, true);
 
@@ -309,8 +313,8 @@ TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
   }
 }
 
-// No workspace at all: reported through the callback, the triangle (and
-// everything else) as it was.
+// No workspace at all: reported through the callback, and the update is
+// still made (the other triangle untouched).
 TEST(RankUpdate, FailedWorkspaceIsReported) {
   for (int which = 0; which < 3; ++which) {
     Problem<double> p({false, false, 40, 20});
@@ -321,8 +325,9 @@ TEST(RankUpdate, FailedWorkspaceIsReported) {
       else if (which == 1) p.syr2k(1.0, 1.0, 1);                // serial method
       else p.syrk(1.0, 1.0, 4);                                 // recursion leaves and squares
     }
-    EXPECT_TRUE(p.C.buf.only_changed({})) << which;
-    ASSERT_FALSE(rec.calls().empty()) << which;
+    SCOPED_TRACE(which);
+    p.expect(1.0, 1.0, which == 1);
+    ASSERT_FALSE(rec.calls().empty());
     EXPECT_EQ(rec.calls()[0].position, 0);
   }
 }

@@ -141,18 +141,22 @@ TEST(Symm, TrivialCases) {
   EXPECT_TRUE(std::isnan(C.get(3, 5)));
 }
 
+// No workspace at all: every tile is reported and still computed, the
+// stored triangle read for the unpacked product too (NaN in the other).
 TEST(Symm, FailedWorkspaceIsReported) {
-  Mat<double> A = symmetric<double>(64, false, 0, 0, 1), B(64, 64, 64), C(64, 64, 64);
-  qmtest::fill_ints(B, 2), qmtest::fill_ints(C, 3);
-  qmtest::ErrorRecorder rec;
-  {
-    qmtest::FailAllocations fail;
-    qm::l3::symm_mt<double>(CblasLeft, CblasLower, 64, 64, 1.0, A.data(), 64, B.data(), 64, 1.0,
-                            C.data(), 64, 4);
-  }
-  EXPECT_TRUE(C.buf.only_changed({}));
-  ASSERT_FALSE(rec.calls().empty());
-  EXPECT_EQ(rec.calls()[0].routine, "BLAS/Tuned/Packed Level 3/dsymm_repack");
+  for (bool left : {true, false})
+    for (bool upper : {true, false}) {
+      qmtest::ErrorRecorder rec;
+      {
+        qmtest::FailAllocations fail;
+        run_case<double>({left, upper, 64, 70}, false, 4, 2.0, 1.0);
+        run_case<float>({left, upper, 20, 9}, false, 1, 1.0f, 0.0f);
+      }
+      ASSERT_FALSE(rec.calls().empty());
+      for (const auto &call : rec.calls())
+        EXPECT_TRUE(call == qmtest::positional("BLAS/Tuned/Packed Level 3/dsymm_repack", 0) ||
+                    call == qmtest::positional("BLAS/Tuned/Packed Level 3/ssymm_repack", 0));
+    }
 }
 
 // The symmetric packers write what the general packers write from a full

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "level3/trsm/strip.h"
 #include "level3/trsm/trsm_mt.h"
@@ -119,7 +121,7 @@ TEST(TriDrivers, ZeroAlphaAndEmpty) {
       dtrsmMT(CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, m, n, 1.0, nullptr, 1, B.data(), 4, 2);
       dtrsmMT(CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, n, m, 1.0, nullptr, 1, B.data(), 4, 2);
       qm::tri::trmm_mt<double>(CblasRight, CblasUpper, CblasNoTrans, CblasNonUnit, n, m, 0.0,
-                               nullptr, 1, B.data(), 4);
+                               nullptr, 1, B.data(), 4, 2);
     }
   cblas_dtrsm(CblasColMajor, CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, 0, 5, 0.0, nullptr,
               1, B.data(), 1);
@@ -163,7 +165,7 @@ void no_workspace(bool solve, const TriCase &c, int m, int n) {
     if (solve)
       qm::tri::trsm_mt<T>(s, u, t, d, m, n, T(1), A.data(), k, B.data(), m, 3);
     else
-      qm::tri::trmm_mt<T>(s, u, t, d, m, n, T(1), A.data(), k, B.data(), m);
+      qm::tri::trmm_mt<T>(s, u, t, d, m, n, T(1), A.data(), k, B.data(), m, 3);
   }
   EXPECT_TRUE(rec.calls().empty());
   for (int j = 0; j < n; ++j)
@@ -238,6 +240,53 @@ TEST(TriRandom, AllCasesBothPrecisions) {
     for (const auto &s : shapes) {
       random_case<double>(c, s[0], s[1], 0.5);
       random_case<float>(c, s[0], s[1], 2.0f);
+    }
+}
+
+// A value outside an option's enumeration (a direct caller of the
+// drivers) is read one way on every path, the serial case routine and the
+// strips with their block routines: only CblasUpper is upper, only
+// CblasUnit is unit. Both triangles and the diagonal are finite, so the
+// reading shows in the bits. Thread counts outside 1 .. 256 work as the
+// nearest end of that range.
+template <class T>
+void readings(bool solve, int side, int m, int n) {
+  const int k = side == CblasLeft ? m : n;
+  TMat<T> A(k, k, k);
+  fill_matrix(A, 41, false);
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < k; ++i) A.set(i, j, i == j ? T(2) : A.get(i, j) / T(k));
+  auto run = [&](int uplo, int diag, int threads) {
+    TMat<T> B(m, n, m);
+    fill_matrix(B, 42, false);
+    if (solve)
+      qm::tri::trsm_mt<T>(side, uplo, CblasTrans, diag, m, n, T(2), A.data(), k, B.data(), m, threads);
+    else
+      qm::tri::trmm_mt<T>(side, uplo, CblasTrans, diag, m, n, T(0.5), A.data(), k, B.data(), m, threads);
+    std::vector<T> out(B.buf.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = B.buf.get(i);
+    return out;
+  };
+  auto same = [](const std::vector<T> &x, const std::vector<T> &y) {
+    return std::memcmp(x.data(), y.data(), x.size() * sizeof(T)) == 0;
+  };
+  SCOPED_TRACE(::testing::Message() << (solve ? "trsm" : "trmm") << " side " << side << " " << m
+                                    << "x" << n);
+  for (int bad : {0, 7, -1}) {
+    EXPECT_TRUE(same(run(bad, CblasNonUnit, 3), run(CblasLower, CblasNonUnit, 3))) << "Uplo " << bad;
+    EXPECT_TRUE(same(run(CblasUpper, bad, 3), run(CblasUpper, CblasNonUnit, 3))) << "Diag " << bad;
+  }
+  const auto one = run(CblasUpper, CblasUnit, 1);
+  for (int t : {0, -5}) EXPECT_TRUE(same(run(CblasUpper, CblasUnit, t), one)) << "threads " << t;
+  EXPECT_TRUE(same(run(CblasUpper, CblasUnit, 1 << 20), run(CblasUpper, CblasUnit, 256)));
+}
+
+TEST(TriDrivers, OptionsAndThreadCountsOutsideTheirRange) {
+  for (bool solve : {true, false})
+    for (int side : {CblasLeft, CblasRight}) {
+      readings<double>(solve, side, 20, 30);  // the serial case routine
+      readings<double>(solve, side, side == CblasLeft ? 90 : 70, side == CblasLeft ? 70 : 90);
+      readings<float>(solve, side, side == CblasLeft ? 140 : 66, side == CblasLeft ? 66 : 140);
     }
 }
 

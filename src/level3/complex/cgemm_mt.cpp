@@ -1,6 +1,7 @@
 #include "level3/complex/cgemm_mt.h"
 
 #include "common/scalar_class.h"
+#include "common/thread_limits.h"
 #include "level3/complex/cnocopy.h"
 #include "level3/complex/ctile.h"
 #include "level3/complex/tile_grid.h"
@@ -27,7 +28,7 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, const T *alpha_p, cons
   }
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
-  run_tile_grid<T>(M, N, nthreads, [=](idx i0, idx j0, int m, int n) {
+  run_tile_grid<T>(M, N, usable_threads(nthreads), [=](idx i0, idx j0, int m, int n) {
     gemm_repack_dist<T>(TransA, TransB, m, n, K, &alpha, ta ? A + i0 * la : A + i0, lda,
                         tb ? B + j0 : B + j0 * lb, ldb, &beta, C + i0 + j0 * lc, ldc);
   });

@@ -127,7 +127,7 @@ void rank_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, co
   }
   // The passes add to exact zeros: no NaN or Inf of the old C survives.
   if (is_zero(beta)) scale();
-  const int nt = usable_threads(nthreads > 0 ? nthreads : MORVA_NTHREADS());
+  const int nt = usable_threads(nthreads);
   const bool trans = Trans == Ops<T, He>::tx;
   const Pass<T> p{Uplo == CblasUpper, trans, Trans, K, alpha, beta, lda, ldb, ldc};
   // The second pass of rank-2K: the operands exchanged, conj(alpha) for

@@ -10,9 +10,11 @@
 // leaves), rank-2K as two such passes; otherwise the triangle leaves run
 // on the calling thread (SYR2K there forms alpha*op(A)*op(B)^T once in an
 // N x N temporary, unless it is large or refused). The scalars are read
-// once at entry. The thread count is MORVA_NTHREADS unless `nthreads` is
-// above 0 (benchmarks, tests).
+// once at entry. The thread count is brought to 1 .. kMaxThreadsPerCall
+// (the drivers' own forms pass MORVA_NTHREADS).
 #pragma once
+
+#include <quelmor/frame.h>
 
 #include "common/defs.h"
 #include "kernels/complex_contract.h"
@@ -31,22 +33,22 @@ using real_of = kernels::creal_t<T>;
 template <class T>
 void syrk_driver(int Uplo, int Trans, int N, int K, const T *alpha, const T *A, int lda,
                  const T *beta, T *C, int ldc) {
-  rank_mt<T, false, false>(Uplo, Trans, N, K, *alpha, A, lda, A, lda, *beta, C, ldc, 0);
+  rank_mt<T, false, false>(Uplo, Trans, N, K, *alpha, A, lda, A, lda, *beta, C, ldc, MORVA_NTHREADS());
 }
 template <class T>
 void herk_driver(int Uplo, int Trans, int N, int K, real_of<T> alpha, const T *A, int lda,
                  real_of<T> beta, T *C, int ldc) {
-  rank_mt<T, true, false>(Uplo, Trans, N, K, T{alpha, 0}, A, lda, A, lda, T{beta, 0}, C, ldc, 0);
+  rank_mt<T, true, false>(Uplo, Trans, N, K, T{alpha, 0}, A, lda, A, lda, T{beta, 0}, C, ldc, MORVA_NTHREADS());
 }
 template <class T>
 void syr2k_driver(int Uplo, int Trans, int N, int K, const T *alpha, const T *A, int lda,
                   const T *B, int ldb, const T *beta, T *C, int ldc) {
-  rank_mt<T, false, true>(Uplo, Trans, N, K, *alpha, A, lda, B, ldb, *beta, C, ldc, 0);
+  rank_mt<T, false, true>(Uplo, Trans, N, K, *alpha, A, lda, B, ldb, *beta, C, ldc, MORVA_NTHREADS());
 }
 template <class T>
 void her2k_driver(int Uplo, int Trans, int N, int K, const T *alpha, const T *A, int lda,
                   const T *B, int ldb, real_of<T> beta, T *C, int ldc) {
-  rank_mt<T, true, true>(Uplo, Trans, N, K, *alpha, A, lda, B, ldb, T{beta, 0}, C, ldc, 0);
+  rank_mt<T, true, true>(Uplo, Trans, N, K, *alpha, A, lda, B, ldb, T{beta, 0}, C, ldc, MORVA_NTHREADS());
 }
 
 }  // namespace qm::l3c

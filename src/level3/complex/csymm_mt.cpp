@@ -1,8 +1,7 @@
 #include "level3/complex/csymm_mt.h"
 
-#include <quelmor/frame.h>
-
 #include "common/scalar_class.h"
+#include "common/thread_limits.h"
 #include "level3/complex/csymm_tile.h"
 #include "level3/complex/tile_grid.h"
 #include "matrix/ptscale.h"
@@ -25,7 +24,7 @@ void symm_mt(int Side, int Uplo, int M, int N, const T *alpha_p, const T *A, int
   const bool left = Side == CblasLeft;
   const SymmTileWorker<T> worker = left ? symm_pack_dist<T, He, true> : symm_pack_dist<T, He, false>;
   const int order = left ? M : N;
-  if (nthreads < 1) nthreads = MORVA_NTHREADS();
+  nthreads = usable_threads(nthreads);
   if (M <= 5 && N <= 5) {
     worker(Uplo, M, N, order, 0, &alpha, A, A, lda, B, ldb, &beta, C, ldc);
     return;

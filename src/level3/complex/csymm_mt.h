@@ -1,10 +1,12 @@
 // The parallel SYMM and HEMM drivers MRV_csymm, MRV_chemm, MRV_zsymm and
 // MRV_zhemm on column-major operands: the degenerate cases, one tile on
-// the calling thread for M, N <= 5, else the complex tile grid. The thread
-// count is MORVA_NTHREADS, asked only once the degenerate cases are
-// settled; a count above 0 in `nthreads` replaces it (benchmarks). Side
-// 141 is Left, anything else Right. The scalars are read once at entry.
+// the calling thread for M, N <= 5, else the complex tile grid on
+// nthreads brought to 1 .. kMaxThreadsPerCall (the drivers' own form passes
+// MORVA_NTHREADS). Side 141 is Left, anything else Right. The scalars are
+// read once at entry.
 #pragma once
+
+#include <quelmor/frame.h>
 
 #include "common/defs.h"
 
@@ -18,7 +20,7 @@ void symm_mt(int Side, int Uplo, int M, int N, const T *alpha, const T *A, int l
 template <class T, bool He>
 inline void symm_driver(int Side, int Uplo, int M, int N, const T *alpha, const T *A, int lda,
                         const T *B, int ldb, const T *beta, T *C, int ldc) {
-  symm_mt<T, He>(Side, Uplo, M, N, alpha, A, lda, B, ldb, beta, C, ldc, 0);
+  symm_mt<T, He>(Side, Uplo, M, N, alpha, A, lda, B, ldb, beta, C, ldc, MORVA_NTHREADS());
 }
 
 }  // namespace qm::l3c

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "common/defs.h"
-#include "common/thread_limits.h"
 #include "level3/gemm/gemm_mt.h"
 #include "platform/work_queue.h"
 
@@ -19,9 +18,10 @@ struct TileSpan {
   idx rows = 0, cols = 0;  // tile rows and columns that exist
 };
 
+// nthreads as its driver brought it to 1 .. kMaxThreadsPerCall.
 template <class T>
 TileSpan tile_span(int M, int N, int nthreads) {
-  const l3::TileGrid g = l3::MT_tileSplit<T>(M, N, usable_threads(nthreads));
+  const l3::TileGrid g = l3::MT_tileSplit<T>(M, N, nthreads);
   TileSpan s;
   s.mb = (static_cast<idx>(M) + g.rows - 1) / g.rows;
   s.nb = (static_cast<idx>(N) + g.cols - 1) / g.cols;

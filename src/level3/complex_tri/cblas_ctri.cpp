@@ -28,7 +28,7 @@ void ctriangular3(const char *routine, int Order, int Side, int Uplo, int TransA
   if constexpr (O == Op::solve)
     qm::ctri::trsm_mt<T>(side, uplo, TransA, Diag, m, n, al, Ap, lda, Bp, ldb, MORVA_NTHREADS());
   else
-    qm::ctri::trmm_mt<T>(side, uplo, TransA, Diag, m, n, al, Ap, lda, Bp, ldb);
+    qm::ctri::trmm_mt<T>(side, uplo, TransA, Diag, m, n, al, Ap, lda, Bp, ldb, MORVA_NTHREADS());
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ template <class T>
 void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *alpha, const T *A,
              int lda, T *B, int ldb, int nthreads);
 
-// nthreads < 1: the driver asks MORVA_NTHREADS (the front ends' call).
+// Both bring nthreads to 1 .. kMaxThreadsPerCall (the front ends pass
+// MORVA_NTHREADS).
 template <class T>
 void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *alpha, const T *A,
-             int lda, T *B, int ldb, int nthreads = 0);
+             int lda, T *B, int ldb, int nthreads);
 
 }  // namespace qm::ctri
 

@@ -5,8 +5,7 @@
 // strip a diagonal block feeds is packed times alpha before the block
 // routine replaces it, and the off-diagonal products are added up to the
 // set's nr columns per kernel call.
-#include <quelmor/frame.h>
-
+#include "common/thread_limits.h"
 #include "kernels/sse3/complex/ctrmm_leaf.h"
 #include "level3/complex/cgemm_mt.h"
 #include "level3/complex_tri/cpanel_common.h"
@@ -124,20 +123,23 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   const T al = *alpha;
   if (al.real == 0 && al.imag == 0) return matrix::ptgezero<T>(M, N, B, ldb);
   const bool left = Side == CblasLeft;
+  // Only CblasLower is lower and only CblasNonUnit non-unit, on every path
+  // (the block routines below test for CblasUnit).
+  const bool upper = Uplo != CblasLower;
+  const int diag = Diag == CblasNonUnit ? CblasNonUnit : CblasUnit;
   if ((left ? N : M) < kSerialBelow && (left ? M : N) <= kSerialOrderMax) {
-    with_ccase(Side, Uplo, TransA, Diag != CblasNonUnit, [&]<CCase C>() {
+    with_ccase(Side, upper, TransA, diag == CblasUnit, [&]<CCase C>() {
       ctrmm_leaf<T, C>(M, N, &al, A, lda, B, ldb);
     });
     return;
   }
-  if (nthreads < 1) nthreads = MORVA_NTHREADS();
   const int D = left ? N : M;
-  const tri::StripSplit sp = tri::strip_layout(D, nthreads);
-  const tri::StripTask<T, const T *> task{&al, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
+  const tri::StripSplit sp = tri::strip_layout(D, usable_threads(nthreads));
+  const tri::StripTask<T, const T *> task{&al, A, lda, B, ldb, left ? M : N, diag, TransA, D, sp.w};
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const StripSpace<T> ws(ks, sp.p, left ? sp.w : N, ks.trmm_panel);
   if (!ws) return report_internal({kPath<T>, "workspace != NULL", __LINE__});
-  with_ccase(Side, Uplo, TransA, false, [&]<CCase C>() {
+  with_ccase(Side, upper, TransA, false, [&]<CCase C>() {
     tri::run_strips(left, sp.p, task, [&](T *Bk, int width, std::size_t k) {
       const int m = left ? task.K : width, n = left ? width : task.K;
       trmm_entry<T, C>(task.Diag, m, n, task.K, task.alpha, task.A, task.lda, Bk, task.ldb,

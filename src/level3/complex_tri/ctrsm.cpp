@@ -7,6 +7,7 @@
 // block routine and the Scale kernels of its update (beta = alpha).
 #include "level3/complex_tri/ctri.h"
 
+#include "common/thread_limits.h"
 #include "kernels/sse3/complex/ctrsm_small.h"
 #include "level3/complex/cgemm_mt.h"
 #include "level3/complex_tri/cpanel_common.h"
@@ -139,21 +140,23 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, const T *al
   if (M == 0 || N == 0) return;
   const T al = *alpha;
   if (al.real == 0 && al.imag == 0) return matrix::ptgezero<T>(M, N, B, ldb);
+  // Only CblasUpper is upper, only CblasUnit unit, on every path.
+  const bool upper = Uplo == CblasUpper;
   if (M <= kSmallMax && N <= kSmallMax) {
-    with_ccase(Side, Uplo, TransA, Diag == CblasUnit, [&]<CCase C>() {
+    with_ccase(Side, upper, TransA, Diag == CblasUnit, [&]<CCase C>() {
       ctrsm_small<T, C>(M, N, &al, A, lda, B, ldb);
     });
     return;
   }
   const bool left = Side == CblasLeft;
   const int D = left ? N : M;
-  const tri::StripSplit sp = tri::strip_layout(D, nthreads);
+  const tri::StripSplit sp = tri::strip_layout(D, usable_threads(nthreads));
   const tri::StripTask<T, const T *> task{&al, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const StripSpace<T> ws(ks, sp.p, left ? sp.w : N, ks.trsm_panel);
   if (!ws) return report_internal({kPath<T>, "workspace != NULL", __LINE__});
   // The unit flag plays no part in a strip body (Diag travels in the task).
-  with_ccase(Side, Uplo, TransA, false, [&]<CCase C>() {
+  with_ccase(Side, upper, TransA, false, [&]<CCase C>() {
     tri::run_strips(left, sp.p, task, [&](T *Bk, int width, std::size_t k) {
       const int m = left ? task.K : width, n = left ? width : task.K;
       trsm_dist<T, C>(task.Diag, m, n, task.K, task.A, task.lda, Bk, task.ldb, task.alpha,

@@ -6,6 +6,7 @@
 
 #include "common/align.h"
 #include "common/unaligned.h"
+#include "level2/gemv.h"
 #include "simd/sse3.h"
 
 namespace qm::l3 {
@@ -151,14 +152,25 @@ bool aligned_ok(int M, int N, int K, const T *A, int lda, const T *B, int ldb, c
   }
 }
 
+// The Level 2 tail. cblas_dgemv takes no workspace; cblas_sgemv's driver
+// may stage x or y, so single precision goes to that driver (what the
+// front end calls for these valid arguments) with staging buffers in this
+// frame (every length here is at most 31): the no-copy path allocates
+// nothing and cannot fail half-way.
 template <class T>
 void gemv(int trans, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta,
           T *Y, int incY) {
-  const auto t = static_cast<CBLAS_TRANSPOSE>(trans);
-  if constexpr (dbl(sizeof(T)))
-    cblas_dgemv(CblasColMajor, t, M, N, alpha, A, lda, X, incX, beta, Y, incY);
-  else
-    cblas_sgemv(CblasColMajor, t, M, N, alpha, A, lda, X, incX, beta, Y, incY);
+  if constexpr (dbl(sizeof(T))) {
+    cblas_dgemv(CblasColMajor, static_cast<CBLAS_TRANSPOSE>(trans), M, N, alpha, A, lda, X, incX,
+                beta, Y, incY);
+  } else {
+    constexpr int below = 32 / sizeof(T);  // the slack below an aligned start
+    alignas(32) T x[below + 32 + below], y[32];
+    const l2::GemvWork<T> work{{x, x + below}, {y, y}};
+    const bool plain = trans == CblasNoTrans;
+    l2::gemv_status(trans, plain ? M : N, plain ? N : M, alpha, A, lda, X, incX, beta, Y, incY,
+                    &work);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/unaligned.h"
 #include "frame/error.h"
 #include "kernels/contract.h"
 #include "level3/blocking.h"
+#include "level3/product_without_workspace.h"
 
 namespace qm::l3 {
 namespace {
@@ -28,7 +30,14 @@ void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int l
   if (m <= 0 || n <= 0 || K <= 0) return;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   PanelBuffer<T> buf(ks, m, K, n, {kPath<T>, "buffer != NULL", __LINE__});
-  if (!buf) return;
+  if (!buf) {
+    // Reported; the tile is still computed, only its rounding may differ.
+    const idx la = lda, lb = ldb;
+    product_without_workspace<T>(
+        ks.kc, n, K, alpha, [&](idx i, idx k) { return ld(at<TransA>(A, la, i, k)); },
+        [&](idx k, idx j) { return ld(at<TransB>(B, lb, k, j)); }, beta, C, ldc, all_rows(m));
+    return;
+  }
   const bool c_ok = ks.c_aligned(C, ldc);
   const auto pack_a = ks.pack_a[TransA][Aligned];
   const auto pack_b = ks.pack_b[TransB][Aligned];

@@ -10,7 +10,8 @@
 //
 // One work buffer per call (A block, then B panel), sized in 64 bits and
 // bounded by the block sizes; when it cannot be had the failure is
-// reported and the tile is left as it was.
+// reported and the tile computed without workspace (the same update within
+// rounding), so a GEMM never ends with part of C done.
 #pragma once
 
 #include "common/defs.h"

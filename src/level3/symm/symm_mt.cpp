@@ -3,6 +3,7 @@
 // computing the last tile.
 #include <quelmor/frame.h>
 
+#include "common/thread_limits.h"
 #include "level3/blocking.h"
 #include "level3/symm/symm_tile.h"
 #include "matrix/ptscale.h"
@@ -29,7 +30,7 @@ void symm_mt(int Side, int Uplo, int M, int N, T alpha, const T *A, int lda, con
     return;
   }
   const idx la = lda, lb = ldb, lc = ldc;
-  run_tile_grid<T>(M, N, nthreads, [=](idx i0, idx j0, int m, int n) {
+  run_tile_grid<T>(M, N, usable_threads(nthreads), [=](idx i0, idx j0, int m, int n) {
     if (left)
       worker(m, n, K, static_cast<int>(i0), alpha, A + i0, A + i0 * la, lda, B + j0 * lb, ldb,
              beta, C + i0 + j0 * lc, ldc);

@@ -1,6 +1,8 @@
 #include "level3/symm/symm_tile.h"
 
+#include "common/unaligned.h"
 #include "level3/blocking.h"
+#include "level3/product_without_workspace.h"
 
 namespace qm::l3 {
 namespace {
@@ -10,6 +12,29 @@ constexpr const char *kPath =
     sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dsymm_repack"
                                 : "BLAS/Tuned/Packed Level 3/ssymm_repack";
 
+// The tile without workspace: S read from its stored triangle (Adir holds
+// the tile's own rows (Left) or columns (Right), Atr their mirror images).
+template <class T, bool Upper, bool Left>
+void symm_without_workspace(const kernels::KernelSet<T> &ks, int m, int n, int K, int off, T alpha,
+                            const T *Adir, const T *Atr, int lda, const T *B, int ldb, T beta,
+                            T *C, int ldc) {
+  const idx la = lda, lb = ldb;
+  // A from row off on and from column off on.
+  const T *rows = Left ? Adir : Atr, *cols = Left ? Atr : Adir;
+  // S(off + t, k), which is S(k, off + t): A(off + t, k) when stored there,
+  // else A(k, off + t).
+  auto s = [&](idx t, idx k) {
+    const bool stored = Upper == (off + t <= k) || off + t == k;
+    return stored ? ld(rows + t + k * la) : ld(cols + k + t * la);
+  };
+  auto b = [&](idx r, idx c) { return ld(B + r + c * lb); };
+  if constexpr (Left)
+    product_without_workspace<T>(ks.kc, n, K, alpha, s, b, beta, C, ldc, all_rows(m));
+  else
+    product_without_workspace<T>(
+        ks.kc, n, K, alpha, b, [&](idx k, idx j) { return s(j, k); }, beta, C, ldc, all_rows(m));
+}
+
 }  // namespace
 
 template <class T, bool Upper, bool Left, bool Aligned>
@@ -18,7 +43,12 @@ void symm_repack(int m, int n, int K, int off, T alpha, const T *Adir, const T *
   if (m <= 0 || n <= 0 || K <= 0) return;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   PanelBuffer<T> buf(ks, m, K, n, {kPath<T>, "buffer != NULL", __LINE__});
-  if (!buf) return;
+  if (!buf) {
+    // Reported; the tile is still computed, only its rounding may differ.
+    symm_without_workspace<T, Upper, Left>(ks, m, n, K, off, alpha, Adir, Atr, lda, B, ldb, beta,
+                                           C, ldc);
+    return;
+  }
   T *const Ap = buf.A, *const Bp = buf.B;
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx la = lda, lb = ldb, lc = ldc;

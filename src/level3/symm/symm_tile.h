@@ -7,7 +7,8 @@
 // offset to the tile. The symmetric operand is expanded while packing by
 // the kernel set's symmetric packers, which read only the stored triangle;
 // the loop nest and kernel choice are those of the GEMM tile workers. A
-// work buffer that cannot be had is reported and the tile left unchanged.
+// work buffer that cannot be had is reported and the tile computed without
+// workspace (the same update within rounding).
 #pragma once
 
 #include "common/defs.h"

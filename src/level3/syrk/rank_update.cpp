@@ -13,6 +13,10 @@ namespace {
 
 int uplo_of(int Uplo) { return Uplo == CblasUpper ? CblasUpper : CblasLower; }
 
+// The recursion's cuts fall on multiples of this (the baseline's register
+// rows; its column groups are 2 or 4).
+constexpr int kCut = 4;
+
 // beta on the triangle when the product is empty; true when nothing is left.
 template <class T>
 bool scale_only(int Uplo, int N, int K, T alpha, T beta, T *C, int ldc) {
@@ -38,34 +42,41 @@ void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int l
   // Every element gets the same arithmetic whichever piece computes it
   // (GEMM tiles and triangle workers run the same kernels over the same
   // k-blocks), so the thread split decides only speed. Halving the count
-  // for the square and quartering it for the halves, with the halves run
-  // inline at 2 or 3 threads, left one thread with both big leaves of a
-  // level while the 1-thread square of the same size ran beside it: a
-  // critical path near twice the even share. Here each square takes the
-  // level's whole count and each half half of it, always as tasks, so
-  // the queue gets pieces small enough to keep every worker busy.
-  const int N1 = N / 2, N2 = N - N1, h = nthreads;
+  // for the joining block and quartering it for the halves, with the
+  // halves run inline at 2 or 3 threads, left one thread with both big
+  // leaves of a level while the 1-thread block of the same size ran beside
+  // it: a critical path near twice the even share. Here each joining block
+  // takes the level's whole count and each half half of it, always as
+  // tasks, so the queue gets pieces small enough to keep every worker busy.
+  //
+  // The cut N1 (the first half's order) is a multiple of kCut, so every
+  // piece starts on the register rows and columns of the whole triangle
+  // and its edge rows and single columns are the triangle's own. The
+  // baseline set sums those in another order than full strips; with a cut
+  // at N/2 and a square joining block (taking the middle row for odd N) an
+  // element's bits there depended on the thread count.
+  const int N1 = N / 2 / kCut * kCut, N2 = N - N1, h = nthreads;
   const bool up = Uplo == CblasUpper, tr = Trans != CblasNoTrans;
   const idx lx = ldX, ly = ldY, lc = ldc;
 
-  // The square joining the halves: rows 0..N2-1 x columns N1.. (upper) or
-  // rows N1.. x columns 0..N2-1 (lower).
-  const T *sx = up ? X : X + (tr ? N1 * lx : N1);
-  const T *sy = up ? Y + (tr ? N1 * ly : N1) : Y;
+  // The rectangle joining the halves: rows 0..N1-1 x columns N1.. (upper)
+  // or rows N1.. x columns 0..N1-1 (lower).
+  const T *x2 = X + (tr ? N1 * lx : N1), *y2 = Y + (tr ? N1 * ly : N1);
+  const int rows = up ? N1 : N2, cols = up ? N2 : N1;
+  const T *sx = up ? X : x2, *sy = up ? y2 : Y;
   T *sc = up ? C + N1 * lc : C + N1;
   const int ta = tr ? CblasTrans : CblasNoTrans, tb = tr ? CblasNoTrans : CblasTrans;
   platform::group_async(group, [=] {
-    gemm_mt<T>(ta, tb, N2, N2, K, alpha, sx, ldX, sy, ldY, beta, sc, ldc, h);
+    gemm_mt<T>(ta, tb, rows, cols, K, alpha, sx, ldX, sy, ldY, beta, sc, ldc, h);
   });
 
-  const T *x2 = X + (tr ? N2 * lx : N2), *y2 = Y + (tr ? N2 * ly : N2);
-  T *c2 = C + N2 * (lc + 1);
+  T *c2 = C + N1 * (lc + 1);
   const int t = nthreads > 1 ? nthreads / 2 : 1;
   platform::group_async(group, [=] {
     rank_update_r<T>(Uplo, Trans, N1, K, alpha, X, ldX, Y, ldY, beta, C, ldc, t, group);
   });
   platform::group_async(group, [=] {
-    rank_update_r<T>(Uplo, Trans, N1, K, alpha, x2, ldX, y2, ldY, beta, c2, ldc, t, group);
+    rank_update_r<T>(Uplo, Trans, N2, K, alpha, x2, ldX, y2, ldY, beta, c2, ldc, t, group);
   });
 }
 

@@ -2,16 +2,18 @@
 // recursion they share: SYRK is one pass with Y = X, SYR2K two passes,
 // (A, B, beta) and then (B, A, 1), each waited for.
 //
-// The recursion cuts a triangle of order N >= 64 into the off-diagonal
-// N2 x N2 square (a task running the GEMM driver on the level's threads;
-// for odd N it owns the middle diagonal element) and two half triangles of
-// order N1 (tasks with half the threads each). Every task submits its children to
-// the call's one group before it ends, so one wait covers a whole pass;
-// the GEMM inside a square task waits on its own group from inside the
-// task, which the work queue's helping wait makes safe on any pool.
+// The recursion cuts a triangle of order N >= 64 at N1, about N/2 rounded
+// down to a multiple of 4, into the off-diagonal N1 x (N - N1) rectangle
+// (a task running the GEMM driver on the level's threads) and the half
+// triangles of orders N1 and N - N1 (tasks with half the threads each).
+// Every task submits its children to the call's one group before it ends,
+// so one wait covers a whole pass; the GEMM inside a rectangle's task
+// waits on its own group from inside the task, which the work queue's
+// helping wait makes safe on any pool. Within a kernel set the bits do not
+// depend on the thread count.
 //
 // The drivers take the thread count explicitly (the ?syrkMT entry points
-// pass MORVA_NTHREADS); a count below 1 is 1.
+// pass MORVA_NTHREADS) and bring it to 1 .. kMaxThreadsPerCall at entry.
 #pragma once
 
 #include "common/defs.h"
@@ -40,13 +42,14 @@ void syr2k_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, c
 // The serial method of SYR2K: W = alpha*L*R through the GEMM driver, then
 // C = (C*beta + W) + W^T over the triangle. W is N x N when that is at
 // most kFullWorkBytes and can be had, else it is formed a block of columns
-// at a time with the same arithmetic. False (reported, C unchanged) when
-// not even a block can be had. The limit keeps W whole up to order 5792
+// at a time with the same arithmetic. When not even a block can be had
+// (reported), the triangle workers add the two products straight onto the
+// triangle, beta with the first. The limit keeps W whole up to order 5792
 // in double (8192 in single): the blocked form, which repacks the operands
 // once per block, measured 10-25% slower at 4096 on the wide sets.
 inline constexpr std::size_t kFullWorkBytes = std::size_t{256} << 20;
 template <class T>
-bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
+void syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
                   int ldb, T beta, T *C, int ldc, int nthreads, std::size_t full_limit = kFullWorkBytes);
 
 }  // namespace qm::l3

@@ -5,6 +5,7 @@
 #include "frame/error.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/syrk/rank_update.h"
+#include "level3/syrk/tri_worker.h"
 #include "platform/workspace.h"
 
 namespace qm::l3 {
@@ -52,7 +53,7 @@ void combine_columns(bool up, idx n, idx j0, idx j1, T beta, T *C, idx ldc, cons
 }  // namespace
 
 template <class T>
-bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
+void syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, const T *B,
                   int ldb, T beta, T *C, int ldc, int nthreads, std::size_t full_limit) {
   const bool up = Uplo == CblasUpper, tr = Trans != CblasNoTrans;
   const int ta = tr ? CblasTrans : CblasNoTrans, tb = tr ? CblasNoTrans : CblasTrans;
@@ -67,7 +68,7 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
       gemm_mt<T>(ta, tb, N, N, K, alpha, A, lda, B, ldb, T(0), W, N, nthreads);
       combine_columns<T>(up, n, 0, n, beta, C, lc, W, 0, 0, n, W, 0, 0, n);
       platform::ws_free(W);
-      return true;
+      return;
     }
   }
   // A block of columns j0..j1-1 of the triangle with its rows r0..r1-1:
@@ -81,8 +82,12 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
     P = static_cast<T *>(platform::ws_malloc(per_col * static_cast<std::size_t>(bw)));
   }
   if (P == nullptr) {
+    // Reported; the two products go straight onto the triangle instead, as
+    // the parallel method's passes add them (only rounding differs).
     report_internal({kPath<T>, "work != NULL", __LINE__});
-    return false;
+    tri_worker<T>(Uplo, Trans)(N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+    tri_worker<T>(Uplo, Trans)(N, K, alpha, B, ldb, A, lda, T(1), C, ldc);
+    return;
   }
   T *Q = P + n * bw;
   for (idx j0 = 0; j0 < n; j0 += bw) {
@@ -94,12 +99,11 @@ bool syr2k_serial(int Uplo, int Trans, int N, int K, T alpha, const T *A, int ld
     combine_columns<T>(up, n, j0, j1, beta, C, lc, P, r0, j0, h, Q, j0, r0, w);
   }
   platform::ws_free(P);
-  return true;
 }
 
-template bool syr2k_serial<float>(int, int, int, int, float, const float *, int, const float *, int,
+template void syr2k_serial<float>(int, int, int, int, float, const float *, int, const float *, int,
                                   float, float *, int, int, std::size_t);
-template bool syr2k_serial<double>(int, int, int, int, double, const double *, int, const double *,
+template void syr2k_serial<double>(int, int, int, int, double, const double *, int, const double *,
                                    int, double, double *, int, int, std::size_t);
 
 }  // namespace qm::l3

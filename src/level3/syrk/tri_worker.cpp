@@ -4,6 +4,7 @@
 
 #include "common/unaligned.h"
 #include "level3/blocking.h"
+#include "level3/product_without_workspace.h"
 
 namespace qm::l3 {
 namespace {
@@ -130,7 +131,15 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
     return;
   }
   PanelBuffer<T> buf(ks, N, K, N, {kPath<T>, "buffer != NULL", __LINE__});
-  if (!buf) return;
+  if (!buf) {
+    // Reported; the triangle is still computed, only its rounding may differ.
+    const idx la = lda, lb = ldb, n = N;
+    product_without_workspace<T>(
+        ks.kc, N, K, alpha, [&](idx i, idx k) { return ld(at<Trans>(A, la, i, k)); },
+        [&](idx k, idx j) { return ld(at<Trans>(B, lb, j, k)); }, beta, C, ldc,
+        [n](idx j) { return Upper ? std::pair<idx, idx>{0, j + 1} : std::pair<idx, idx>{j, n}; });
+    return;
+  }
   T *const Ap = buf.A, *const Bp = buf.B;
   const bool c_ok = ks.c_aligned(C, ldc);
   // L = op(A) with its rows along the triangle; R(k, j) = op(B)(j, k).

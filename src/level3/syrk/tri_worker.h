@@ -15,7 +15,8 @@
 // C*beta + scratch, C + scratch rule of the SSE kernels.
 //
 // The work buffer is bounded by the block sizes; when it cannot be had the
-// failure is reported and the triangle is left as it was.
+// failure is reported and the triangle computed without workspace (the
+// same update within rounding).
 #pragma once
 
 #include "common/defs.h"

@@ -1,7 +1,5 @@
 #include <algorithm>
 
-#include <quelmor/frame.h>
-
 #include "common/thread_limits.h"
 
 #include "level3/trmm/trmm_panel.h"
@@ -45,7 +43,7 @@ void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
     });
     return;
   }
-  const int threads = usable_threads(nthreads >= 1 ? nthreads : MORVA_NTHREADS());
+  const int threads = usable_threads(nthreads);
   const StripSplit sp = strip_layout(D, threads);
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrmmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);

@@ -34,6 +34,7 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
              T *B, int ldb, int nthreads) {
   if (M <= 0 || N <= 0) return;
   if (alpha == T(0)) return matrix::ptgezero<T>(M, N, B, ldb);
+  nthreads = usable_threads(nthreads);
   if (M <= kSerialMax && N <= kSerialMax) {
     with_case(Side, Uplo, TransA, Diag, [&]<Case C>() {
       trsm_dispatch<T, C>(M, N, alpha, A, lda, B, ldb);
@@ -46,7 +47,7 @@ void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, co
   const StripTask<T, T> task{alpha, A, lda, B, ldb, left ? M : N, Diag, TransA, D, sp.w};
   const TrsmPanel<T> panel = strip_panel<T>(left, Uplo == CblasUpper, TransA != CblasNoTrans);
   // Fewer strips than threads: a strip's updates spread over its share.
-  const int inner = std::max(1, usable_threads(nthreads) / sp.p);
+  const int inner = std::max(1, nthreads / sp.p);
   run_strips(left, sp.p, task, [&](T *Bk, int width) {
     if (left)
       panel(task.TransA, task.Diag, task.K, width, task.K, task.A, task.lda, Bk, task.ldb,

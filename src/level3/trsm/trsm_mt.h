@@ -10,9 +10,10 @@ template <class T>
 void trsm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, const T *A, int lda,
              T *B, int ldb, int nthreads);
 
-// nthreads below 1: MORVA_NTHREADS() (the front ends pass none; tests do).
+// Both bring nthreads to 1 .. kMaxThreadsPerCall (the front ends pass
+// MORVA_NTHREADS).
 template <class T>
 void trmm_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, T alpha, const T *A, int lda,
-             T *B, int ldb, int nthreads = 0);
+             T *B, int ldb, int nthreads);
 
 }  // namespace qm::tri

@@ -57,12 +57,13 @@ struct CView {
 };
 
 // Calls f.template operator()<Case>() for run-time options: anything but
-// Left is Right, but Lower is Upper, but NoTrans or ConjTrans is Trans,
-// and Diag by `unit`.
+// Left is Right, anything but NoTrans or ConjTrans is Trans; the triangle
+// and the diagonal as the driver read them (their readings of a value
+// outside the enumeration differ between TRSM and TRMM).
 template <class F>
-decltype(auto) with_ccase(int Side, int Uplo, int TransA, bool unit, F &&f) {
+decltype(auto) with_ccase(int Side, bool upper, int TransA, bool unit, F &&f) {
   const int op = TransA == CblasNoTrans ? kN : TransA == CblasConjTrans ? kC : kT;
-  const int code = (Side == CblasLeft) * 12 + (Uplo != CblasLower) * 6 + op * 2 + unit;
+  const int code = (Side == CblasLeft) * 12 + upper * 6 + op * 2 + unit;
 #define QM_CC(n) \
   case n: return f.template operator()<CCase{n / 12 == 1, n % 12 / 6 == 1, n % 6 / 2, n % 2 == 1}>()
   switch (code) {
