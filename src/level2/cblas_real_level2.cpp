@@ -11,11 +11,14 @@ namespace {
 
 // The drivers of a precision.
 template <class T> struct Drv;
-#define QM_DRV(p, T)                                                  \
-  template <> struct Drv<T> {                                         \
-    static constexpr auto gbmv = TVX_##p##gbmv, symv = TVX_##p##symv; \
-    static constexpr auto sbmv = TVX_##p##sbmv, spmv = TVX_##p##spmv; \
-    static constexpr auto syr = TVX_##p##syr, spr = TVX_##p##spr;     \
+#define QM_DRV(p, T)                                                        \
+  template <> struct Drv<T> {                                               \
+    static constexpr auto gbmv = TVX_##p##gbmv;                             \
+    static constexpr auto symv = TVX_##p##symv;                             \
+    static constexpr auto sbmv = TVX_##p##sbmv;                             \
+    static constexpr auto spmv = TVX_##p##spmv;                             \
+    static constexpr auto syr = TVX_##p##syr;                               \
+    static constexpr auto spr = TVX_##p##spr;                               \
   };
 QM_DRV(s, float)
 QM_DRV(d, double)
