@@ -16,16 +16,18 @@
 //    beta is 0); anything else goes to the K blocking with R = 4·NB;
 //  - the K blocking (..., R, alpha, A, lda, beta, C, ldc), complex scalars
 //    by pointer: blocks of R with a tail under 2·NB joined to the last, beta
-//    on the first block only; a block the kernel refuses is halved while
-//    R > 8·NB (R < NB starts at 16·NB), otherwise split;
+//    on the first block only; a block the kernel refuses is retried with R
+//    halved (at most 8·NB) while R > 8·NB, otherwise split. R < NB starts
+//    at 16·NB;
 //  - the split rk_rec over (Uplo, Trans): the kernel is offered the whole
-//    triangle; refused, the leading nL = floor(N/2) (a multiple of NB past
-//    NB) recurses, the off-diagonal rectangle goes through gpmm and the
-//    trailing part is offered again. NB is the GEMM engine's, 80 single and
-//    52 double complex. A triangle of order 1 that the kernel refuses is
-//    computed without workspace. The split serves general storage only: a
-//    packed A or C reaching it is reported (the gpmm invariant) before the
-//    split writes anything, and the update stops there.
+//    triangle; refused, the leading nL = floor(N/2) rows (rounded down to a
+//    multiple of NB when above NB) recurse, the off-diagonal rectangle goes
+//    through gpmm and the trailing part is offered again.
+// NB here is the GEMM engine's block, 80 single and 52 double complex (the
+// kernels' own is 72 and 60). A triangle of order 1 that the kernel
+// refuses is computed without workspace. The split serves general storage
+// only: a packed A or C reaching it is reported (gpmm's invariant) before
+// the split writes anything, and the update stops there.
 //
 // The K blocking and the split take the block kernel as an argument
 // (prk_rK_on); the listed routines pass the kernel of their form.
