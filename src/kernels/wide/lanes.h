@@ -15,8 +15,10 @@
 // element into a vector and scatters back, so it forms the same lanes.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "common/defs.h"
 #include "simd/isa.h"
@@ -25,6 +27,9 @@
 // constant lane counts and keep the accumulators in registers.
 #define QM_LANES_INLINE __attribute__((always_inline)) inline
 #define QM_LAMBDA_INLINE __attribute__((always_inline))
+// A body of its own: GCC keeps the accumulator arrays of several inlined
+// variants of one walk in memory, but those of one variant in registers.
+#define QM_LANES_APART __attribute__((noinline))
 
 namespace qm::wide {
 
@@ -65,6 +70,16 @@ struct View {
       return S::loadu(t);
     }
   }
+  // The view from element j on.
+  QM_LANES_INLINE View from(idx j) const { return {p + j * step * W, step}; }
+  // Elements before the first that starts a vector boundary of the memory
+  // (none when an element is not aligned to its reals).
+  QM_LANES_INLINE idx to_boundary() const {
+    constexpr std::uintptr_t vb = sizeof(V), eb = W * sizeof(R);
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    if (!Unit || a % sizeof(R) != 0 || (a % vb) % eb != 0) return 0;
+    return static_cast<idx>(((vb - a % vb) % vb) / eb);
+  }
   QM_LANES_INLINE void store(idx j, int k, V v) const {
     if constexpr (Unit) {
       if (k == E) S::storeu(p + j * W, v);
@@ -97,16 +112,30 @@ struct WidenView {
   }
 };
 
+// g(0), g(1), ..., g(U-1), each index a constant (accumulators stay in
+// registers).
+template <int U, class G>
+QM_LANES_INLINE void unrolled(G &&g) {
+  [&]<int... I>(std::integer_sequence<int, I...>) QM_LAMBDA_INLINE {
+    (g(std::integral_constant<int, I>{}), ...);
+  }(std::make_integer_sequence<int, U>{});
+}
+
 // f(u, j, k) over elements [0, n) in the order above: u the accumulator, j
 // the first element, k the element count (E but for the last partial one).
 template <int U, int E, class F>
 QM_LANES_INLINE void lanes(idx n, F &&f) {
   idx j = 0;
-  for (; j + U * E <= n; j += U * E)
-    for (int u = 0; u < U; ++u) f(u, j + u * E, E);
-  int u = 0;
-  for (; j + E <= n; j += E, ++u) f(u, j, E);
-  if (j < n) f(u, j, static_cast<int>(n - j));
+  for (; j + U * E <= n; j += U * E) unrolled<U>([&](auto u) QM_LAMBDA_INLINE { f(u(), j + u() * E, E); });
+  unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+    if (j + E <= n) {
+      f(u(), j, E);
+      j += E;
+    } else if (j < n) {
+      f(u(), j, static_cast<int>(n - j));
+      j = n;
+    }
+  });
 }
 
 // f(0, j, 1) for every element in turn: the element loop of a zero stride.
@@ -115,12 +144,31 @@ QM_LANES_INLINE void one_by_one(idx n, F &&f) {
   for (idx j = 0; j < n; ++j) f(0, j, 1);
 }
 
-// a[0] after a[u] += a[u + w] for w = 1, 2, 4, ...
+// Every a[u] := v (as constant indices: a loop would become a memset and
+// put the array in memory).
 template <class S, int U>
+QM_LANES_INLINE void fill(typename S::V (&a)[U], typename S::V v) {
+  unrolled<U>([&](auto u) QM_LAMBDA_INLINE { a[u()] = v; });
+}
+
+// a[0] after a[u] += a[u + w] for w = 1, 2, 4, ... (every index a
+// constant, so the array is never spilled).
+template <class S, int U, int Wd = 1>
 QM_LANES_INLINE typename S::V tree(typename S::V (&a)[U]) {
-  for (int w = 1; w < U; w *= 2)
-    for (int u = 0; u + w < U; u += 2 * w) a[u] = S::add(a[u], a[u + w]);
-  return a[0];
+  if constexpr (Wd >= U) {
+    return a[0];
+  } else {
+    unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+      if constexpr (u() % (2 * Wd) == 0 && u() + Wd < U) a[u()] = S::add(a[u()], a[u() + Wd]);
+    });
+    return tree<S, U, 2 * Wd>(a);
+  }
+}
+
+// f(a...) as a function of its own (one per variant of the views).
+template <class F, class... A>
+QM_LANES_APART void apart(F &f, A... a) {
+  f(a...);
 }
 
 // Two vectors of a CBLAS-form call as views, and whether a zero stride
@@ -135,23 +183,23 @@ QM_LANES_INLINE void pair_views(int N, PX *X, int incX, PY *Y, int incY, F &&f) 
   using XS = View<Isa, R, W, false, PX>;
   using YS = View<Isa, R, W, false, PY>;
   if (incX == 0 || incY == 0) {
-    f(XS{X + Scalars<Isa>::first(n, incX) * W, incX}, YS{Y + Scalars<Isa>::first(n, incY) * W, incY}, n,
-      std::true_type{});
+    apart(f, XS{X + Scalars<Isa>::first(n, incX) * W, incX},
+          YS{Y + Scalars<Isa>::first(n, incY) * W, incY}, n, std::true_type{});
     return;
   }
   const idx sx = incY > 0 ? idx{incX} : -idx{incX}, sy = incY > 0 ? idx{incY} : -idx{incY};
   if (sx == 1 && sy == 1) {
-    f(View<Isa, R, W, true, PX>{X, 1}, View<Isa, R, W, true, PY>{Y, 1}, n, std::false_type{});
+    apart(f, View<Isa, R, W, true, PX>{X, 1}, View<Isa, R, W, true, PY>{Y, 1}, n, std::false_type{});
     return;
   }
-  f(XS{X + Scalars<Isa>::first(n, sx) * W, sx}, YS{Y, sy}, n, std::false_type{});
+  apart(f, XS{X + Scalars<Isa>::first(n, sx) * W, sx}, YS{Y, sy}, n, std::false_type{});
 }
 
 // One vector with incX >= 1: f(view, n).
 template <class Isa, class R, int W, class P, class F>
 QM_LANES_INLINE void one_view(int N, P *X, int incX, F &&f) {
-  if (incX == 1) f(View<Isa, R, W, true, P>{X, 1}, idx{N});
-  else f(View<Isa, R, W, false, P>{X, incX}, idx{N});
+  if (incX == 1) apart(f, View<Isa, R, W, true, P>{X, 1}, idx{N});
+  else apart(f, View<Isa, R, W, false, P>{X, idx{incX}}, idx{N});
 }
 
 }  // namespace qm::wide

@@ -28,6 +28,13 @@ struct Level1 {
     else return a.real == R(0) && a.imag == R(0);
   }
 
+  // v kept in its register: the compiler would otherwise load it again for
+  // the lane exchange, and the extra load costs more than the exchange.
+  QM_LANES_INLINE static V reg(V v) {
+    asm("" : "+v"(v));
+    return v;
+  }
+
   // Vectors of (-a, a) lane pairs and of a whole complex a.
   static V alternate(R a) {
     alignas(64) R t[L];
@@ -56,7 +63,7 @@ struct Level1 {
     pair_views<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
                             V acc[U];
-                            for (auto &a : acc) a = S::zero();
+                            fill<S, U>(acc, S::zero());
                             walk<U, decltype(x)::E>(n, seq, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
                               acc[u] = S::fma(x.load(j, k), y.load(j, k), acc[u]);
                             });
@@ -66,26 +73,42 @@ struct Level1 {
   }
 
   // y := op(x, y) elementwise over a pair of vectors; op(xv, yv) returns the
-  // new y and may change xv (then stored back when WritesX).
+  // new y and may change xv (then stored back when WritesX). Each element
+  // gets the same operations wherever it falls, so the walk may start with
+  // the elements before y's first vector boundary (aligned stores after).
   template <int W, bool ReadsX, bool ReadsY, bool WritesX, class PX, class PY, class Op>
   QM_LANES_INLINE static void map_pair(int N, PX *X, int incX, PY *Y, int incY, Op op) {
     if (N < 1) return;
-    pair_views<Isa, R, W>(N, X, incX, Y, incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
-      walk<4, decltype(x)::E>(n, seq, [&](int, idx j, int k) QM_LAMBDA_INLINE {
-        V xv = ReadsX ? x.load(j, k) : S::zero();
-        const V yv = ReadsY ? y.load(j, k) : S::zero();
-        const V ny = op(xv, yv);
-        if constexpr (WritesX) x.store(j, k, xv);
-        y.store(j, k, ny);
-      });
+    // The operation's vectors are copied in: vector types may alias the
+    // stores to y, so through a reference they would be reloaded every step.
+    pair_views<Isa, R, W>(N, X, incX, Y, incY, [&op](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
+      const Op o = op;
+      auto step = [&](auto xs, auto ys, idx j, int k) QM_LAMBDA_INLINE {
+        V xv = ReadsX ? xs.load(j, k) : S::zero();
+        const V yv = ReadsY ? ys.load(j, k) : S::zero();
+        const V ny = o(xv, yv);
+        if constexpr (WritesX) xs.store(j, k, xv);
+        ys.store(j, k, ny);
+      };
+      idx h = seq ? 0 : y.to_boundary();
+      if (h > n) h = n;
+      if (h > 0) step(x, y, 0, static_cast<int>(h));
+      const auto xr = x.from(h);
+      const auto yr = y.from(h);
+      walk<4, decltype(x)::E>(n - h, seq, [&](int, idx j, int k) QM_LAMBDA_INLINE { step(xr, yr, j, k); });
     });
   }
 
   template <int W, class P, class Op>
   QM_LANES_INLINE static void map_one(int N, P *X, int incX, Op op) {
     if (N < 1 || incX < 1) return;
-    one_view<Isa, R, W>(N, X, incX, [&](auto x, idx n) QM_LAMBDA_INLINE {
-      lanes<4, decltype(x)::E>(n, [&](int, idx j, int k) QM_LAMBDA_INLINE { x.store(j, k, op(x.load(j, k))); });
+    one_view<Isa, R, W>(N, X, incX, [&op](auto x, idx n) QM_LAMBDA_INLINE {
+      const Op o = op;
+      idx h = x.to_boundary();
+      if (h > n) h = n;
+      if (h > 0) x.store(0, static_cast<int>(h), o(x.load(0, static_cast<int>(h))));
+      const auto xr = x.from(h);
+      lanes<4, decltype(x)::E>(n - h, [&](int, idx j, int k) QM_LAMBDA_INLINE { xr.store(j, k, o(xr.load(j, k))); });
     });
   }
 
@@ -149,7 +172,7 @@ struct Level1 {
     if (N < 1 || incX < 1) return r;
     one_view<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, [&](auto x, idx n) QM_LAMBDA_INLINE {
       V acc[U];
-      for (auto &a : acc) a = S::zero();
+      fill<S, U>(acc, S::zero());
       lanes<U, decltype(x)::E>(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
         acc[u] = S::add(S::abs(x.load(j, k)), acc[u]);
       });
@@ -164,12 +187,12 @@ struct Level1 {
   // element scaled by s1 and then s2 when Scaled (two powers of two: one
   // cannot reach 2^1074).
   template <bool Scaled, class View>
-  QM_LANES_INLINE static void squares(const View &x, idx n, double s1, double s2, double &sum,
+  QM_LANES_APART static void squares(const View &x, idx n, double s1, double s2, double &sum,
                                       double &big) {
     using D = simd::Simd<Isa, double>;
     using DV = typename D::V;
     DV acc[U], top[2] = {D::zero(), D::zero()};
-    for (auto &a : acc) a = D::zero();
+    fill<D, U>(acc, D::zero());
     const DV c1 = D::splat(s1), c2 = D::splat(s2);
     lanes<U, View::E>(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
       const DV v = x.load(j, k);
@@ -268,9 +291,10 @@ struct Level1 {
                           incY, [&](auto x, auto y, idx n, auto) QM_LAMBDA_INLINE {
                             constexpr int H = U / 2;
                             V p[H], q[H];
-                            for (int h = 0; h < H; ++h) p[h] = q[h] = S::zero();
+                            fill<S, H>(p, S::zero());
+                            fill<S, H>(q, S::zero());
                             lanes<H, decltype(x)::E>(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-                              const V xv = x.load(j, k), yv = y.load(j, k);
+                              const V xv = reg(x.load(j, k)), yv = reg(y.load(j, k));
                               p[u] = S::fma(xv, yv, p[u]);
                               q[u] = S::fma(xv, S::swap_pairs(yv), q[u]);
                             });
@@ -289,6 +313,7 @@ struct Level1 {
     const V ar = S::splat(alpha.real), ai = alternate(alpha.imag);
     map_pair<2, true, true, false>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<R *>(Y),
                                    incY, [=](V &x, V y) {
+                                     x = reg(x);
                                      return S::fma(S::swap_pairs(x), ai, S::fma(x, ar, y));
                                    });
   }
@@ -302,7 +327,10 @@ struct Level1 {
       return map_one<2>(N, x, incX, [a](V) { return a; });
     }
     const V ar = S::splat(alpha.real), ai = alternate(alpha.imag);
-    map_one<2>(N, x, incX, [=](V v) { return S::fma(S::swap_pairs(v), ai, S::mul(v, ar)); });
+    map_one<2>(N, x, incX, [=](V v) {
+      v = reg(v);
+      return S::fma(S::swap_pairs(v), ai, S::mul(v, ar));
+    });
   }
 
   // A real alpha; zero stores +0 in both parts.

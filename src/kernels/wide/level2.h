@@ -26,9 +26,9 @@ struct Level2 {
 
   // y := y + sum over g of a[g]*s[g], in g order, over m elements.
   template <int G, class YV>
-  QM_LANES_INLINE static void sweep(idx m, const T *const *a, const T *s, const YV &y) {
+  QM_LANES_APART static void sweep(idx m, const T *const *a, const T *s, const YV &y) {
     V sv[G];
-    for (int g = 0; g < G; ++g) sv[g] = S::splat(s[g]);
+    unrolled<G>([&](auto g) QM_LAMBDA_INLINE { sv[g()] = S::splat(s[g()]); });
     lanes<4, YV::E>(m, [&](int, idx i, int k) QM_LAMBDA_INLINE {
       V acc = y.load(i, k);
       for (int g = 0; g < G; ++g) acc = S::fma(Unit{a[g] + i, 1}.load(0, k), sv[g], acc);
@@ -54,9 +54,9 @@ struct Level2 {
 
   // d[g] := a[g].x over n elements.
   template <int G, class XV>
-  QM_LANES_INLINE static void dot_group(idx n, const T *const *a, const XV &x, T *d) {
+  QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d) {
     V acc[G][2];
-    for (int g = 0; g < G; ++g) acc[g][0] = acc[g][1] = S::zero();
+    unrolled<G>([&](auto g) QM_LAMBDA_INLINE { acc[g()][0] = acc[g()][1] = S::zero(); });
     lanes<2, XV::E>(n, [&](int u, idx i, int k) QM_LAMBDA_INLINE {
       const V xv = x.load(i, k);
       for (int g = 0; g < G; ++g) acc[g][u] = S::fma(Unit{a[g] + i, 1}.load(0, k), xv, acc[g][u]);
@@ -122,9 +122,9 @@ struct Level2 {
 
   // cblas_dger on the row-major view: A(i,:) := fma(u_i*alpha, v, A(i,:)).
   template <int R, class VV>
-  QM_LANES_INLINE static void rank1_rows(idx cols, T *const *a, const T *s, const VV &v) {
+  QM_LANES_APART static void rank1_rows(idx cols, T *const *a, const T *s, const VV &v) {
     V sv[R];
-    for (int r = 0; r < R; ++r) sv[r] = S::splat(s[r]);
+    unrolled<R>([&](auto r) QM_LAMBDA_INLINE { sv[r()] = S::splat(s[r()]); });
     lanes<4, VV::E>(cols, [&](int, idx j, int k) QM_LAMBDA_INLINE {
       const V vv = v.load(j, k);
       for (int r = 0; r < R; ++r) {
