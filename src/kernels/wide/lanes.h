@@ -7,7 +7,10 @@
 // accumulators 0, 1, ... in turn and a last partial vector (masked: its
 // missing lanes are zeros, nothing past the operand is read or written) into
 // the next one. Accumulators are then combined in a fixed tree and their
-// lanes by halves. The grouping depends only on n, never on an address.
+// lanes by halves. Long sums go in chunks of 64 blocks, each summed so from
+// zero, the chunk sums added pairwise (see cascade): no lane adds more than
+// 64 terms plus one per doubling of the length. The grouping depends only
+// on n, never on an address.
 //
 // Operands are views in walk order: element j at p + j*step, an element W
 // reals wide (1 real, 2 for complex data, its parts in consecutive lanes).
@@ -15,6 +18,7 @@
 // element into a vector and scatters back, so it forms the same lanes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -169,6 +173,41 @@ QM_LANES_INLINE typename S::V tree(typename S::V (&a)[U]) {
 template <class F, class... A>
 QM_LANES_APART void apart(F &f, A... a) {
   f(a...);
+}
+
+// P sums over [0, n): f(u, j, k, a) adds elements j .. j+k-1 into a(p), the
+// accumulator u of sum p. Chunks of 64 blocks are summed by lanes() into
+// fresh accumulators and combined by the tree; chunk sums go into a binary
+// counter (level l holds the sum of 2^l chunks, a full level is added into
+// the next: c := level[l] + c), and the levels left are added from the
+// lowest up. Returns the P vector sums (zero for n = 0).
+template <class S, int P, int U, int E, class F>
+QM_LANES_INLINE std::array<typename S::V, P> cascade(idx n, F &&f) {
+  using V = typename S::V;
+  constexpr idx K = 64 * U * E;
+  std::array<V, P> level[64], r;
+  idx chunks = 0;
+  for (idx j0 = 0; j0 < n; j0 += K, ++chunks) {
+    V acc[P][U];
+    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { fill<S, U>(acc[p()], S::zero()); });
+    lanes<U, E>(n - j0 < K ? n - j0 : K, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
+      f(u, j0 + j, k, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[p][u]; });
+    });
+    std::array<V, P> c;
+    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { c[p()] = tree<S, U>(acc[p()]); });
+    int l = 0;
+    for (idx b = chunks; b & 1; b >>= 1, ++l)
+      for (int p = 0; p < P; ++p) c[p] = S::add(level[l][p], c[p]);
+    level[l] = c;
+  }
+  bool any = false;
+  for (int p = 0; p < P; ++p) r[p] = S::zero();
+  for (int l = 0; chunks >> l; ++l)
+    if ((chunks >> l) & 1) {
+      for (int p = 0; p < P; ++p) r[p] = any ? S::add(level[l][p], r[p]) : level[l][p];
+      any = true;
+    }
+  return r;
 }
 
 // Two vectors of a CBLAS-form call as views, and whether a zero stride

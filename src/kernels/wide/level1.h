@@ -62,12 +62,18 @@ struct Level1 {
     if (N < 1) return r;
     pair_views<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
-                            V acc[U];
-                            fill<S, U>(acc, S::zero());
-                            walk<U, decltype(x)::E>(n, seq, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-                              acc[u] = S::fma(x.load(j, k), y.load(j, k), acc[u]);
-                            });
-                            r = S::hsum(tree<S, U>(acc));
+                            auto add = [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
+                              a(0) = S::fma(x.load(j, k), y.load(j, k), a(0));
+                            };
+                            if constexpr (decltype(seq)::value) {
+                              V acc = S::zero();
+                              one_by_one(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
+                                add(u, j, k, [&](int) QM_LAMBDA_INLINE -> V & { return acc; });
+                              });
+                              r = S::hsum(acc);
+                            } else {
+                              r = S::hsum(cascade<S, 1, U, decltype(x)::E>(n, add)[0]);
+                            }
                           });
     return r;
   }
@@ -171,12 +177,9 @@ struct Level1 {
     R r = 0;
     if (N < 1 || incX < 1) return r;
     one_view<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, [&](auto x, idx n) QM_LAMBDA_INLINE {
-      V acc[U];
-      fill<S, U>(acc, S::zero());
-      lanes<U, decltype(x)::E>(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-        acc[u] = S::add(S::abs(x.load(j, k)), acc[u]);
-      });
-      r = S::hsum(tree<S, U>(acc));
+      r = S::hsum(cascade<S, 1, U, decltype(x)::E>(n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
+                    a(0) = S::add(S::abs(x.load(j, k)), a(0));
+                  })[0]);
     });
     return r;
   }
@@ -191,16 +194,14 @@ struct Level1 {
                                       double &big) {
     using D = simd::Simd<Isa, double>;
     using DV = typename D::V;
-    DV acc[U], top[2] = {D::zero(), D::zero()};
-    fill<D, U>(acc, D::zero());
+    DV top[2] = {D::zero(), D::zero()};
     const DV c1 = D::splat(s1), c2 = D::splat(s2);
-    lanes<U, View::E>(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-      const DV v = x.load(j, k);
-      top[u % 2] = D::max(D::abs(v), top[u % 2]);  // a NaN element leaves the maximum
-      const DV t = Scaled ? D::mul(D::mul(v, c1), c2) : v;
-      acc[u] = D::fma(t, t, acc[u]);
-    });
-    sum = D::hsum(tree<D, U>(acc));
+    sum = D::hsum(cascade<D, 1, U, View::E>(n, [&](int u, idx j, int k, auto a) QM_LAMBDA_INLINE {
+                    const DV v = x.load(j, k);
+                    top[u % 2] = D::max(D::abs(v), top[u % 2]);  // a NaN element leaves the maximum
+                    const DV t = Scaled ? D::mul(D::mul(v, c1), c2) : v;
+                    a(0) = D::fma(t, t, a(0));
+                  })[0]);
     big = D::hmax(D::max(top[0], top[1]));
   }
 
@@ -290,15 +291,13 @@ struct Level1 {
     pair_views<Isa, R, 2>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto) QM_LAMBDA_INLINE {
                             constexpr int H = U / 2;
-                            V p[H], q[H];
-                            fill<S, H>(p, S::zero());
-                            fill<S, H>(q, S::zero());
-                            lanes<H, decltype(x)::E>(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-                              const V xv = reg(x.load(j, k)), yv = reg(y.load(j, k));
-                              p[u] = S::fma(xv, yv, p[u]);
-                              q[u] = S::fma(xv, S::swap_pairs(yv), q[u]);
-                            });
-                            const V pp = tree<S, H>(p), qq = tree<S, H>(q);
+                            const auto pq = cascade<S, 2, H, decltype(x)::E>(
+                                n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
+                                  const V xv = reg(x.load(j, k)), yv = reg(y.load(j, k));
+                                  a(0) = S::fma(xv, yv, a(0));
+                                  a(1) = S::fma(xv, S::swap_pairs(yv), a(1));
+                                });
+                            const V pp = pq[0], qq = pq[1];
                             rr = S::even_sum(pp), ii = S::odd_sum(pp);
                             ri = S::even_sum(qq), ir = S::odd_sum(qq);
                           });

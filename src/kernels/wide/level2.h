@@ -1,7 +1,8 @@
 // The wide sets' Level 2 kernels on the walk of lanes.h: sweeps, in which
 // each element of y goes through its vectors (columns, or rows of a
 // row-major view) one after the other, y := fma(a, s, y); and dots, each a
-// sum in two vectors of partial sums over its length. Groups of vectors
+// sum in two vectors of partial sums over its length, chunked as lanes.h's
+// cascade says. Groups of vectors
 // share the loads of x or y, but every output element keeps one order
 // whatever group or thread chunk it falls in.
 #pragma once
@@ -55,13 +56,11 @@ struct Level2 {
   // d[g] := a[g].x over n elements.
   template <int G, class XV>
   QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d) {
-    V acc[G][2];
-    unrolled<G>([&](auto g) QM_LAMBDA_INLINE { acc[g()][0] = acc[g()][1] = S::zero(); });
-    lanes<2, XV::E>(n, [&](int u, idx i, int k) QM_LAMBDA_INLINE {
+    const auto sums = cascade<S, G, 2, XV::E>(n, [&](int, idx i, int k, auto acc) QM_LAMBDA_INLINE {
       const V xv = x.load(i, k);
-      for (int g = 0; g < G; ++g) acc[g][u] = S::fma(Unit{a[g] + i, 1}.load(0, k), xv, acc[g][u]);
+      for (int g = 0; g < G; ++g) acc(g) = S::fma(Unit{a[g] + i, 1}.load(0, k), xv, acc(g));
     });
-    for (int g = 0; g < G; ++g) d[g] = S::hsum(S::add(acc[g][0], acc[g][1]));
+    for (int g = 0; g < G; ++g) d[g] = S::hsum(sums[g]);
   }
 
   // put(c, d) with d the dot of A + c*ld (n elements) and x, c < count.
