@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "common/scalar_class.h"
@@ -25,12 +26,28 @@ struct Level2 {
   using Out = View<Isa, T, 1, true, T>;
   using Sx = Scalars<Isa>;
 
+  // Runs up to this long are fetched ahead by group (measured; the hardware
+  // follows longer ones by itself).
+  static constexpr idx kShortRun = 2048;
+
+  // Asks for the line of row i of each of the G vectors at next[g] (two
+  // groups on) once per line of rows: a group's runs of rows are short, and
+  // the hardware would meet each run cold. Addresses formed as
+  // integers (they may lie past the matrix).
+  template <int G>
+  QM_LANES_INLINE static void fetch_next(const std::uintptr_t *next, idx i) {
+    if (next && (i * sizeof(T)) % 64 == 0)
+      for (int g = 0; g < G; ++g) __builtin_prefetch(reinterpret_cast<const void *>(next[g] + i * sizeof(T)));
+  }
+
   // y := y + sum over g of a[g]*s[g], in g order, over m elements.
   template <int G, class YV>
-  QM_LANES_APART static void sweep(idx m, const T *const *a, const T *s, const YV &y) {
+  QM_LANES_APART static void sweep(idx m, const T *const *a, const T *s, const YV &y,
+                                   const std::uintptr_t *next) {
     V sv[G];
     unrolled<G>([&](auto g) QM_LAMBDA_INLINE { sv[g()] = S::splat(s[g()]); });
     lanes<4, YV::E>(m, [&](int, idx i, int k) QM_LAMBDA_INLINE {
+      fetch_next<G>(next, i);
       V acc = y.load(i, k);
       for (int g = 0; g < G; ++g) acc = S::fma(Unit{a[g] + i, 1}.load(0, k), sv[g], acc);
       y.store(i, k, acc);
@@ -44,8 +61,11 @@ struct Level2 {
       constexpr int G = decltype(g)::value;
       const T *a[G];
       T sc[G];
-      for (int k = 0; k < G; ++k) a[k] = A + (c + k) * ld, sc[k] = s(c + k);
-      sweep<G>(m, a, sc, y);
+      std::uintptr_t next[G];
+      for (int k = 0; k < G; ++k)
+        a[k] = A + (c + k) * ld, sc[k] = s(c + k),
+        next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
+      sweep<G>(m, a, sc, y, c + 3 * G <= count && m <= kShortRun ? next : nullptr);
     };
     idx c = 0;
     for (; c + 8 <= count; c += 8) group(std::integral_constant<int, 8>{}, c);
@@ -55,8 +75,10 @@ struct Level2 {
 
   // d[g] := a[g].x over n elements.
   template <int G, class XV>
-  QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d) {
+  QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d,
+                                       const std::uintptr_t *next) {
     const auto sums = cascade<S, G, 2, XV::E>(n, [&](int, idx i, int k, auto acc) QM_LAMBDA_INLINE {
+      fetch_next<G>(next, i);
       const V xv = x.load(i, k);
       for (int g = 0; g < G; ++g) acc(g) = S::fma(Unit{a[g] + i, 1}.load(0, k), xv, acc(g));
     });
@@ -70,8 +92,11 @@ struct Level2 {
       constexpr int G = decltype(g)::value;
       const T *a[G];
       T d[G];
-      for (int k = 0; k < G; ++k) a[k] = A + (c + k) * ld;
-      dot_group<G>(n, a, x, d);
+      std::uintptr_t next[G];
+      for (int k = 0; k < G; ++k)
+        a[k] = A + (c + k) * ld,
+        next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
+      dot_group<G>(n, a, x, d, c + 3 * G <= count && n <= kShortRun ? next : nullptr);
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
     };
     idx c = 0;
