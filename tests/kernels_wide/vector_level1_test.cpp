@@ -14,23 +14,17 @@
 #include "kernels/vector_contract.h"
 #include "support/guarded.h"
 #include "support/reference.h"
+#include "vector_cases.h"
 
 namespace {
 
+using namespace qmtest::vectors;
 using qm::idx;
 using qmtest::Guarded;
 using qmtest::lcplx;
 using qmtest::real_t;
 
-template <class T, const char *Name>
-struct Case {
-  using type = T;
-  static constexpr const char *name = Name;
-};
-constexpr char kAvx2[] = "avx2", kAvx512[] = "avx512";
-using Cases = ::testing::Types<Case<float, kAvx2>, Case<double, kAvx2>, Case<qm::ccomplex, kAvx2>,
-                               Case<qm::zcomplex, kAvx2>, Case<float, kAvx512>, Case<double, kAvx512>,
-                               Case<qm::ccomplex, kAvx512>, Case<qm::zcomplex, kAvx512>>;
+using Cases = qmtest::vectors::OnWideSets<float, double, qm::ccomplex, qm::zcomplex>;
 
 // Lengths 0-70 and both sides of every block and chunk boundary.
 std::vector<int> lengths() {
@@ -40,18 +34,9 @@ std::vector<int> lengths() {
   n.push_back(4099);
   return n;
 }
-struct Strides {
-  int x, y;
-};
-constexpr Strides kPairs[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {2, 3}, {-3, 2}, {0, 1}, {1, 0}, {0, 0}};
-
 template <class T>
 T at(const std::vector<T> &v, int n, int inc, int i) {
-  return v[static_cast<std::size_t>(inc >= 0 ? idx{i} * inc : idx{n - 1 - i} * -inc)];
-}
-template <class T>
-std::size_t span(int n, int inc) {
-  return n < 1 ? 1 : static_cast<std::size_t>(idx{n - 1} * (inc < 0 ? -inc : inc) + 1);
+  return v[static_cast<std::size_t>(offset(n, inc, i))];
 }
 
 template <class C>
@@ -94,8 +79,8 @@ TYPED_TEST(WideLevel1, ReductionsAgainstTheOracleAndTheBaseline) {
   for (int n : lengths())
     for (const Strides s : kPairs) {
       SCOPED_TRACE(testing::Message() << "n " << n << " incx " << s.x << " incy " << s.y);
-      const auto x = qmtest::random_vector<T>(span<T>(n, s.x), 11 + n);
-      const auto y = qmtest::random_vector<T>(span<T>(n, s.y), 12 + n);
+      const auto x = qmtest::random_vector<T>(span(n, s.x), 11 + n);
+      const auto y = qmtest::random_vector<T>(span(n, s.y), 12 + n);
       long double mag;
       const lcplx want = this->dot_oracle(n, x, s.x, y, s.y, mag);
       const T got = this->dot(this->set, n, x.data(), s.x, y.data(), s.y);

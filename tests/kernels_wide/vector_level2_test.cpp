@@ -12,20 +12,15 @@
 #include "kernels/vector_contract.h"
 #include "support/guarded.h"
 #include "support/reference.h"
+#include "vector_cases.h"
 
 namespace {
 
+using namespace qmtest::vectors;
 using qm::idx;
 using qmtest::Guarded;
 
-template <class T, const char *Name>
-struct Case {
-  using type = T;
-  static constexpr const char *name = Name;
-};
-constexpr char kAvx2[] = "avx2", kAvx512[] = "avx512";
-using Cases = ::testing::Types<Case<float, kAvx2>, Case<double, kAvx2>, Case<float, kAvx512>,
-                               Case<double, kAvx512>>;
+using Cases = qmtest::vectors::OnWideSets<float, double>;
 
 template <class C>
 class WideLevel2 : public ::testing::Test {

@@ -13,22 +13,16 @@
 #include "kernels/vector_contract.h"
 #include "support/guarded.h"
 #include "support/reference.h"
+#include "vector_cases.h"
 
 namespace {
 
+using namespace qmtest::vectors;
 using qm::idx;
 using qmtest::Guarded;
 using qmtest::real_t;
 
-template <class T, const char *Name>
-struct Case {
-  using type = T;
-  static constexpr const char *name = Name;
-};
-constexpr char kAvx2[] = "avx2", kAvx512[] = "avx512";
-using Cases = ::testing::Types<Case<float, kAvx2>, Case<double, kAvx2>, Case<qm::ccomplex, kAvx2>,
-                               Case<qm::zcomplex, kAvx2>, Case<float, kAvx512>, Case<double, kAvx512>,
-                               Case<qm::ccomplex, kAvx512>, Case<qm::zcomplex, kAvx512>>;
+using Cases = qmtest::vectors::OnWideSets<float, double, qm::ccomplex, qm::zcomplex>;
 
 // Scalar models, part by part for complex data.
 template <class R>
@@ -57,15 +51,6 @@ struct Model {
   }
 };
 
-struct Strides {
-  int x, y;
-};
-constexpr Strides kPairs[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {2, 3}, {-3, 2}, {0, 1}, {1, 0}, {0, 0}};
-
-idx offset(int n, int inc, int i) { return inc >= 0 ? idx{i} * inc : idx{n - 1 - i} * -inc; }
-std::size_t span(int n, int inc) {
-  return n < 1 ? 1 : static_cast<std::size_t>(idx{n - 1} * (inc < 0 ? -inc : inc) + 1);
-}
 
 template <class C>
 class WideUpdates : public ::testing::Test {

@@ -54,23 +54,36 @@ struct Level2 {
     });
   }
 
+  // The vectors A + c*ld (c < count) in groups of the sizes in Gs, largest
+  // first: run(g, c, a, next) with g the size as a constant, a its vectors
+  // and next the addresses to fetch ahead (null when there is none, or when
+  // runs of `len` are long enough for the hardware).
+  template <int... Gs, class Run>
+  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, idx ld, Run run) {
+    idx c = 0;
+    auto take = [&](auto g) QM_LAMBDA_INLINE {
+      constexpr int G = decltype(g)::value;
+      for (; c + G <= count; c += G) {
+        const T *a[G];
+        std::uintptr_t next[G];
+        for (int k = 0; k < G; ++k)
+          a[k] = A + (c + k) * ld,
+          next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
+        run(g, c, a, c + 3 * G <= count && len <= kShortRun ? next : nullptr);
+      }
+    };
+    (take(std::integral_constant<int, Gs>{}), ...);
+  }
+
   // The vectors A + c*ld (c < count, m elements each) times s(c) swept into y.
   template <class YV, class Scalar>
   static void sweeps(idx m, idx count, const T *A, idx ld, Scalar s, const YV &y) {
-    auto group = [&](auto g, idx c) QM_LAMBDA_INLINE {
+    groups<8, 4, 1>(count, m, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
-      const T *a[G];
       T sc[G];
-      std::uintptr_t next[G];
-      for (int k = 0; k < G; ++k)
-        a[k] = A + (c + k) * ld, sc[k] = s(c + k),
-        next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
-      sweep<G>(m, a, sc, y, c + 3 * G <= count && m <= kShortRun ? next : nullptr);
-    };
-    idx c = 0;
-    for (; c + 8 <= count; c += 8) group(std::integral_constant<int, 8>{}, c);
-    if (c + 4 <= count) group(std::integral_constant<int, 4>{}, c), c += 4;
-    for (; c < count; ++c) group(std::integral_constant<int, 1>{}, c);
+      for (int k = 0; k < G; ++k) sc[k] = s(c + k);
+      sweep<G>(m, a, sc, y, next);
+    });
   }
 
   // d[g] := a[g].x over n elements.
@@ -88,20 +101,12 @@ struct Level2 {
   // put(c, d) with d the dot of A + c*ld (n elements) and x, c < count.
   template <class XV, class Put>
   static void dots(idx count, idx n, const T *A, idx ld, const XV &x, Put put) {
-    auto group = [&](auto g, idx c) QM_LAMBDA_INLINE {
+    groups<4, 1>(count, n, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
-      const T *a[G];
       T d[G];
-      std::uintptr_t next[G];
-      for (int k = 0; k < G; ++k)
-        a[k] = A + (c + k) * ld,
-        next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
-      dot_group<G>(n, a, x, d, c + 3 * G <= count && n <= kShortRun ? next : nullptr);
+      dot_group<G>(n, a, x, d, next);
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
-    };
-    idx c = 0;
-    for (; c + 4 <= count; c += 4) group(std::integral_constant<int, 4>{}, c);
-    for (; c < count; ++c) group(std::integral_constant<int, 1>{}, c);
+    });
   }
 
   // TVX_?gemvN / S: y := A*x + beta*y, A M x N. beta is applied first (b0
