@@ -18,7 +18,6 @@
 // element into a vector and scatters back, so it forms the same lanes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -181,11 +180,18 @@ QM_LANES_APART void apart(F &f, A... a) {
 // counter (level l holds the sum of 2^l chunks, a full level is added into
 // the next: c := level[l] + c), and the levels left are added from the
 // lowest up. Returns the P vector sums (zero for n = 0).
+template <class S, int P>
+struct Sums {  // P vectors of S (a vector type as a template argument loses its attributes)
+  using V = typename S::V;
+  V v[P];
+  QM_LANES_INLINE V &operator[](int p) { return v[p]; }
+  QM_LANES_INLINE const V &operator[](int p) const { return v[p]; }
+};
 template <class S, int P, int U, int E, class F>
-QM_LANES_INLINE std::array<typename S::V, P> cascade(idx n, F &&f) {
+QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
   using V = typename S::V;
   constexpr idx K = 64 * U * E;
-  std::array<V, P> level[64], r;
+  Sums<S, P> level[64], r;
   idx chunks = 0;
   for (idx j0 = 0; j0 < n; j0 += K, ++chunks) {
     V acc[P][U];
@@ -193,7 +199,7 @@ QM_LANES_INLINE std::array<typename S::V, P> cascade(idx n, F &&f) {
     lanes<U, E>(n - j0 < K ? n - j0 : K, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
       f(u, j0 + j, k, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[p][u]; });
     });
-    std::array<V, P> c;
+    Sums<S, P> c;
     unrolled<P>([&](auto p) QM_LAMBDA_INLINE { c[p()] = tree<S, U>(acc[p()]); });
     int l = 0;
     for (idx b = chunks; b & 1; b >>= 1, ++l)
