@@ -175,7 +175,8 @@ TYPED_TEST(WideLevel1, NaNAndInfinityAsTheBaseline) {
         EXPECT_EQ(kind(this->set->asum(n, x.data(), 1)), kind(this->base->asum(n, x.data(), 1)));
         EXPECT_EQ(kind(this->set->nrm2(n, x.data(), 1)), kind(this->base->nrm2(n, x.data(), 1)));
         EXPECT_EQ(this->set->iamax(n, x.data(), 1), this->base->iamax(n, x.data(), 1));
-        EXPECT_EQ(this->set->iamax(n, x.data(), 2 - n % 2), this->base->iamax(n, x.data(), 2 - n % 2));
+        const int every_other = (n + 1) / 2;  // stride 2 within the n elements
+        EXPECT_EQ(this->set->iamax(every_other, x.data(), 2), this->base->iamax(every_other, x.data(), 2));
       }
     }
 }
