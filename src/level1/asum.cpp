@@ -1,6 +1,8 @@
 // Sums of magnitudes, in the fixed order of each path.
 #include <cmath>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/elem.h"
 #include "simd/sse3.h"
 #include <quelmor/level1_real.h>
@@ -43,6 +45,9 @@ template <class T> T asum_unit(idx n, const T *x) {
   return s + S::hsum(a);
 }
 
+}  // namespace
+
+namespace base {
 template <class T> T asum(int N, const T *X, int incX) {
   if (incX < 1 || N < 1) return T(0);
   const idx n = N;
@@ -50,13 +55,16 @@ template <class T> T asum(int N, const T *X, int incX) {
   if (incX == 1 && n >= kMin && elem_aligned<T>(X)) return asum_unit(n, X);
   return asum_pairs(n, X, idx{incX});
 }
-
-}  // namespace
+template float asum(int, const float *, int);
+template double asum(int, const double *, int);
+}  // namespace base
 }  // namespace qm::l1
 
 using namespace qm::l1;
 
-QM_API float cblas_sasum(const int N, const float *X, const int incX) { return asum(N, X, incX); }
+QM_API float cblas_sasum(const int N, const float *X, const int incX) {
+  return qm::kernels::vector_set<float>().asum(N, X, incX);
+}
 QM_API double cblas_dasum(const int N, const double *X, const int incX) {
-  return asum(N, X, incX);
+  return qm::kernels::vector_set<double>().asum(N, X, incX);
 }

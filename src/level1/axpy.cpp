@@ -1,4 +1,6 @@
 // y := alpha*x + y and y := alpha*x + beta*y.
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/pairwise.h"
 #include <quelmor/level1_real.h>
 
@@ -31,6 +33,9 @@ template <class T> struct Fill {
   template <class U> void operator()(U &, U &y) const { y = simd::sse3::bc<U>(alpha); }
 };
 
+}  // namespace
+
+namespace base {
 template <class T> void axpy(int N, T alpha, const T *X, int incX, T *Y, int incY) {
   if (is_zero(alpha)) return;
   pair_apply(N, X, incX, Y, incY, Axpy<T>{alpha});
@@ -42,7 +47,7 @@ template <class T> void axpby(int N, T alpha, const T *X, int incX, T beta, T *Y
     // scale's own cases (alpha 1 keeps x, alpha 0 stores alpha) per element.
     // One pass also gives a zero stride the element loop's result.
     if (is_one(alpha)) {
-      per_precision<T>(cblas_scopy, cblas_dcopy)(N, X, incX, Y, incY);
+      copy(N, X, incX, Y, incY);
     } else if (is_zero(alpha)) {
       pair_apply(N, X, incX, Y, incY, Fill<T>{alpha});
     } else {
@@ -52,25 +57,28 @@ template <class T> void axpby(int N, T alpha, const T *X, int incX, T beta, T *Y
   }
   pair_apply(N, X, incX, Y, incY, Axpby<T>{alpha, beta});
 }
-
-}  // namespace
+template void axpy(int, float, const float *, int, float *, int);
+template void axpy(int, double, const double *, int, double *, int);
+template void axpby(int, float, const float *, int, float, float *, int);
+template void axpby(int, double, const double *, int, double, double *, int);
+}  // namespace base
 }  // namespace qm::l1
 
 using namespace qm::l1;
 
 QM_API void cblas_saxpy(const int N, const float alpha, const float *X, const int incX, float *Y,
                         const int incY) {
-  axpy(N, alpha, X, incX, Y, incY);
+  qm::kernels::vector_set<float>().axpy(N, alpha, X, incX, Y, incY);
 }
 QM_API void cblas_daxpy(const int N, const double alpha, const double *X, const int incX,
                         double *Y, const int incY) {
-  axpy(N, alpha, X, incX, Y, incY);
+  qm::kernels::vector_set<double>().axpy(N, alpha, X, incX, Y, incY);
 }
 QM_API void ctarvex_saxpby(const int N, const float alpha, const float *X, const int incX,
                            const float beta, float *Y, const int incY) {
-  axpby(N, alpha, X, incX, beta, Y, incY);
+  qm::kernels::vector_set<float>().axpby(N, alpha, X, incX, beta, Y, incY);
 }
 QM_API void ctarvex_daxpby(const int N, const double alpha, const double *X, const int incX,
                            const double beta, double *Y, const int incY) {
-  axpby(N, alpha, X, incX, beta, Y, incY);
+  qm::kernels::vector_set<double>().axpby(N, alpha, X, incX, beta, Y, incY);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/complex_simd.h"
 
 namespace qm::l1c {
@@ -54,18 +56,21 @@ template <class C> idx chunked(idx n, const C *x, idx inc) {
   return winner;  // not reached: both passes form the same sums
 }
 
-template <class C> int iamax(int N, const void *X, int incX) {
+}  // namespace
+
+namespace base {
+template <class C> int iamax(int N, const C *x, int incX) {
   if (N <= 0 || incX <= 0) return 0;
-  const C *x = static_cast<const C *>(X);
   return static_cast<int>(N <= 255 ? one_pass(N, x, incX) : chunked<C>(N, x, incX));
 }
-
-}  // namespace
+template int iamax(int, const ccomplex *, int);
+template int iamax(int, const zcomplex *, int);
+}  // namespace base
 }  // namespace qm::l1c
 
 QM_API int cblas_icamax(const int N, const void *X, const int incX) {
-  return qm::l1c::iamax<qm::ccomplex>(N, X, incX);
+  return qm::kernels::vector_set<qm::ccomplex>().iamax(N, static_cast<const qm::ccomplex *>(X), incX);
 }
 QM_API int cblas_izamax(const int N, const void *X, const int incX) {
-  return qm::l1c::iamax<qm::zcomplex>(N, X, incX);
+  return qm::kernels::vector_set<qm::zcomplex>().iamax(N, static_cast<const qm::zcomplex *>(X), incX);
 }

@@ -2,6 +2,8 @@
 // double-complex kernels behind them.
 #include <quelmor/level1_complex.h>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/complex_kernels.h"
 #include "level1/complex_simd.h"
 
@@ -29,10 +31,8 @@ template <class C> struct Axpby {
 
 // No test of alpha: alpha 0 still adds 0*x (an infinity in x gives NaN).
 template <class C> void axpy(int N, const void *alpha, const void *X, int incX, void *Y, int incY) {
-  if (N <= 0 || incX == 0 || incY == 0) return;
-  Axpy<C> op{Mul<C>(read<C>(alpha))};
-  walk<Tab<C>::axpy, Tab<C>::opposite_vector>(steps(N, incX, incY), static_cast<const C *>(X),
-                                              static_cast<C *>(Y), op);
+  kernels::vector_set<C>().axpy(N, read<C>(alpha), static_cast<const C *>(X), incX,
+                                static_cast<C *>(Y), incY);
 }
 
 // beta zero (both parts equal 0) overwrites Y without reading it; alpha is
@@ -62,6 +62,16 @@ template <class Op> void strided_kernel(idx N, const zcomplex *X, idx incX, zcom
 }
 
 }  // namespace
+
+namespace base {
+template <class C> void axpy(int N, C alpha, const C *X, int incX, C *Y, int incY) {
+  if (N <= 0 || incX == 0 || incY == 0) return;
+  Axpy<C> op{Mul<C>(alpha)};
+  walk<Tab<C>::axpy, Tab<C>::opposite_vector>(steps(N, incX, incY), X, Y, op);
+}
+template void axpy(int, ccomplex, const ccomplex *, int, ccomplex *, int);
+template void axpy(int, zcomplex, const zcomplex *, int, zcomplex *, int);
+}  // namespace base
 }  // namespace qm::l1c
 
 using namespace qm;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/complex_kernels.h"
 #include "level1/complex_real.h"
 #include "level1/complex_simd.h"
@@ -21,7 +23,10 @@ template <class C> struct Swap {
   template <class V> void operator()(V &x, V &y) const { std::swap(x, y); }
 };
 
-template <class C> void copy(int N, const void *X, int incX, void *Y, int incY) {
+}  // namespace
+
+namespace base {
+template <class C> void copy(int N, const C *X, int incX, C *Y, int incY) {
   if (N <= 0 || incX == 0 || incY == 0) return;
   const Steps s = steps(N, incX, incY);
   if (s.kind == Walk::same) {
@@ -30,14 +35,12 @@ template <class C> void copy(int N, const void *X, int incX, void *Y, int incY) 
     return;
   }
   Copy<C> op;
-  walk<Tab<C>::copy_reversed, Tab<C>::opposite_vector>(s, static_cast<const C *>(X),
-                                                       static_cast<C *>(Y), op);
+  walk<Tab<C>::copy_reversed, Tab<C>::opposite_vector>(s, X, Y, op);
 }
 
-template <class C> void swap(int N, void *X, int incX, void *Y, int incY) {
+template <class C> void swap(int N, C *x, int incX, C *y, int incY) {
   if (N <= 0 || incX == 0 || incY == 0) return;
   const Steps s = steps(N, incX, incY);
-  C *x = static_cast<C *>(X), *y = static_cast<C *>(Y);
   if (s.kind == Walk::same) {
     over_real_view(s.n, [&](idx off, int reals) {
       Real<C>::swap(reals, Real<C>::view(x + off), Real<C>::view(y + off));
@@ -47,8 +50,11 @@ template <class C> void swap(int N, void *X, int incX, void *Y, int incY) {
   Swap<C> op;
   walk<Tab<C>::swap_reversed, Tab<C>::opposite_vector>(s, x, y, op);
 }
-
-}  // namespace
+template void copy(int, const ccomplex *, int, ccomplex *, int);
+template void copy(int, const zcomplex *, int, zcomplex *, int);
+template void swap(int, ccomplex *, int, ccomplex *, int);
+template void swap(int, zcomplex *, int, zcomplex *, int);
+}  // namespace base
 }  // namespace qm::l1c
 
 using namespace qm;
@@ -64,14 +70,18 @@ void MRV_zswap(idx N, zcomplex *X, idx incX, zcomplex *Y, idx incY) {
 }
 
 QM_API void cblas_ccopy(const int N, const void *X, const int incX, void *Y, const int incY) {
-  copy<ccomplex>(N, X, incX, Y, incY);
+  kernels::vector_set<ccomplex>().copy(N, static_cast<const ccomplex *>(X), incX,
+                                       static_cast<ccomplex *>(Y), incY);
 }
 QM_API void cblas_zcopy(const int N, const void *X, const int incX, void *Y, const int incY) {
-  copy<zcomplex>(N, X, incX, Y, incY);
+  kernels::vector_set<zcomplex>().copy(N, static_cast<const zcomplex *>(X), incX,
+                                       static_cast<zcomplex *>(Y), incY);
 }
 QM_API void cblas_cswap(const int N, void *X, const int incX, void *Y, const int incY) {
-  swap<ccomplex>(N, X, incX, Y, incY);
+  kernels::vector_set<ccomplex>().swap(N, static_cast<ccomplex *>(X), incX,
+                                       static_cast<ccomplex *>(Y), incY);
 }
 QM_API void cblas_zswap(const int N, void *X, const int incX, void *Y, const int incY) {
-  swap<zcomplex>(N, X, incX, Y, incY);
+  kernels::vector_set<zcomplex>().swap(N, static_cast<zcomplex *>(X), incX,
+                                       static_cast<zcomplex *>(Y), incY);
 }

@@ -2,6 +2,8 @@
 // the double-complex kernels behind them.
 #include <quelmor/level1_complex.h>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/complex_kernels.h"
 #include "level1/complex_simd.h"
 
@@ -33,14 +35,8 @@ template <class C> struct Dot {
 
 template <class C, bool Conj>
 void dot(int N, const void *X, int incX, const void *Y, int incY, void *result) {
-  C r{0, 0};
-  if (N > 0 && incX != 0 && incY != 0) {
-    Dot<C> op;
-    walk<Tab<C>::dot, Tab<C>::opposite_vector>(steps(N, incX, incY), static_cast<const C *>(X),
-                                               static_cast<const C *>(Y), op);
-    r = op.template result<Conj>();
-  }
-  write(result, r);
+  write(result, kernels::vector_set<C>().dot[Conj](N, static_cast<const C *>(X), incX,
+                                                    static_cast<const C *>(Y), incY));
 }
 
 // Unit kernels walk from the last element down to the first; strided ones
@@ -58,6 +54,19 @@ void strided_kernel(idx N, const zcomplex *X, idx incX, const zcomplex *Y, idx i
 }
 
 }  // namespace
+
+namespace base {
+template <class C, bool Conj> C dot(int N, const C *X, int incX, const C *Y, int incY) {
+  if (N <= 0 || incX == 0 || incY == 0) return {0, 0};
+  Dot<C> op;
+  walk<Tab<C>::dot, Tab<C>::opposite_vector>(steps(N, incX, incY), X, Y, op);
+  return op.template result<Conj>();
+}
+template ccomplex dot<ccomplex, false>(int, const ccomplex *, int, const ccomplex *, int);
+template ccomplex dot<ccomplex, true>(int, const ccomplex *, int, const ccomplex *, int);
+template zcomplex dot<zcomplex, false>(int, const zcomplex *, int, const zcomplex *, int);
+template zcomplex dot<zcomplex, true>(int, const zcomplex *, int, const zcomplex *, int);
+}  // namespace base
 }  // namespace qm::l1c
 
 using namespace qm;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/complex_kernels.h"
 #include "level1/complex_real.h"
 #include "level1/complex_simd.h"
@@ -26,10 +28,12 @@ template <class C> struct Rot {
   }
 };
 
-template <class C> void rot(int N, void *X, int incX, void *Y, int incY, real_of<C> c, real_of<C> s) {
+}  // namespace
+
+namespace base {
+template <class C, class R> void rot(int N, C *x, int incX, C *y, int incY, R c, R s) {
   if (N <= 0 || incX == 0 || incY == 0) return;
   const Steps st = steps(N, incX, incY);
-  C *x = static_cast<C *>(X), *y = static_cast<C *>(Y);
   if (st.kind == Walk::same)
     return over_real_view(st.n, [&](idx off, int reals) {
       Real<C>::rot(reals, Real<C>::view(x + off), Real<C>::view(y + off), c, s);
@@ -37,6 +41,11 @@ template <class C> void rot(int N, void *X, int incX, void *Y, int incY, real_of
   Rot<C> op(c, s);
   walk<Tab<C>::rot, Tab<C>::opposite_vector>(st, x, y, op);
 }
+template void rot(int, ccomplex *, int, ccomplex *, int, float, float);
+template void rot(int, zcomplex *, int, zcomplex *, int, double, double);
+}  // namespace base
+
+namespace {
 
 // The binary exponent by which a part scales, or 0 (no scaling) when the
 // largest part is 0, infinite or NaN: ilogb of those is no exponent, and
@@ -58,11 +67,13 @@ void MRV_zdrot(idx N, zcomplex *X, idx incX, zcomplex *Y, idx incY, double c, do
 
 QM_API void cblas_csrot(const int N, void *X, const int incX, void *Y, const int incY,
                         const float c, const float s) {
-  rot<ccomplex>(N, X, incX, Y, incY, c, s);
+  kernels::vector_set<ccomplex>().rot(N, static_cast<ccomplex *>(X), incX,
+                                      static_cast<ccomplex *>(Y), incY, c, s);
 }
 QM_API void cblas_zdrot(const int N, void *X, const int incX, void *Y, const int incY,
                         const double c, const double s) {
-  rot<zcomplex>(N, X, incX, Y, incY, c, s);
+  kernels::vector_set<zcomplex>().rot(N, static_cast<zcomplex *>(X), incX,
+                                      static_cast<zcomplex *>(Y), incY, c, s);
 }
 
 // Every intermediate in double: squares of floats stay in range there.

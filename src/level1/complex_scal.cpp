@@ -2,6 +2,8 @@
 // ctarvex_zset and the double-complex kernels behind them.
 #include <quelmor/level1_complex.h>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/complex_kernels.h"
 #include "level1/complex_real.h"
 #include "level1/complex_simd.h"
@@ -56,12 +58,14 @@ template <class C> void scal(idx n, const C *alpha, C *x, idx incX) {
 template void scal<ccomplex>(idx, const ccomplex *, ccomplex *, idx);
 template void scal<zcomplex>(idx, const zcomplex *, zcomplex *, idx);
 
-namespace {
+namespace base {
+template <class C> void scal(int N, C alpha, C *X, int incX) { l1c::scal(N, &alpha, X, incX); }
+template void scal(int, ccomplex, ccomplex *, int);
+template void scal(int, zcomplex, zcomplex *, int);
 
 // alpha 0 stores +0 in both parts; unit stride runs the real scale.
-template <class C> void real_scal(int N, real_of<C> alpha, void *X, int incX) {
+template <class C, class R> void rscal(int N, R alpha, C *x, int incX) {
   if (N < 1 || incX < 1) return;
-  C *x = static_cast<C *>(X);
   if (alpha == 0) {
     const C zero{0, 0};
     return set(N, &zero, x, incX);
@@ -70,10 +74,16 @@ template <class C> void real_scal(int N, real_of<C> alpha, void *X, int incX) {
     return over_real_view(N, [&](idx off, int reals) { Real<C>::scal(reals, alpha, Real<C>::view(x + off)); });
   strided(N, x, incX, RealScal<C>{Vec<C>::splat(alpha, alpha)});
 }
+template void rscal(int, float, ccomplex *, int);
+template void rscal(int, double, zcomplex *, int);
+}  // namespace base
 
+namespace {
 template <class C> void scal_front(int N, const void *alpha, void *X, int incX) {
-  const C a = read<C>(alpha);
-  scal(N, &a, static_cast<C *>(X), incX);
+  kernels::vector_set<C>().scal(N, read<C>(alpha), static_cast<C *>(X), incX);
+}
+template <class C> void real_scal(int N, real_of<C> alpha, void *X, int incX) {
+  kernels::vector_set<C>().rscal(N, alpha, static_cast<C *>(X), incX);
 }
 template <class C> void set_front(int N, const void *alpha, void *X, int incX) {
   const C a = read<C>(alpha);

@@ -1,8 +1,9 @@
 // The complex internal vector routines: adapters from the internal operand
 // form (pointer to element 0, element i at pointer + i*inc) to the CBLAS
-// form (pointer to the lowest address).
+// form (pointer to the lowest address), onto the baseline's bodies.
 #include <quelmor/level1_complex.h>
 
+#include "level1/baseline.h"
 #include "level1/complex_kernels.h"
 #include "level1/elem.h"
 #include "level1/vector.h"
@@ -14,14 +15,12 @@ using qm::lowest_element;
 
 template <class C> struct Api;
 template <> struct Api<ccomplex> {
-  static constexpr auto copy = &cblas_ccopy;
+  static constexpr auto copy = &base::copy<ccomplex>;
   static constexpr auto axpby = &ctarvex_caxpby;
-  static constexpr auto axpy = &cblas_caxpy;
 };
 template <> struct Api<zcomplex> {
-  static constexpr auto copy = &cblas_zcopy;
+  static constexpr auto copy = &base::copy<zcomplex>;
   static constexpr auto axpby = &ctarvex_zaxpby;
-  static constexpr auto axpy = &cblas_zaxpy;
 };
 
 template <class C> void copy(int N, const C *X, int incX, C *Y, int incY) {
@@ -67,8 +66,8 @@ void TVX_zscal(int N, const zcomplex *alpha, zcomplex *X, int incX) {
 
 // Positive strides only (every caller passes 1): the pointers go on unchanged.
 void TVX_caxpy(int N, const ccomplex *alpha, const ccomplex *X, int incX, ccomplex *Y, int incY) {
-  Api<ccomplex>::axpy(N, alpha, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
+  base::axpy<ccomplex>(N, *alpha, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
 }
 void TVX_zaxpy(int N, const zcomplex *alpha, const zcomplex *X, int incX, zcomplex *Y, int incY) {
-  Api<zcomplex>::axpy(N, alpha, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
+  base::axpy<zcomplex>(N, *alpha, lowest_element(X, N, incX), incX, lowest_element(Y, N, incY), incY);
 }

@@ -1,6 +1,8 @@
 // Dot products: float, double, and float vectors accumulated in double.
 // Each path adds its terms in a fixed order, so a result is reproducible
 // bit for bit for the same path.
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/elem.h"
 #include "simd/sse3.h"
 #include <quelmor/level1_real.h>
@@ -60,6 +62,9 @@ template <bool kOpposite, class T> T dot_unit(idx n, const T *x, const T *y) {
   return s + S::hsum(a);
 }
 
+}  // namespace
+
+namespace base {
 template <class T> T dot(int N, const T *X, int incX, const T *Y, int incY) {
   const idx n = N;
   constexpr idx kMin = sizeof(T) == 8 ? 8 : 16;
@@ -73,6 +78,11 @@ template <class T> T dot(int N, const T *X, int incX, const T *Y, int incY) {
   }
   return dot_elements<T>(n, X, idx{incX}, Y, idx{incY});
 }
+template float dot(int, const float *, int, const float *, int);
+template double dot(int, const double *, int, const double *, int);
+}  // namespace base
+
+namespace {
 
 // Unit strides in double: an odd last element alone into s, then blocks of
 // four from the high end, elements j, j+1 into P and j+2, j+3 into Q; two
@@ -120,11 +130,11 @@ using namespace qm::l1;
 
 QM_API float cblas_sdot(const int N, const float *X, const int incX, const float *Y,
                         const int incY) {
-  return dot(N, X, incX, Y, incY);
+  return qm::kernels::vector_set<float>().dot(N, X, incX, Y, incY);
 }
 QM_API double cblas_ddot(const int N, const double *X, const int incX, const double *Y,
                          const int incY) {
-  return dot(N, X, incX, Y, incY);
+  return qm::kernels::vector_set<double>().dot(N, X, incX, Y, incY);
 }
 QM_API double cblas_dsdot(const int N, const float *X, const int incX, const float *Y,
                           const int incY) {

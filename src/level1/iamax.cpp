@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/elem.h"
 #include "simd/sse3.h"
 #include <quelmor/level1_real.h>
@@ -34,6 +36,9 @@ template <class T> T chunk_max(const T *x, idx len, idx inc) {
   return m;
 }
 
+}  // namespace
+
+namespace base {
 template <class T> int iamax(int N, const T *X, int incX) {
   if (incX < 1 || N < 1) return 0;
   const idx n = N, inc = incX;
@@ -63,11 +68,16 @@ template <class T> int iamax(int N, const T *X, int incX) {
     if (mag(i) == best) return static_cast<int>(i);
   return 0;  // not reached: the winning chunk holds the maximum
 }
-
-}  // namespace
+template int iamax(int, const float *, int);
+template int iamax(int, const double *, int);
+}  // namespace base
 }  // namespace qm::l1
 
 using namespace qm::l1;
 
-QM_API int cblas_isamax(const int N, const float *X, const int incX) { return iamax(N, X, incX); }
-QM_API int cblas_idamax(const int N, const double *X, const int incX) { return iamax(N, X, incX); }
+QM_API int cblas_isamax(const int N, const float *X, const int incX) {
+  return qm::kernels::vector_set<float>().iamax(N, X, incX);
+}
+QM_API int cblas_idamax(const int N, const double *X, const int incX) {
+  return qm::kernels::vector_set<double>().iamax(N, X, incX);
+}

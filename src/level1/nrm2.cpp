@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "common/scaled_ssq.h"
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/elem.h"
 #include "simd/sse3.h"
 #include <quelmor/level1_real.h>
@@ -34,7 +36,10 @@ double ssq_unit(idx n, const float *x) {
   return s + simd::Simd<simd::Sse3, double>::hsum(P);
 }
 
-float snrm2(int N, const float *X, int incX) {
+}  // namespace
+
+namespace base {
+template <> float nrm2(int N, const float *X, int incX) {
   if (incX < 1 || N < 1) return 0.0f;
   const idx n = N, inc = incX;
   double s = 0;
@@ -49,7 +54,7 @@ float snrm2(int N, const float *X, int incX) {
   return static_cast<float>(std::sqrt(s));
 }
 
-double dnrm2(int N, const double *X, int incX) {
+template <> double nrm2(int N, const double *X, int incX) {
   if (incX < 1 || N < 1) return 0.0;
   const idx n = N, inc = incX;
   ScaledSsq st;
@@ -80,13 +85,14 @@ double dnrm2(int N, const double *X, int incX) {
   for (; i < n; ++i) st.add(std::fabs(ld(X + i * inc)));
   return st.norm();
 }
-
-}  // namespace
+}  // namespace base
 }  // namespace qm::l1
 
 using namespace qm::l1;
 
-QM_API float cblas_snrm2(const int N, const float *X, const int incX) { return snrm2(N, X, incX); }
+QM_API float cblas_snrm2(const int N, const float *X, const int incX) {
+  return qm::kernels::vector_set<float>().nrm2(N, X, incX);
+}
 QM_API double cblas_dnrm2(const int N, const double *X, const int incX) {
-  return dnrm2(N, X, incX);
+  return qm::kernels::vector_set<double>().nrm2(N, X, incX);
 }

@@ -1,4 +1,6 @@
 // Plane rotation and modified rotation of two vectors.
+#include "kernels/vector_contract.h"
+#include "level1/baseline.h"
 #include "level1/pairwise.h"
 #include <quelmor/level1_real.h>
 
@@ -41,17 +43,25 @@ template <class T> void rotm(int N, T *X, int incX, T *Y, int incY, const T *P) 
 }
 
 }  // namespace
+
+namespace base {
+template <class T> void rot(int N, T *X, int incX, T *Y, int incY, T c, T s) {
+  pair_apply(N, X, incX, Y, incY, Rot<T>{c, s});
+}
+template void rot(int, float *, int, float *, int, float, float);
+template void rot(int, double *, int, double *, int, double, double);
+}  // namespace base
 }  // namespace qm::l1
 
 using namespace qm::l1;
 
 QM_API void cblas_srot(const int N, float *X, const int incX, float *Y, const int incY,
                        const float c, const float s) {
-  pair_apply(N, X, incX, Y, incY, Rot<float>{c, s});
+  qm::kernels::vector_set<float>().rot(N, X, incX, Y, incY, c, s);
 }
 QM_API void cblas_drot(const int N, double *X, const int incX, double *Y, const int incY,
                        const double c, const double s) {
-  pair_apply(N, X, incX, Y, incY, Rot<double>{c, s});
+  qm::kernels::vector_set<double>().rot(N, X, incX, Y, incY, c, s);
 }
 QM_API void cblas_srotm(const int N, float *X, const int incX, float *Y, const int incY,
                         const float *P) {

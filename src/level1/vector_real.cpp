@@ -1,8 +1,10 @@
 // Internal vector routines of single and double precision: adapters from
-// the internal form (pointer to element 0) to the CBLAS routines, and the
-// copy-scale and zero-fill that compute by themselves.
+// the internal form (pointer to element 0) to the CBLAS routines (the
+// baseline's bodies, see level1/baseline.h), and the copy-scale and
+// zero-fill that compute by themselves.
 #include <climits>
 
+#include "level1/baseline.h"
 #include "level1/elem.h"
 #include "level1/vector.h"
 #include <quelmor/level1_real.h>
@@ -19,10 +21,10 @@ template <class T, class Fn> void by_magnitude(Fn fn, int N, T alpha, T *X, int 
 
 // The CBLAS routine of each operation, by precision.
 template <class T> struct Blas {
-  static constexpr auto copy = per_precision<T>(cblas_scopy, cblas_dcopy);
-  static constexpr auto axpby = per_precision<T>(ctarvex_saxpby, ctarvex_daxpby);
-  static constexpr auto scal = per_precision<T>(cblas_sscal, cblas_dscal);
-  static constexpr auto set = per_precision<T>(ctarvex_sset, ctarvex_dset);
+  static constexpr auto copy = &base::copy<T>;
+  static constexpr auto axpby = &base::axpby<T>;
+  static constexpr auto scal = &base::scal<T>;
+  static constexpr auto set = &base::set<T>;
 };
 
 // The adapters, each one template over the precision.
@@ -37,11 +39,11 @@ void axpby_adapter(int N, T alpha, const T *X, int incX, T beta, T *Y, int incY)
 // Every caller passes positive strides; a negative one is still converted,
 // so it walks the vector it names rather than the memory below it.
 template <class T> void axpy_adapter(int N, T alpha, const T *X, int incX, T *Y, int incY) {
-  per_precision<T>(cblas_saxpy, cblas_daxpy)(N, alpha, lowest_element(X, N, incX), incX,
+  base::axpy<T>(N, alpha, lowest_element(X, N, incX), incX,
                                              lowest_element(Y, N, incY), incY);
 }
 template <class T> T dot_adapter(int N, const T *X, int incX, const T *Y, int incY) {
-  return per_precision<T>(cblas_sdot, cblas_ddot)(N, lowest_element(X, N, incX), incX,
+  return base::dot<T>(N, lowest_element(X, N, incX), incX,
                                                   lowest_element(Y, N, incY), incY);
 }
 

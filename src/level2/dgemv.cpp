@@ -5,7 +5,9 @@
 #include "common/partition.h"
 #include "level1/vector.h"
 #include "level2/checks.h"
+#include "kernels/vector_contract.h"
 #include "level2/dgemv_rows.h"
+#include "level2/row_major_kernels.h"
 #include "level2/split.h"
 
 namespace qm::l2 {
@@ -25,8 +27,11 @@ Slice chunks(idx len, idx parts, idx k0, idx k1) {
   return {a.first, b.first + b.len - a.first};
 }
 
-void row_products(int rows, int cols, const double *A, int lda, const double *X, int incX,
-                  double *Y, int incY, double alpha, double beta) {
+}  // namespace
+
+namespace base {
+void row_dots(int rows, int cols, const double *A, int lda, const double *X, int incX, double *Y,
+              int incY, double alpha, double beta) {
   if (incX != 1) dgemv_N_xyStrided(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
   else if (!aligned16(A) || lda % 2 != 0) dgemv_N_yStrided(rows, cols, A, lda, X, Y, incY, alpha, beta);
   else dgemv_N_yStrided_aAligned(rows, cols, A, lda, X, Y, incY, alpha, beta);
@@ -39,19 +44,23 @@ void row_sums(int rows, int cols, const double *A, int lda, const double *X, int
   else if (!aligned16(A) || lda % 2 != 0) dgemv_T_xStrided_yAligned(rows, cols, A, lda, X, incX, Y, alpha);
   else dgemv_T_xStrided_yaAligned(rows, cols, A, lda, X, incX, Y, alpha);
 }
+}  // namespace base
+
+namespace {
 
 // y (rows) := alpha*A*x + beta*y, x of length cols.
 void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const double *X, int incX,
                          double *Y, int incY, double alpha, double beta) {
   X = first_element(X, cols, incX);
   Y = first_element(Y, rows, incY);
+  const auto row_dots = kernels::vector_set<double>().row_dots;
   if (static_cast<idx>(rows) * cols < kSplitProducts || rows < kSplitOutputs) {
-    row_products(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
+    row_dots(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
     return;
   }
   run_chunk_runs(kRowChunks, [=](int k0, int k1) {
     const Slice p = chunks(rows, kRowChunks, k0, k1);
-    row_products(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
+    row_dots(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
                  Y + p.first * incY, incY, alpha, beta);
   });
 }
@@ -62,6 +71,7 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
   Y = first_element(Y, cols, incY);
   if (beta != 1.0) TVX_dscal(cols, beta, Y, incY);
   X = first_element(X, rows, incX);
+  const auto row_sums = kernels::vector_set<double>().row_sums;
   if (static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs) {
     row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
     return;

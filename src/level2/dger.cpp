@@ -9,6 +9,8 @@
 #include "common/partition.h"
 #include "common/unaligned.h"
 #include "level2/checks.h"
+#include "kernels/vector_contract.h"
+#include "level2/row_major_kernels.h"
 #include "level2/split.h"
 #include "simd/sse3.h"
 
@@ -77,11 +79,6 @@ void dger_oddLDA(int rows, int cols, const double *u, int incU, const double *v,
   tile<false>(rows, cols, u, incU, v, A, lda, alpha);
 }
 
-void tile_kernel(int rows, int cols, const double *u, int incU, const double *v, double *A,
-                 int lda, double alpha) {
-  if (lda % 2 == 0) dger_evenLDA(rows, cols, u, incU, v, A, lda, alpha);
-  else dger_oddLDA(rows, cols, u, incU, v, A, lda, alpha);
-}
 
 // Any stride of v, any 4-byte boundary of A, u and v: rows four at a
 // time, then a pair, then one.
@@ -98,6 +95,30 @@ void general_rows(idx cols, const double *u, idx iu, const double *v, idx iv, do
     }
   }
 }
+
+}  // namespace
+
+namespace base {
+void ger_tile(int rows, int cols, const double *u, int incU, const double *v, double *A, int lda,
+              double alpha) {
+  if (lda % 2 == 0) dger_evenLDA(rows, cols, u, incU, v, A, lda, alpha);
+  else dger_oddLDA(rows, cols, u, incU, v, A, lda, alpha);
+}
+
+void ger_rows(int rows, int cols, const double *u, int incU, const double *v, int incV, double *A,
+              int lda, double alpha) {
+  const idx m = rows, iu = incU, iv = incV, ld = lda;
+  idx i = 0;
+  for (; i + 4 <= m; i += 4) general_rows<4>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+  if (i + 2 <= m) {
+    general_rows<2>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+    i += 2;
+  }
+  if (i < m) general_rows<1>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+}
+}  // namespace base
+
+namespace {
 
 // Shape of the tile grid for nt threads: row parts halve and column parts
 // double while the row parts would be shorter than four rows; both are
@@ -122,29 +143,22 @@ void rowMajor(int rows, int cols, const double *u, int incU, const double *v, in
               double *A, int lda, double alpha) {
   u = first_element(u, rows, incU);
   const idx ld = lda, iu = incU;
+  const auto &set = kernels::vector_set<double>();
   if (cols >= kFastColumns && incV == 1 && aligned_to(A, 8) && aligned_to(v, 8)) {
     if (static_cast<idx>(rows) * cols < kSplitElements) {
-      tile_kernel(rows, cols, u, incU, v, A, lda, alpha);
+      set.ger_tile(rows, cols, u, incU, v, A, lda, alpha);
       return;
     }
     const Grid g = grid_for(split_threads(), rows, cols);
-    run_chunks(static_cast<int>(g.row_parts * g.col_parts), [=](int t) {
+    run_chunks(static_cast<int>(g.row_parts * g.col_parts), [=, tile = set.ger_tile](int t) {
       const idx r = t / g.col_parts, c = t % g.col_parts;
       const Slice rs = slice(rows, g.row_parts, r), cs = slice(cols, g.col_parts, c);
-      tile_kernel(static_cast<int>(rs.len), static_cast<int>(cs.len), u + rs.first * iu, incU,
+      tile(static_cast<int>(rs.len), static_cast<int>(cs.len), u + rs.first * iu, incU,
                   v + cs.first, A + rs.first * ld + cs.first, lda, alpha);
     });
     return;
   }
-  v = first_element(v, cols, incV);
-  const idx m = rows, iv = incV;
-  idx i = 0;
-  for (; i + 4 <= m; i += 4) general_rows<4>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
-  if (i + 2 <= m) {
-    general_rows<2>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
-    i += 2;
-  }
-  if (i < m) general_rows<1>(cols, u + i * iu, iu, v, iv, A + i * ld, ld, alpha);
+  set.ger_rows(rows, cols, u, incU, first_element(v, cols, incV), incV, A, lda, alpha);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level2/gemv.h"
 #include "level1/vector_by_type.h"
 #include "platform/workspace.h"
@@ -20,10 +21,6 @@ template <> struct Driver<float> {
   static constexpr const char *path = "BLAS/Tuned/Level 2/Single/Intel/TVX_gemv";
   static constexpr FailureSite nx{path, "vx", 72}, ny{path, "vy", 87}, tx{path, "vx", 234},
       ty{path, "vy", 259};
-  static constexpr GemvKernel<float> N[3] = {TVX_sgemvN_a1_x1_b0_y1, TVX_sgemvN_a1_x1_b1_y1,
-                                             TVX_sgemvN_a1_x1_bX_y1};
-  static constexpr GemvKernel<float> T[3] = {TVX_sgemvT_a1_x1_b0_y1, TVX_sgemvT_a1_x1_b1_y1,
-                                             TVX_sgemvT_a1_x1_bX_y1};
 };
 
 template <> struct Driver<double> {
@@ -31,10 +28,6 @@ template <> struct Driver<double> {
   static constexpr const char *path = "BLAS/Tuned/Level 2/Double/Intel/TVX_gemv";
   static constexpr FailureSite nx{path, "vx", 72}, ny{path, "vy", 87}, tx{path, "vx", 233},
       ty{path, "vy", 258};
-  static constexpr GemvKernel<double> N[3] = {TVX_dgemvN_a1_x1_b0_y1, TVX_dgemvN_a1_x1_b1_y1,
-                                              TVX_dgemvN_a1_x1_bX_y1};
-  static constexpr GemvKernel<double> T[3] = {TVX_dgemvT_a1_x1_b0_y1, TVX_dgemvT_a1_x1_b1_y1,
-                                              TVX_dgemvT_a1_x1_bX_y1};
 };
 
 // Index of the kernel for a beta: b0, b1 or bX.
@@ -61,10 +54,11 @@ bool no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
     xs = xb.data;
     alpha1 = T(1);
   }
-  GemvKernel<T> kernel = D::N[0];
+  const GemvKernel<T> *K = kernels::vector_set<T>().gemv_n;
+  GemvKernel<T> kernel = K[0];
   T beta_k = T(0);
   if (incY == 1 && alpha1 == T(1)) {
-    kernel = D::N[beta_class(beta)];
+    kernel = K[beta_class(beta)];
     beta_k = beta;
   } else {
     yb = work ? work->y : platform::ws_aligned<T>(static_cast<std::size_t>(mb));
@@ -127,7 +121,8 @@ bool trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
     }
   }
   T *ys = direct ? Y : yb.data;
-  GemvKernel<T> kernel = direct ? D::T[beta_class(beta)] : D::T[0];
+  const GemvKernel<T> *K = kernels::vector_set<T>().gemv_t;
+  GemvKernel<T> kernel = direct ? K[beta_class(beta)] : K[0];
   T beta_k = direct ? beta : T(0);
   for (idx r0 = 0; r0 < n; r0 += nb) {
     const int rows = static_cast<int>(std::min(nb, n - r0));
@@ -137,7 +132,7 @@ bool trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
       xs = xstage;
     }
     kernel(M, rows, T(1), A + r0, lda, xs, 1, beta_k, ys, 1);
-    kernel = D::T[1];
+    kernel = K[1];
     beta_k = T(1);
   }
   if (!work) platform::ws_free(xb.raw);

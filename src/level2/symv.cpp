@@ -5,6 +5,7 @@
 // each stored element serves itself and its mirror image.
 #include <algorithm>
 
+#include "kernels/vector_contract.h"
 #include "level2/drivers.h"
 #include "common/unaligned.h"
 #include "level2/kernels.h"
@@ -17,9 +18,10 @@ namespace {
 
 // The kernels of a storage and triangle: T forms y := piece'*x + beta*y,
 // S forms y := piece*x + beta*y; both indexed by beta_index.
+// Full storage takes the kernel set's GEMV kernels.
 template <class T, bool Packed, bool Upper> struct SymKernels {
-  static constexpr const GemvKernel<T> *t = Packed ? Kernels<T>::gpmv[Upper][1] : Kernels<T>::gemvT;
-  static constexpr const GemvKernel<T> *s = Packed ? Kernels<T>::gpmv[Upper][0] : Kernels<T>::gemvS;
+  const GemvKernel<T> *t = Packed ? Kernels<T>::gpmv[Upper][1] : kernels::vector_set<T>().gemv_t;
+  const GemvKernel<T> *s = Packed ? Kernels<T>::gpmv[Upper][0] : kernels::vector_set<T>().gemv_s;
 };
 
 template <class T> int ii(idx v) { return static_cast<int>(v); }
@@ -55,25 +57,25 @@ void ref(idx n, Operand<const T> A, const T *x, T beta, T *y) {
 // y := block*x + beta*y on a diagonal block, in steps of four columns.
 template <class T, bool Packed, bool Upper>
 void diagonal_block(idx n, Operand<const T> B, const T *X, T beta, T *Y) {
-  using K = SymKernels<T, Packed, Upper>;
+  const SymKernels<T, Packed, Upper> K;
   auto at = [&](idx r, idx c) { return sub<Packed, Upper>(B, r, c); };
   const int b = beta_index(beta);
   T bk = beta;
   if constexpr (!Upper) {
-    GemvKernel<T> Sk = K::s[b];
+    GemvKernel<T> Sk = K.s[b];
     for (idx j = 0; j < n; j += 4) {
       const idx nb = std::min<idx>(4, n - j), m = n - j - nb;
       ref<T, Packed, Upper>(nb, at(j, j), X + j, bk, Y + j);
       if (m > 0) {
         const Operand<const T> P = at(j + nb, j);
-        K::t[1](ii<T>(nb), ii<T>(m), T(1), P.a, ii<T>(P.ld), X + j + nb, 1, T(1), Y + j, 1);
+        K.t[1](ii<T>(nb), ii<T>(m), T(1), P.a, ii<T>(P.ld), X + j + nb, 1, T(1), Y + j, 1);
         Sk(ii<T>(m), ii<T>(nb), T(1), P.a, ii<T>(P.ld), X + j, 1, bk, Y + j + nb, 1);
         bk = T(1);
-        Sk = K::s[1];
+        Sk = K.s[1];
       }
     }
   } else {
-    GemvKernel<T> Tk = K::t[b], Sk = K::s[b];
+    GemvKernel<T> Tk = K.t[b], Sk = K.s[b];
     for (idx r = n; r > 0; r -= 4) {
       const idx nb = std::min<idx>(4, r), s = r - nb;
       if (s > 0) {
@@ -84,8 +86,8 @@ void diagonal_block(idx n, Operand<const T> B, const T *X, T beta, T *Y) {
       }
       ref<T, Packed, Upper>(nb, at(s, s), X + s, bk, Y + s);
       bk = T(1);
-      Tk = K::t[1];
-      Sk = K::s[1];
+      Tk = K.t[1];
+      Sk = K.s[1];
     }
   }
 }
@@ -94,23 +96,23 @@ void diagonal_block(idx n, Operand<const T> B, const T *X, T beta, T *Y) {
 // element of y, so beta' is applied once.
 template <class T, bool Packed, bool Upper>
 void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
-  using K = SymKernels<T, Packed, Upper>;
+  const SymKernels<T, Packed, Upper> K;
   constexpr idx NB = kSymvBlock<T>;
   auto at = [&](idx r, idx c) { return sub<Packed, Upper>(A, r, c); };
-  GemvKernel<T> Tk = K::t[beta_index(beta)];
+  GemvKernel<T> Tk = K.t[beta_index(beta)];
   T bk = beta;
   // The strip piece at column c of the block rows r .. r+NB-1.
   auto piece = [&](idx r, idx c, idx nb) {
     const Operand<const T> P = at(r, c);
     Tk(ii<T>(nb), ii<T>(NB), T(1), P.a, ii<T>(P.ld), xs + r, 1, bk, ys + c, 1);
-    K::s[1](ii<T>(NB), ii<T>(nb), T(1), P.a, ii<T>(P.ld), xs + c, 1, T(1), ys + r, 1);
+    K.s[1](ii<T>(NB), ii<T>(nb), T(1), P.a, ii<T>(P.ld), xs + c, 1, T(1), ys + r, 1);
   };
   if constexpr (!Upper) {
     for (idx off = n - NB; off > 0; off -= NB) {
       diagonal_block<T, Packed, Upper>(NB, at(off, off), xs + off, bk, ys + off);
       for (idx c = 0; c < off; c += 4) piece(off, c, std::min<idx>(4, off - c));
       bk = T(1);
-      Tk = K::t[1];
+      Tk = K.t[1];
     }
     diagonal_block<T, Packed, Upper>(n - NB * ((n - 1) / NB), A, xs, bk, ys);
   } else {
@@ -119,7 +121,7 @@ void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
       diagonal_block<T, Packed, Upper>(NB, at(p, p), xs + p, bk, ys + p);
       for (idx c = p + NB; c < n; c += 4) piece(p, c, std::min<idx>(4, n - c));
       bk = T(1);
-      Tk = K::t[1];
+      Tk = K.t[1];
     }
     diagonal_block<T, Packed, Upper>(n - p, at(p, p), xs + p, bk, ys + p);
   }

@@ -4,6 +4,7 @@
 
 #include "frame/error.h"
 #include "level1/vector_by_type.h"
+#include "kernels/vector_contract.h"
 #include "level2/kernels.h"
 #include "level2/triangular.h"
 #include "platform/workspace.h"
@@ -25,9 +26,9 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
   template <bool Upper, Op O> static void add(const Piece<T> &p) {
     if constexpr (O == Op::N)
-      R::K::gemvN[1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+      kernels::vector_set<T>().gemv_n[1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
     else
-      R::K::gemvT[1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+      kernels::vector_set<T>().gemv_t[1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
   }
   template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *work) {
     const auto *w = static_cast<const GemvWork<T> *>(work);

@@ -19,6 +19,38 @@ struct Simd<Avx2, double> {
   static V add(V a, V b) { return _mm256_add_pd(a, b); }
   static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
   static V fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+  // Level 1 and 2 helpers.
+  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V abs(V a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+  // The larger of a and b; b where either is NaN.
+  static V max(V a, V b) { return _mm256_max_pd(a, b); }
+  // (re, im) -> (im, re) in every lane pair.
+  static V swap_pairs(V v) { return _mm256_permute_pd(v, 0x5); }
+  // Lanes 0 .. k-1 (0 <= k <= L) from p, the others zero; nothing past
+  // them is read or written.
+  static __m256i first(int k) {
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(k), _mm256_setr_epi64x(0, 1, 2, 3));
+  }
+  static V loadu_n(const double *p, int k) { return _mm256_maskload_pd(p, first(k)); }
+  static void storeu_n(double *p, V v, int k) { _mm256_maskstore_pd(p, first(k), v); }
+  // L floats widened, and the first k of them.
+  static V loadu_widen(const float *p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+  static V loadu_widen_n(const float *p, int k) {
+    const __m128i m = _mm_cmpgt_epi32(_mm_set1_epi32(k), _mm_setr_epi32(0, 1, 2, 3));
+    return _mm256_cvtps_pd(_mm_maskload_ps(p, m));
+  }
+  // Halves added until two lanes remain: the sums of the even and the odd lanes.
+  static __m128d pair(V v) { return _mm_add_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1)); }
+  static double even_sum(V v) { return _mm_cvtsd_f64(pair(v)); }
+  static double odd_sum(V v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(pair(v), pair(v))); }
+  static double hsum(V v) {
+    const __m128d s = pair(v);
+    return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
+  }
+  static double hmax(V v) {
+    const __m128d s = _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
+    return _mm_cvtsd_f64(_mm_max_sd(s, _mm_unpackhi_pd(s, s)));
+  }
 };
 
 template <>
@@ -32,6 +64,31 @@ struct Simd<Avx2, float> {
   static V add(V a, V b) { return _mm256_add_ps(a, b); }
   static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
   static V fma(V a, V b, V c) { return _mm256_fmadd_ps(a, b, c); }
+  static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
+  static V abs(V a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+  static V max(V a, V b) { return _mm256_max_ps(a, b); }
+  static V swap_pairs(V v) { return _mm256_permute_ps(v, 0xB1); }
+  static __m256i first(int k) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  static V loadu_n(const float *p, int k) { return _mm256_maskload_ps(p, first(k)); }
+  static void storeu_n(float *p, V v, int k) { _mm256_maskstore_ps(p, first(k), v); }
+  // Halves added until two lanes remain.
+  static __m128 pair(V v) {
+    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    return _mm_add_ps(s, _mm_movehl_ps(s, s));
+  }
+  static float even_sum(V v) { return _mm_cvtss_f32(pair(v)); }
+  static float odd_sum(V v) { return _mm_cvtss_f32(_mm_shuffle_ps(pair(v), pair(v), 1)); }
+  static float hsum(V v) {
+    const __m128 s = pair(v);
+    return _mm_cvtss_f32(_mm_add_ss(s, _mm_shuffle_ps(s, s, 1)));
+  }
+  static float hmax(V v) {
+    __m128 s = _mm_max_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    s = _mm_max_ps(s, _mm_movehl_ps(s, s));
+    return _mm_cvtss_f32(_mm_max_ss(s, _mm_shuffle_ps(s, s, 1)));
+  }
 };
 
 }  // namespace qm::simd

@@ -19,6 +19,33 @@ struct Simd<Avx512, double> {
   static V add(V a, V b) { return _mm512_add_pd(a, b); }
   static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
   static V fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
+  // Level 1 and 2 helpers, as in the AVX2 traits.
+  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V abs(V a) { return _mm512_abs_pd(a); }
+  static V max(V a, V b) { return _mm512_max_pd(a, b); }
+  static V swap_pairs(V v) { return _mm512_permute_pd(v, 0x55); }
+  static __mmask8 first(int k) { return static_cast<__mmask8>((1u << k) - 1); }
+  static V loadu_n(const double *p, int k) { return _mm512_maskz_loadu_pd(first(k), p); }
+  static void storeu_n(double *p, V v, int k) { _mm512_mask_storeu_pd(p, first(k), v); }
+  static V loadu_widen(const float *p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
+  static V loadu_widen_n(const float *p, int k) {
+    return _mm512_cvtps_pd(_mm256_maskz_loadu_ps(first(k), p));
+  }
+  static __m128d pair(V v) {
+    const __m256d h = _mm256_add_pd(_mm512_castpd512_pd256(v), _mm512_extractf64x4_pd(v, 1));
+    return _mm_add_pd(_mm256_castpd256_pd128(h), _mm256_extractf128_pd(h, 1));
+  }
+  static double even_sum(V v) { return _mm_cvtsd_f64(pair(v)); }
+  static double odd_sum(V v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(pair(v), pair(v))); }
+  static double hsum(V v) {
+    const __m128d s = pair(v);
+    return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
+  }
+  static double hmax(V v) {
+    const __m256d h = _mm256_max_pd(_mm512_castpd512_pd256(v), _mm512_extractf64x4_pd(v, 1));
+    const __m128d s = _mm_max_pd(_mm256_castpd256_pd128(h), _mm256_extractf128_pd(h, 1));
+    return _mm_cvtsd_f64(_mm_max_sd(s, _mm_unpackhi_pd(s, s)));
+  }
 };
 
 template <>
@@ -32,6 +59,30 @@ struct Simd<Avx512, float> {
   static V add(V a, V b) { return _mm512_add_ps(a, b); }
   static V mul(V a, V b) { return _mm512_mul_ps(a, b); }
   static V fma(V a, V b, V c) { return _mm512_fmadd_ps(a, b, c); }
+  static V sub(V a, V b) { return _mm512_sub_ps(a, b); }
+  static V abs(V a) { return _mm512_abs_ps(a); }
+  static V max(V a, V b) { return _mm512_max_ps(a, b); }
+  static V swap_pairs(V v) { return _mm512_permute_ps(v, 0xB1); }
+  static __mmask16 first(int k) { return static_cast<__mmask16>((1u << k) - 1); }
+  static V loadu_n(const float *p, int k) { return _mm512_maskz_loadu_ps(first(k), p); }
+  static void storeu_n(float *p, V v, int k) { _mm512_mask_storeu_ps(p, first(k), v); }
+  static __m128 pair(V v) {
+    const __m256 h = _mm256_add_ps(_mm512_castps512_ps256(v), _mm512_extractf32x8_ps(v, 1));
+    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
+    return _mm_add_ps(s, _mm_movehl_ps(s, s));
+  }
+  static float even_sum(V v) { return _mm_cvtss_f32(pair(v)); }
+  static float odd_sum(V v) { return _mm_cvtss_f32(_mm_shuffle_ps(pair(v), pair(v), 1)); }
+  static float hsum(V v) {
+    const __m128 s = pair(v);
+    return _mm_cvtss_f32(_mm_add_ss(s, _mm_shuffle_ps(s, s, 1)));
+  }
+  static float hmax(V v) {
+    const __m256 h = _mm256_max_ps(_mm512_castps512_ps256(v), _mm512_extractf32x8_ps(v, 1));
+    __m128 s = _mm_max_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
+    s = _mm_max_ps(s, _mm_movehl_ps(s, s));
+    return _mm_cvtss_f32(_mm_max_ss(s, _mm_shuffle_ps(s, s, 1)));
+  }
 };
 
 }  // namespace qm::simd

@@ -17,6 +17,7 @@
 
 #include "kernels/sse3/gebp.h"
 #include "support/guarded.h"
+#include "support/vector_sets.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ void check(Kernel<T> kernel, bool group, bool scale, int m, int n, int k, T beta
 }
 
 template <class T>
-class Sse3Gebp : public ::testing::Test {};
+// One-row kernels call the baseline dot product: its order is in the model.
+class Sse3Gebp : public qmtest::OnBaselineVectors {};
 using Precisions = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(Sse3Gebp, Precisions);
 

@@ -5,11 +5,13 @@
 
 #include "level1/complex_util.h"
 #include "level1/complex_kernels.h"
+#include "support/vector_sets.h"
 
 namespace qmtest::cplx {
 namespace {
 
-template <class C> class ComplexUpdate : public ::testing::Test {};
+// The baseline walks, bit for bit.
+template <class C> class ComplexUpdate : public qmtest::OnBaselineVectors {};
 TYPED_TEST_SUITE(ComplexUpdate, Precisions);
 
 // A two-vector routine and its model on one pair (x, y) -> (x', y').
@@ -188,6 +190,7 @@ TYPED_TEST(ComplexUpdate, ScalarsAliasingTheOutputAreReadAtEntry) {
 // The double-complex kernels take X at its lowest address and walk it from
 // the highest element for a negative incX.
 TEST(ComplexKernels, DoubleKernelsPairLikeTheFrontEnds) {
+  const BaselineVectors baseline;
   using C = C16;
   const C alpha = make<C>(0.5, -2), beta = make<C>(1.5, 0.25);
   const int n = 7;

@@ -11,6 +11,7 @@
 #include <quelmor/level1_real.h>
 
 #include "real_harness.h"
+#include "support/vector_sets.h"
 
 using namespace qmtest;
 
@@ -146,7 +147,8 @@ template <class T> long double wide_dot(const PathCase &c, TestVec<T> &x, TestVe
   return s;
 }
 
-template <class T> class RealReduce : public ::testing::Test {};
+// The baseline paths and their orders.
+template <class T> class RealReduce : public qmtest::OnBaselineVectors {};
 using Reals = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(RealReduce, Reals);
 

@@ -9,6 +9,7 @@
 #include <quelmor/level1_real.h>
 
 #include "real_harness.h"
+#include "support/vector_sets.h"
 
 using namespace qmtest;
 
@@ -25,7 +26,8 @@ template <class T> struct R {
   static constexpr auto rotm = pick<T>(cblas_srotm, cblas_drotm);
 };
 
-template <class T> class RealUpdate : public ::testing::Test {};
+// The baseline paths against the element loop.
+template <class T> class RealUpdate : public qmtest::OnBaselineVectors {};
 using Reals = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(RealUpdate, Reals);
 

@@ -11,6 +11,7 @@
 #include <quelmor/quelmor.h>
 
 #include "level2/gemv.h"
+#include "support/vector_sets.h"
 #include "models.h"
 #include "support/alloc_fail.h"
 #include "support/guarded.h"
@@ -112,6 +113,7 @@ TEST(Kernels, DoubleColumnsRotateTheirStartingColumn) {
 // cblas_dgemv below the split: even/odd row products and paired row sums,
 // with every kernel variant (strided x or y, aligned A and y, odd lda).
 TEST(Kernels, DgemvRowKernelsFollowTheirOrder) {
+  const qmtest::BaselineVectors baseline;  // the baseline's row kernels
   const int shapes[][2] = {{1, 1}, {3, 5}, {5, 3}, {7, 9}, {64, 33}, {33, 64}, {128, 500}, {500, 128}};
   const int strides[][2] = {{1, 1}, {2, -1}, {-3, 3}, {1, 2}};
   const double scalars[][2] = {{1.5, 0}, {1, 1}, {-2, 0.5}};
@@ -149,6 +151,7 @@ TEST(Kernels, DgemvRowKernelsFollowTheirOrder) {
 // cblas_dger below the split: every path (tile kernels with their peels,
 // the general loop) updates each element as a + (u*alpha)*v.
 TEST(Kernels, DgerUpdatesEachElementTheSameWay) {
+  const qmtest::BaselineVectors baseline;  // the baseline's row kernels
   const int shapes[][2] = {{5, 7}, {8, 8}, {9, 33}, {33, 9}, {200, 300}, {1, 40}};
   const int strides[][2] = {{1, 1}, {1, 2}, {-1, 1}, {2, -1}};
   for (int order : {CblasRowMajor, CblasColMajor})

@@ -1,6 +1,8 @@
 // The work-queue splits of cblas_dgemv and cblas_dger at and around their
 // thresholds give the serial path's bits, whatever the thread count
-// (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process).
+// (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process): the
+// baseline's against its model, and the kernel set this processor chooses
+// against itself.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "support/child.h"
 #include "support/guarded.h"
 #include "support/reference.h"
+#include "support/vector_sets.h"
 
 namespace {
 
@@ -58,8 +61,8 @@ std::uint64_t fnv(const std::vector<double> &v, std::uint64_t h) {
 }
 
 // Runs every case; prints one hash of all results; exit code 1 when a
-// result differs from the model of the serial path.
-QM_CHILD_SCENARIO(splits_match_serial) {
+// result differs from the model of the serial path (with_model).
+int run_cases(bool with_model) {
   std::uint64_t h = 1469598103934665603ull;
   int bad = 0;
   for (const SplitCase &c : kGemvCases) {
@@ -77,7 +80,7 @@ QM_CHILD_SCENARIO(splits_match_serial) {
       auto got = y;
       cblas_dgemv(CBLAS_ORDER(c.order), CBLAS_TRANSPOSE(c.trans), c.m, c.n, 1.5, a.data(), lda,
                   x.data(), c.incx, beta, got.data(), c.incy);
-      if (std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
+      if (with_model && std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
         std::fprintf(stderr, "dgemv %d %d %d %d beta %g differs\n", c.order, c.trans, c.m, c.n, beta);
         bad = 1;
       }
@@ -94,7 +97,7 @@ QM_CHILD_SCENARIO(splits_match_serial) {
     qmmodel::dger(c.order, c.m, c.n, -0.75, x.data(), c.incx, y.data(), c.incy, want.data(), lda);
     cblas_dger(CBLAS_ORDER(c.order), c.m, c.n, -0.75, x.data(), c.incx, y.data(), c.incy,
                got.data(), lda);
-    if (std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
+    if (with_model && std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
       std::fprintf(stderr, "dger %d %d %d differs\n", c.order, c.m, c.n);
       bad = 1;
     }
@@ -104,17 +107,28 @@ QM_CHILD_SCENARIO(splits_match_serial) {
   return bad;
 }
 
-TEST(Splits, BitIdenticalToSerialForAnyThreadCount) {
+QM_CHILD_SCENARIO(splits_match_serial) {
+  const qmtest::BaselineVectors baseline;
+  return run_cases(true);
+}
+QM_CHILD_SCENARIO(splits_on_chosen_set) { return run_cases(false); }
+
+void same_bits_for_every_thread_count(const char *scenario) {
   std::string first;
   for (const char *threads : {"1", "3", "100000"}) {
     SCOPED_TRACE(threads);
-    auto r = qmtest::run_child("splits_match_serial", {{"QUELMOR_MAXIMUM_THREADS", threads}});
+    auto r = qmtest::run_child(scenario, {{"QUELMOR_MAXIMUM_THREADS", threads}});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.signal, 0);
     EXPECT_FALSE(r.out.empty());
     if (first.empty()) first = r.out;
     EXPECT_EQ(r.out, first);
   }
+}
+
+TEST(Splits, BitIdenticalToSerialForAnyThreadCount) { same_bits_for_every_thread_count("splits_match_serial"); }
+TEST(Splits, ChosenSetGivesTheSameBitsForAnyThreadCount) {
+  same_bits_for_every_thread_count("splits_on_chosen_set");
 }
 
 }  // namespace

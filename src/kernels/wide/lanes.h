@@ -1,0 +1,250 @@
+// The walk shared by the wide sets' Level 1 and 2 kernels, templated on the
+// instruction set (Simd<Isa, R>) and instantiated only in that set's own
+// object library.
+//
+// Order. n elements are taken in blocks of U whole vectors from element 0,
+// vector u of a block into accumulator u; the whole vectors left go into
+// accumulators 0, 1, ... in turn and a last partial vector (masked: its
+// missing lanes are zeros, nothing past the operand is read or written) into
+// the next one. Accumulators are then combined in a fixed tree and their
+// lanes by halves. Long sums go in chunks of 64 blocks, each summed so from
+// zero, the chunk sums added pairwise (see cascade): no lane adds more than
+// 64 terms plus one per doubling of the length. The grouping depends only
+// on n, never on an address.
+//
+// Operands are views in walk order: element j at p + j*step, an element W
+// reals wide (1 real, 2 for complex data, its parts in consecutive lanes).
+// A unit view loads whole vectors; a strided one gathers element by
+// element into a vector and scatters back, so it forms the same lanes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "common/defs.h"
+#include "simd/isa.h"
+
+// Forced inlining, as in the Level 3 engine: the bodies must fold their
+// constant lane counts and keep the accumulators in registers.
+#define QM_LANES_INLINE __attribute__((always_inline)) inline
+#define QM_LAMBDA_INLINE __attribute__((always_inline))
+// A body of its own: GCC keeps the accumulator arrays of several inlined
+// variants of one walk in memory, but those of one variant in registers.
+#define QM_LANES_APART __attribute__((noinline))
+
+namespace qm::wide {
+
+// Scalar access and the offset of element 0 of a CBLAS-form vector. Every
+// helper of the wide code is a member of a template on the Isa: inline
+// functions shared with the baseline would be one linker symbol, and the
+// linker could keep the wider copy for a baseline path.
+template <class Isa>
+struct Scalars {
+  template <class T>
+  QM_LANES_INLINE static T get(const T *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  template <class T>
+  QM_LANES_INLINE static void put(T *p, T v) {
+    std::memcpy(p, &v, sizeof v);
+  }
+  QM_LANES_INLINE static idx first(idx n, idx inc) { return inc < 0 && n > 0 ? (n - 1) * -inc : 0; }
+};
+
+template <class Isa, class R, int W, bool Unit, class P>
+struct View {
+  using S = simd::Simd<Isa, R>;
+  using V = typename S::V;
+  static constexpr int E = S::L / W;  // elements per vector
+  P *p;
+  idx step;
+
+  // Elements j .. j+k-1 (k <= E); the other lanes zero.
+  QM_LANES_INLINE V load(idx j, int k) const {
+    if constexpr (Unit) {
+      return k == E ? S::loadu(p + j * W) : S::loadu_n(p + j * W, k * W);
+    } else {
+      alignas(64) R t[S::L] = {};
+      for (int e = 0; e < k; ++e) std::memcpy(t + e * W, p + (j + e) * step * W, W * sizeof(R));
+      return S::loadu(t);
+    }
+  }
+  // The view from element j on.
+  QM_LANES_INLINE View from(idx j) const { return {p + j * step * W, step}; }
+  // Elements before the first that starts a vector boundary of the memory
+  // (none when an element is not aligned to its reals).
+  QM_LANES_INLINE idx to_boundary() const {
+    constexpr std::uintptr_t vb = sizeof(V), eb = W * sizeof(R);
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    if (!Unit || a % sizeof(R) != 0 || (a % vb) % eb != 0) return 0;
+    return static_cast<idx>(((vb - a % vb) % vb) / eb);
+  }
+  QM_LANES_INLINE void store(idx j, int k, V v) const {
+    if constexpr (Unit) {
+      if (k == E) S::storeu(p + j * W, v);
+      else S::storeu_n(p + j * W, v, k * W);
+    } else {
+      alignas(64) R t[S::L];
+      S::storeu(t, v);
+      for (int e = 0; e < k; ++e) std::memcpy(p + (j + e) * step * W, t + e * W, W * sizeof(R));
+    }
+  }
+};
+
+// Floats widened into double lanes (the single-precision norms).
+template <class Isa, int W, bool Unit>
+struct WidenView {
+  using S = simd::Simd<Isa, double>;
+  using V = typename S::V;
+  static constexpr int E = S::L / W;
+  const float *p;
+  idx step;
+
+  QM_LANES_INLINE V load(idx j, int k) const {
+    if constexpr (Unit) {
+      return k == E ? S::loadu_widen(p + j * W) : S::loadu_widen_n(p + j * W, k * W);
+    } else {
+      alignas(64) float f[S::L] = {};
+      for (int e = 0; e < k; ++e) std::memcpy(f + e * W, p + (j + e) * step * W, W * sizeof(float));
+      return S::loadu_widen(f);
+    }
+  }
+};
+
+// g(0), g(1), ..., g(U-1), each index a constant (accumulators stay in
+// registers).
+template <int U, class G>
+QM_LANES_INLINE void unrolled(G &&g) {
+  [&]<int... I>(std::integer_sequence<int, I...>) QM_LAMBDA_INLINE {
+    (g(std::integral_constant<int, I>{}), ...);
+  }(std::make_integer_sequence<int, U>{});
+}
+
+// f(u, j, k) over elements [0, n) in the order above: u the accumulator, j
+// the first element, k the element count (E but for the last partial one).
+template <int U, int E, class F>
+QM_LANES_INLINE void lanes(idx n, F &&f) {
+  idx j = 0;
+  for (; j + U * E <= n; j += U * E) unrolled<U>([&](auto u) QM_LAMBDA_INLINE { f(u(), j + u() * E, E); });
+  unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+    if (j + E <= n) {
+      f(u(), j, E);
+      j += E;
+    } else if (j < n) {
+      f(u(), j, static_cast<int>(n - j));
+      j = n;
+    }
+  });
+}
+
+// f(0, j, 1) for every element in turn: the element loop of a zero stride.
+template <class F>
+QM_LANES_INLINE void one_by_one(idx n, F &&f) {
+  for (idx j = 0; j < n; ++j) f(0, j, 1);
+}
+
+// Every a[u] := v (as constant indices: a loop would become a memset and
+// put the array in memory).
+template <class S, int U>
+QM_LANES_INLINE void fill(typename S::V (&a)[U], typename S::V v) {
+  unrolled<U>([&](auto u) QM_LAMBDA_INLINE { a[u()] = v; });
+}
+
+// a[0] after a[u] += a[u + w] for w = 1, 2, 4, ... (every index a
+// constant, so the array is never spilled).
+template <class S, int U, int Wd = 1>
+QM_LANES_INLINE typename S::V tree(typename S::V (&a)[U]) {
+  if constexpr (Wd >= U) {
+    return a[0];
+  } else {
+    unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+      if constexpr (u() % (2 * Wd) == 0 && u() + Wd < U) a[u()] = S::add(a[u()], a[u() + Wd]);
+    });
+    return tree<S, U, 2 * Wd>(a);
+  }
+}
+
+// f(a...) as a function of its own (one per variant of the views).
+template <class F, class... A>
+QM_LANES_APART void apart(F &f, A... a) {
+  f(a...);
+}
+
+// P sums over [0, n): f(u, j, k, a) adds elements j .. j+k-1 into a(p), the
+// accumulator u of sum p. Chunks of 64 blocks are summed by lanes() into
+// fresh accumulators and combined by the tree; chunk sums go into a binary
+// counter (level l holds the sum of 2^l chunks, a full level is added into
+// the next: c := level[l] + c), and the levels left are added from the
+// lowest up. Returns the P vector sums (zero for n = 0).
+template <class S, int P>
+struct Sums {  // P vectors of S (a vector type as a template argument loses its attributes)
+  using V = typename S::V;
+  V v[P];
+  QM_LANES_INLINE V &operator[](int p) { return v[p]; }
+  QM_LANES_INLINE const V &operator[](int p) const { return v[p]; }
+};
+template <class S, int P, int U, int E, class F>
+QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
+  using V = typename S::V;
+  constexpr idx K = 64 * U * E;
+  Sums<S, P> level[64], r;
+  idx chunks = 0;
+  for (idx j0 = 0; j0 < n; j0 += K, ++chunks) {
+    V acc[P][U];
+    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { fill<S, U>(acc[p()], S::zero()); });
+    lanes<U, E>(n - j0 < K ? n - j0 : K, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
+      f(u, j0 + j, k, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[p][u]; });
+    });
+    Sums<S, P> c;
+    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { c[p()] = tree<S, U>(acc[p()]); });
+    int l = 0;
+    for (idx b = chunks; b & 1; b >>= 1, ++l)
+      for (int p = 0; p < P; ++p) c[p] = S::add(level[l][p], c[p]);
+    level[l] = c;
+  }
+  bool any = false;
+  for (int p = 0; p < P; ++p) r[p] = S::zero();
+  for (int l = 0; chunks >> l; ++l)
+    if ((chunks >> l) & 1) {
+      for (int p = 0; p < P; ++p) r[p] = any ? S::add(level[l][p], r[p]) : level[l][p];
+      any = true;
+    }
+  return r;
+}
+
+// Two vectors of a CBLAS-form call as views, and whether a zero stride
+// makes it an element loop: then element i is element i of the CBLAS form.
+// Otherwise y is walked from its lowest address up and x with it (from its
+// highest element when the directions differ), which pairs the same
+// elements; same-direction unit strides give two unit views.
+// f(x_view, y_view, n, sequential) with sequential a std::bool_constant.
+template <class Isa, class R, int W, class PX, class PY, class F>
+QM_LANES_INLINE void pair_views(int N, PX *X, int incX, PY *Y, int incY, F &&f) {
+  const idx n = N;
+  using XS = View<Isa, R, W, false, PX>;
+  using YS = View<Isa, R, W, false, PY>;
+  if (incX == 0 || incY == 0) {
+    apart(f, XS{X + Scalars<Isa>::first(n, incX) * W, incX},
+          YS{Y + Scalars<Isa>::first(n, incY) * W, incY}, n, std::true_type{});
+    return;
+  }
+  const idx sx = incY > 0 ? idx{incX} : -idx{incX}, sy = incY > 0 ? idx{incY} : -idx{incY};
+  if (sx == 1 && sy == 1) {
+    apart(f, View<Isa, R, W, true, PX>{X, 1}, View<Isa, R, W, true, PY>{Y, 1}, n, std::false_type{});
+    return;
+  }
+  apart(f, XS{X + Scalars<Isa>::first(n, sx) * W, sx}, YS{Y, sy}, n, std::false_type{});
+}
+
+// One vector with incX >= 1: f(view, n).
+template <class Isa, class R, int W, class P, class F>
+QM_LANES_INLINE void one_view(int N, P *X, int incX, F &&f) {
+  if (incX == 1) apart(f, View<Isa, R, W, true, P>{X, 1}, idx{N});
+  else apart(f, View<Isa, R, W, false, P>{X, idx{incX}}, idx{N});
+}
+
+}  // namespace qm::wide

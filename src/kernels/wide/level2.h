@@ -1,0 +1,201 @@
+// The wide sets' Level 2 kernels on the walk of lanes.h: sweeps, in which
+// each element of y goes through its vectors (columns, or rows of a
+// row-major view) one after the other, y := fma(a, s, y); and dots, each a
+// sum in two vectors of partial sums over its length, chunked as lanes.h's
+// cascade says. Groups of vectors
+// share the loads of x or y, but every output element keeps one order
+// whatever group or thread chunk it falls in.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "common/scalar_class.h"
+#include "kernels/vector_contract.h"
+#include "kernels/wide/lanes.h"
+
+namespace qm::wide {
+
+template <class Isa, class T>
+struct Level2 {
+  using S = simd::Simd<Isa, T>;
+  using V = typename S::V;
+  static constexpr int L = S::L;
+  using Unit = View<Isa, T, 1, true, const T>;
+  using Out = View<Isa, T, 1, true, T>;
+  using Sx = Scalars<Isa>;
+
+  // Runs up to this long are fetched ahead by group (measured; the hardware
+  // follows longer ones by itself).
+  static constexpr idx kShortRun = 2048;
+
+  // Asks for the line of row i of each of the G vectors at next[g] (two
+  // groups on) once per line of rows: a group's runs of rows are short, and
+  // the hardware would meet each run cold. Addresses formed as
+  // integers (they may lie past the matrix).
+  template <int G>
+  QM_LANES_INLINE static void fetch_next(const std::uintptr_t *next, idx i) {
+    if (next && (i * sizeof(T)) % 64 == 0)
+      for (int g = 0; g < G; ++g) __builtin_prefetch(reinterpret_cast<const void *>(next[g] + i * sizeof(T)));
+  }
+
+  // y := y + sum over g of a[g]*s[g], in g order, over m elements.
+  template <int G, class YV>
+  QM_LANES_APART static void sweep(idx m, const T *const *a, const T *s, const YV &y,
+                                   const std::uintptr_t *next) {
+    V sv[G];
+    unrolled<G>([&](auto g) QM_LAMBDA_INLINE { sv[g()] = S::splat(s[g()]); });
+    lanes<4, YV::E>(m, [&](int, idx i, int k) QM_LAMBDA_INLINE {
+      fetch_next<G>(next, i);
+      V acc = y.load(i, k);
+      for (int g = 0; g < G; ++g) acc = S::fma(Unit{a[g] + i, 1}.load(0, k), sv[g], acc);
+      y.store(i, k, acc);
+    });
+  }
+
+  // The vectors A + c*ld (c < count) in groups of the sizes in Gs, largest
+  // first: run(g, c, a, next) with g the size as a constant, a its vectors
+  // and next the addresses to fetch ahead (null when there is none, or when
+  // runs of `len` are long enough for the hardware).
+  template <int... Gs, class Run>
+  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, idx ld, Run run) {
+    idx c = 0;
+    auto take = [&](auto g) QM_LAMBDA_INLINE {
+      constexpr int G = decltype(g)::value;
+      for (; c + G <= count; c += G) {
+        const T *a[G];
+        std::uintptr_t next[G];
+        for (int k = 0; k < G; ++k)
+          a[k] = A + (c + k) * ld,
+          next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
+        run(g, c, a, c + 3 * G <= count && len <= kShortRun ? next : nullptr);
+      }
+    };
+    (take(std::integral_constant<int, Gs>{}), ...);
+  }
+
+  // The vectors A + c*ld (c < count, m elements each) times s(c) swept into y.
+  template <class YV, class Scalar>
+  static void sweeps(idx m, idx count, const T *A, idx ld, Scalar s, const YV &y) {
+    groups<8, 4, 1>(count, m, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      constexpr int G = decltype(g)::value;
+      T sc[G];
+      for (int k = 0; k < G; ++k) sc[k] = s(c + k);
+      sweep<G>(m, a, sc, y, next);
+    });
+  }
+
+  // d[g] := a[g].x over n elements.
+  template <int G, class XV>
+  QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d,
+                                       const std::uintptr_t *next) {
+    const auto sums = cascade<S, G, 2, XV::E>(n, [&](int, idx i, int k, auto acc) QM_LAMBDA_INLINE {
+      fetch_next<G>(next, i);
+      const V xv = x.load(i, k);
+      for (int g = 0; g < G; ++g) acc(g) = S::fma(Unit{a[g] + i, 1}.load(0, k), xv, acc(g));
+    });
+    for (int g = 0; g < G; ++g) d[g] = S::hsum(sums[g]);
+  }
+
+  // put(c, d) with d the dot of A + c*ld (n elements) and x, c < count.
+  template <class XV, class Put>
+  static void dots(idx count, idx n, const T *A, idx ld, const XV &x, Put put) {
+    groups<4, 1>(count, n, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      constexpr int G = decltype(g)::value;
+      T d[G];
+      dot_group<G>(n, a, x, d, next);
+      for (int k = 0; k < G; ++k) put(c + k, d[k]);
+    });
+  }
+
+  // TVX_?gemvN / S: y := A*x + beta*y, A M x N. beta is applied first (b0
+  // stores zeros, y not read), then the columns are swept in.
+  template <qm::Sc B>
+  static void gemv_n(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {
+    if (M <= 0) return;
+    const Out y{Y, 1};
+    if constexpr (B != qm::Sc::One) {
+      const V b = S::splat(beta);
+      lanes<4, L>(M, [&](int, idx i, int k) QM_LAMBDA_INLINE {
+        y.store(i, k, B == qm::Sc::Zero ? S::zero() : S::mul(b, y.load(i, k)));
+      });
+    }
+    sweeps(M, N, A, lda, [X](idx c) { return Sx::get(X + c); }, y);
+  }
+
+  // TVX_?gemvT: y[j] := column j of A (N x M stored) . x + beta*y[j].
+  template <qm::Sc B>
+  static void gemv_t(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {
+    if (M <= 0) return;
+    dots(M, N, A, lda, Unit{X, 1}, [Y, beta](idx j, T d) {
+      if constexpr (B == qm::Sc::Zero) Sx::put(Y + j, d);
+      else if constexpr (B == qm::Sc::One) Sx::put(Y + j, Sx::get(Y + j) + d);
+      else Sx::put(Y + j, std::fma(beta, Sx::get(Y + j), d));
+    });
+  }
+
+  // cblas_dgemv's row dots and row sums; X and Y at element 0.
+  static void row_dots(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
+                       T alpha, T beta) {
+    auto put = [=](idx r, T d) { Sx::put(Y + r * incY, std::fma(alpha, d, beta * Sx::get(Y + r * incY))); };
+    if (incX == 1) dots(rows, cols, A, lda, Unit{X, 1}, put);
+    else dots(rows, cols, A, lda, View<Isa, T, 1, false, const T>{X, incX}, put);
+  }
+  static void row_sums(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
+                       T alpha) {
+    auto s = [=](idx i) { return alpha * Sx::get(X + i * incX); };
+    if (incY == 1) sweeps(cols, rows, A, lda, s, Out{Y, 1});
+    else sweeps(cols, rows, A, lda, s, View<Isa, T, 1, false, T>{Y, incY});
+  }
+
+  // cblas_dger on the row-major view: A(i,:) := fma(u_i*alpha, v, A(i,:)).
+  template <int R, class VV>
+  QM_LANES_APART static void rank1_rows(idx cols, T *const *a, const T *s, const VV &v) {
+    V sv[R];
+    unrolled<R>([&](auto r) QM_LAMBDA_INLINE { sv[r()] = S::splat(s[r()]); });
+    lanes<4, VV::E>(cols, [&](int, idx j, int k) QM_LAMBDA_INLINE {
+      const V vv = v.load(j, k);
+      for (int r = 0; r < R; ++r) {
+        const Out row{a[r] + j, 1};
+        row.store(0, k, S::fma(sv[r], vv, row.load(0, k)));
+      }
+    });
+  }
+  template <class VV>
+  static void rank1(int rows, int cols, const T *u, int incU, const VV &v, T *A, int lda, T alpha) {
+    auto group = [&](auto g, idx i) QM_LAMBDA_INLINE {
+      constexpr int R = decltype(g)::value;
+      T *a[R];
+      T s[R];
+      for (int r = 0; r < R; ++r) a[r] = A + (i + r) * idx{lda}, s[r] = Sx::get(u + (i + r) * incU) * alpha;
+      rank1_rows<R>(cols, a, s, v);
+    };
+    idx i = 0;
+    for (; i + 4 <= rows; i += 4) group(std::integral_constant<int, 4>{}, i);
+    for (; i < rows; ++i) group(std::integral_constant<int, 1>{}, i);
+  }
+  static void ger_tile(int rows, int cols, const T *u, int incU, const T *v, T *A, int lda, T alpha) {
+    rank1(rows, cols, u, incU, Unit{v, 1}, A, lda, alpha);
+  }
+  static void ger_rows(int rows, int cols, const T *u, int incU, const T *v, int incV, T *A, int lda,
+                       T alpha) {
+    if (incV == 1) rank1(rows, cols, u, incU, Unit{v, 1}, A, lda, alpha);
+    else rank1(rows, cols, u, incU, View<Isa, T, 1, false, const T>{v, incV}, A, lda, alpha);
+  }
+
+  // The Level 2 slots of a record.
+  static void fill(kernels::VectorKernels<T> &k) {
+    constexpr GemvKernel<T> n[3] = {gemv_n<qm::Sc::Zero>, gemv_n<qm::Sc::One>, gemv_n<qm::Sc::Gen>};
+    constexpr GemvKernel<T> t[3] = {gemv_t<qm::Sc::Zero>, gemv_t<qm::Sc::One>, gemv_t<qm::Sc::Gen>};
+    for (int b = 0; b < 3; ++b) k.gemv_n[b] = k.gemv_s[b] = n[b], k.gemv_t[b] = t[b];
+    if constexpr (std::is_same_v<T, double>) {
+      k.row_dots = row_dots;
+      k.row_sums = row_sums;
+      k.ger_tile = ger_tile;
+      k.ger_rows = ger_rows;
+    }
+  }
+};
+
+}  // namespace qm::wide

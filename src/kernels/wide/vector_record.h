@@ -1,0 +1,24 @@
+// A wide vector kernel record: the baseline overlaid with the wide Level 1
+// routines and Level 2 kernels of one instruction set. Included only by the
+// sets' own units (kernels/<isa>/vset.cpp).
+#pragma once
+
+#include "kernels/sse3/vector_set.h"
+#include "kernels/wide/level1.h"
+#include "kernels/wide/level2.h"
+
+namespace qm::wide {
+
+template <class Isa, class T>
+kernels::VectorSet<T> vector_record() {
+  if constexpr (is_complex_v<T>) {
+    using R = decltype(T{}.real);
+    return kernels::overlay(sse3::vector_baseline<T>(), Level1<Isa, R>::template complex_record<T>());
+  } else {
+    kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
+    Level2<Isa, T>::fill(k);
+    return kernels::overlay(sse3::vector_baseline<T>(), k);
+  }
+}
+
+}  // namespace qm::wide
