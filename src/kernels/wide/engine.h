@@ -16,10 +16,13 @@
 // C + sum (plain), fma(beta, C, sum) (Scale), sum alone for beta = 0.
 // Full tiles store from the vectors, edge tiles through a small buffer with
 // the same scalar operations, so the bits do not depend on where a tile
-// falls.
+// falls. The small products the driver does not pack run the same packers
+// and kernels on panels in the stack: an element's bits are those of any
+// larger product that contains it.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -270,6 +273,23 @@ struct Engine {
     K(Ap, Bp, C, ldc, m, n, k, T(1));
   }
 
+  // A product with no dimension above kSmallMax: one k-block (every set's
+  // kc is larger), so the first block's Scale kernels over the groups are
+  // the whole of what a tile worker would run.
+  template <bool TA, bool TB>
+  static void small(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
+                    T *C, int ldc) {
+    constexpr int S = kernels::kSmallMax;
+    assert(M <= S && N <= S && K <= S);
+    alignas(64) T ap[(S + MR - 1) / MR * MR * S];
+    alignas(64) T bp[(S + NR - 1) / NR * NR * S];
+    pack_a<TA>(M, K, A, lda, ap);
+    pack_b<TB>(K, N, B, ldb, bp, alpha);
+    const idx ld = ldc;
+    for (int j0 = 0; j0 < N; j0 += NR)
+      strips<true>(ap, bp + static_cast<idx>(j0) * K, C + j0 * ld, ld, M, std::min(NR, N - j0), K, beta);
+  }
+
   static bool never(bool, bool, int, int, const T *, int, const T *, int) { return false; }
   static bool any_c(const T *, int) { return true; }
 
@@ -293,6 +313,9 @@ struct Engine {
     s.b_from_a = Sym::b_from_a;
     s.unaligned_c = {plain<group<false>>, group<true>, plain<single<false>>, single<true>};
     s.aligned_c = s.unaligned_c;  // the kernels take any C, m and k
+    s.small_gemm[0][0] = small<false, false>, s.small_gemm[0][1] = small<false, true>;
+    s.small_gemm[1][0] = small<true, false>, s.small_gemm[1][1] = small<true, true>;
+    assert(kc >= kernels::kSmallMax);
     s.c_aligned = any_c;
     s.tile_aligned = never;  // one packer form
     return kernels::overlay(sse3::baseline<T>(), s);
