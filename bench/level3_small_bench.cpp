@@ -5,6 +5,7 @@
 // sides of each switch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <complex>
 #include <string>
 #include <vector>
@@ -61,15 +62,21 @@ void complex(benchmark::State &st, CGemmFn fn, int n, bool ta) {
   st.counters["GFlops"] = benchmark::Counter(8.0 * n * n * n / 1e9, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Calls of a microsecond on a shared machine: with --benchmark_repetitions
+// the fastest repetition is the figure least disturbed by other work.
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
 template <class Fn, class Body>
 void register_pair(const char *name, Fn ours, std::initializer_list<int> sizes, Body body) {
   const Fn peer = qmbench::peer_fn<Fn>(name);
   for (int ta = 0; ta < 2; ++ta)
     for (int n : sizes) {
       const std::string tail = std::string("/small/") + name + (ta ? "/T" : "/N") + "/" + std::to_string(n);
-      benchmark::RegisterBenchmark(("quelmor" + tail).c_str(), body, ours, n, ta != 0)->Unit(benchmark::kMicrosecond);
-      if (peer)
-        benchmark::RegisterBenchmark(("peer" + tail).c_str(), body, peer, n, ta != 0)->Unit(benchmark::kMicrosecond);
+      for (const auto &[who, fn] : {std::pair{"quelmor", ours}, std::pair{"peer", peer}})
+        if (fn)
+          benchmark::RegisterBenchmark((who + tail).c_str(), body, fn, n, ta != 0)
+              ->Unit(benchmark::kMicrosecond)
+              ->ComputeStatistics("min", fastest);
     }
 }
 

@@ -7,7 +7,8 @@
 #
 #   -b BUILD   Quelmor build directory (default: build); the BLAS is
 #              BUILD/libquelmor.so.1, with the gfortran shim preloaded
-#   -l LIBBLAS another BLAS to run instead (a peer, for comparison; no shim)
+#   -l LIBBLAS another BLAS to run instead (a peer, for comparison; the shim
+#              only for a Quelmor build)
 #   -o OUT     where the outputs go (default: BUILD/lapack-testers)
 #   -j JOBS    runs at a time (default: 8)
 #   RUN        run names as printed (ded, stest, znep ...): only those runs
@@ -60,16 +61,21 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 mkdir -p "$out/lib"
 out=$(cd "$out" && pwd)
 
-shim=""
-if [ -z "$blas" ]; then
-  blas=$build/libquelmor.so.1
-  shim=$out/lib/libquelmor_gfortran.so
-  cc -std=c11 -O2 -shared -fPIC -I"$root/include" "$here/gfortran_shim.c" -o "$shim"
-fi
+[ -n "$blas" ] || blas=$build/libquelmor.so.1
 [ -f "$blas" ] || { echo "no BLAS at $blas" >&2; exit 2; }
 ln -sf "$(cd "$(dirname "$blas")" && pwd)/$(basename "$blas")" "$out/lib/libblas.so.3"
 # The reference LAPACK, whatever the system's alternative points at.
 ln -sf "$tdir/liblapack.so.3" "$out/lib/liblapack.so.3"
+shim=""
+case $blas in
+  */libquelmor.so*)
+    # Linked against the BLAS it forwards to, so it finds it also when a
+    # program opens the BLAS later and locally (Python extensions do).
+    shim=$out/lib/libquelmor_gfortran.so
+    ln -sf "$(readlink "$out/lib/libblas.so.3")" "$out/lib/libquelmor.so.1"
+    cc -std=c11 -O2 -shared -fPIC -I"$root/include" "$here/gfortran_shim.c" -o "$shim" \
+      -L"$out/lib" -l:libblas.so.3 ;;
+esac
 
 # program:input per run, as LAPACK's own test script lists them.
 all_runs() {
