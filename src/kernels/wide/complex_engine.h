@@ -58,6 +58,8 @@ struct ComplexEngine {
   static constexpr int MR = MV * CL;   // rows of a strip
   static constexpr int SR = 2 * MR;    // reals of one k step of a strip
   static constexpr int kLine = 64 / sizeof(R), kAhead = 8;
+  // The most complex multiply-adds a small product runs without panels.
+  static constexpr int kDirectMax = 20;
 
   struct Cv {
     R re, im;
@@ -259,12 +261,30 @@ struct ComplexEngine {
   }
 
   // A product with no dimension above kComplexSmallMax: one k-block, the
-  // first block's Scale kernel, as a tile worker runs it.
+  // first block's Scale kernel, as a tile worker runs it; or, for the
+  // tiniest, the same four fma chains over alpha*op(B)(k, j) per element
+  // and the same merge without the panels (measured: they pay from about
+  // 3 x 3 x 3 up; below, the panels' fixed cost is most of the call).
   template <int OpA, int OpB>
   static void small(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
                     const T *beta, T *C, int ldc) {
     constexpr int S = kernels::kComplexSmallMax;
     assert(M <= S && N <= S && K <= S);
+    if (M * N * K <= kDirectMax) {
+      const Cv al{alpha->real, alpha->imag};
+      const idx la = lda, lb = ldb, lc = ldc;
+      for (idx j = 0; j < N; ++j)
+        for (idx i = 0; i < M; ++i) {
+          R rr = 0, ir = 0, ri = 0, ii = 0;
+          for (idx k = 0; k < K; ++k) {
+            const Cv a = op_at<OpA>(A, la, i, k), b = times(al, op_at<OpB>(B, lb, k, j));
+            rr = std::fma(a.re, b.re, rr), ir = std::fma(a.im, b.re, ir);
+            ri = std::fma(a.re, b.im, ri), ii = std::fma(a.im, b.im, ii);
+          }
+          merge<true>(reinterpret_cast<R *>(C + i + j * lc), rr - ii, ir + ri, beta);
+        }
+      return;
+    }
     alignas(64) R ap[(S + MR - 1) / MR * SR * S];
     alignas(64) R bp[2 * S * S];
     pack_a<OpA>(M, K, A, lda, ap);

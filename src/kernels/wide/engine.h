@@ -48,6 +48,8 @@ struct Engine {
   // Prefetch distances in k steps (measured): the A strip streams from
   // L2, the B group from L3 on its first strip, C is merged at the end.
   static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16, kAheadC = 32;
+  // The most multiply-adds a small product runs without panels.
+  static constexpr int kDirectMax = 128;
   // k per pass of the transposing packers (measured).
   static constexpr int kTranK = 32, kTranB = 16;
 
@@ -275,21 +277,39 @@ struct Engine {
 
   // A product with no dimension above kSmallMax: one k-block (every set's
   // kc is larger), so the first block's Scale kernels over the groups are
-  // the whole of what a tile worker would run.
+  // the whole of what a tile worker would run. The tiniest ones skip the
+  // panels: per element the same fma chain over s*op(B)(k, j) from zero and
+  // the same merge, so the same bits. (Measured: the panels pay from about
+  // 5 x 5 x 5 up.)
   template <bool TA, bool TB>
   static void small(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
                     T *C, int ldc) {
     constexpr int S = kernels::kSmallMax;
     assert(M <= S && N <= S && K <= S);
+    const idx ld = ldc;
+    if (M * N * K <= kDirectMax) {
+      const idx la = lda, lb = ldb;
+      for (int j = 0; j < N; ++j) {
+        T acc[S];
+        for (int i = 0; i < M; ++i) acc[i] = T(0);
+        for (int k = 0; k < K; ++k) {
+          const T b = alpha * get(TB ? B + j + k * lb : B + k + j * lb);
+          for (int i = 0; i < M; ++i) acc[i] = std::fma(get(TA ? A + k + i * la : A + i + k * la), b, acc[i]);
+        }
+        for (int i = 0; i < M; ++i) {
+          T *c = C + i + j * ld;
+          put(c, merge<true>(get(c), acc[i], beta));
+        }
+      }
+      return;
+    }
     alignas(64) T ap[(S + MR - 1) / MR * MR * S];
     alignas(64) T bp[(S + NR - 1) / NR * NR * S];
     pack_a<TA>(M, K, A, lda, ap);
     pack_b<TB>(K, N, B, ldb, bp, alpha);
-    const idx ld = ldc;
     for (int j0 = 0; j0 < N; j0 += NR)
       strips<true>(ap, bp + static_cast<idx>(j0) * K, C + j0 * ld, ld, M, std::min(NR, N - j0), K, beta);
   }
-
   static bool never(bool, bool, int, int, const T *, int, const T *, int) { return false; }
   static bool any_c(const T *, int) { return true; }
 
