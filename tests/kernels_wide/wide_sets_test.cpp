@@ -291,7 +291,7 @@ TYPED_TEST(WideSet, SmallProductsGiveTheTileWorkersBits) {
         const bool ta = tcase & 1, tb = tcase & 2;
         const int M = sh.M, N = sh.N, K = sh.K;
         Mat<T> A(ta ? K : M, ta ? M : K, (ta ? K : M) + 1), B(tb ? N : K, tb ? K : N, (tb ? N : K) + 2);
-        Mat<T> C1(M, N, M + 1, 4), C2(M, N, M + 2);
+        Mat<T> C1(M, N, M + 1, 4 * (tcase % 2)), C2(M, N, M + 2);
         qmtest::fill_random(A, 7 + tcase), qmtest::fill_random(B, 8), qmtest::fill_random(C1, 9);
         for (int j = 0; j < N; ++j)
           for (int i = 0; i < M; ++i) {

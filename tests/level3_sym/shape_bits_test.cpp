@@ -157,7 +157,7 @@ TYPED_TEST(SymShapeBits, SymmetricProductsKeepTheirBits) {
               << "against the general product, " << where;
           for (int d : dims) {
             const int m = left ? S : d, n = left ? d : S;
-            Mat<T> C(m, n, m + 1, sizeof(T));
+            Mat<T> C(m, n, m + 1, sizeof(T) * (d % 2));
             for (int j = 0; j < n; ++j)
               for (int i = 0; i < m; ++i) C.set(i, j, C0.get(i, j));
             C.buf.snapshot();
