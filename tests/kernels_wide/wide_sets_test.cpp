@@ -284,7 +284,8 @@ TYPED_TEST(WideSet, SmallProductsGiveTheTileWorkersBits) {
   struct Shape {
     int M, N, K;
   };
-  const Shape shapes[] = {{1, 1, 1}, {2, 3, 4}, {5, 5, 5}, {6, 6, 6}, {31, 1, 31}, {1, 31, 2}, {17, 13, 9}, {31, 31, 31}};
+  // Direct (up to 300 multiply-adds) and through panels.
+  const Shape shapes[] = {{1, 1, 1}, {2, 3, 4}, {5, 5, 5}, {7, 5, 8}, {31, 1, 31}, {1, 31, 2}, {17, 13, 9}, {31, 31, 31}};
   for (const Shape &sh : shapes)
     for (int tcase = 0; tcase < 4; ++tcase)
       for (T beta : {T(0), T(-0.75)}) {

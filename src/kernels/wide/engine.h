@@ -49,7 +49,7 @@ struct Engine {
   // L2, the B group from L3 on its first strip, C is merged at the end.
   static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16, kAheadC = 32;
   // The most multiply-adds a small product runs without panels.
-  static constexpr int kDirectMax = 128;
+  static constexpr int kDirectMax = 300;
   // k per pass of the transposing packers (measured).
   static constexpr int kTranK = 32, kTranB = 16;
 
@@ -275,12 +275,44 @@ struct Engine {
     K(Ap, Bp, C, ldc, m, n, k, T(1));
   }
 
+  // Blocks of up to 4 rows by 2 columns, their sums in registers (the
+  // rows and columns past the edge run on zeros and are not stored).
+  template <bool TA, bool TB>
+  static void direct(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
+                     T *C, int ldc) {
+    constexpr int R = 4, W = 2;
+    const idx la = lda, lb = ldb, lc = ldc;
+    for (int j0 = 0; j0 < N; j0 += W) {
+      const int w = std::min(W, N - j0);
+      for (int i0 = 0; i0 < M; i0 += R) {
+        const int r = std::min(R, M - i0);
+        T acc[W][R] = {};
+        for (int k = 0; k < K; ++k) {
+          T a[R], b[W];
+#pragma GCC unroll 4
+          for (int i = 0; i < R; ++i) a[i] = i < r ? get(TA ? A + k + (i0 + i) * la : A + i0 + i + k * la) : T(0);
+#pragma GCC unroll 2
+          for (int j = 0; j < W; ++j) b[j] = j < w ? alpha * get(TB ? B + j0 + j + k * lb : B + k + (j0 + j) * lb) : T(0);
+#pragma GCC unroll 2
+          for (int j = 0; j < W; ++j)
+#pragma GCC unroll 4
+            for (int i = 0; i < R; ++i) acc[j][i] = std::fma(a[i], b[j], acc[j][i]);
+        }
+        for (int j = 0; j < w; ++j)
+          for (int i = 0; i < r; ++i) {
+            T *c = C + i0 + i + (j0 + j) * lc;
+            put(c, merge<true>(get(c), acc[j][i], beta));
+          }
+      }
+    }
+  }
+
   // A product with no dimension above kSmallMax: one k-block (every set's
   // kc is larger), so the first block's Scale kernels over the groups are
   // the whole of what a tile worker would run. The tiniest ones skip the
   // panels: per element the same fma chain over s*op(B)(k, j) from zero and
   // the same merge, so the same bits. (Measured: the panels pay from about
-  // 5 x 5 x 5 up.)
+  // 7 x 7 x 7 up.)
   template <bool TA, bool TB>
   static void small(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
                     T *C, int ldc) {
@@ -288,19 +320,7 @@ struct Engine {
     assert(M <= S && N <= S && K <= S);
     const idx ld = ldc;
     if (M * N * K <= kDirectMax) {
-      const idx la = lda, lb = ldb;
-      for (int j = 0; j < N; ++j) {
-        T acc[S];
-        for (int i = 0; i < M; ++i) acc[i] = T(0);
-        for (int k = 0; k < K; ++k) {
-          const T b = alpha * get(TB ? B + j + k * lb : B + k + j * lb);
-          for (int i = 0; i < M; ++i) acc[i] = std::fma(get(TA ? A + k + i * la : A + i + k * la), b, acc[i]);
-        }
-        for (int i = 0; i < M; ++i) {
-          T *c = C + i + j * ld;
-          put(c, merge<true>(get(c), acc[i], beta));
-        }
-      }
+      direct<TA, TB>(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
       return;
     }
     alignas(64) T ap[(S + MR - 1) / MR * MR * S];
