@@ -33,6 +33,12 @@
 // matrix S stored as one triangle (upper = 1) of A, written in the A-block
 // format (expand) or times alpha in the B-panel format (expand_scl).
 //
+// Small products: small_gemm[opA][opB] computes on the calling thread,
+// without workspace, the products the GEMM driver does not tile (no
+// dimension above kComplexSmallMax; alpha not zero; C already zero when
+// beta is). The baseline's are the no-copy loops with their own order; a
+// wide set's give every element the bits of the set's tile workers.
+//
 // As for the real sets, a wider set is a full record of its own, started
 // from the baseline with the slots it improves replaced; one that changes
 // the strip height or a panel layout fills every slot that depends on it.
@@ -73,6 +79,11 @@ using CExpandScl = void (*)(int kb, int n, int r0, int c0, const T *P, const T *
                             creal_t<T> *dst, const T *alpha);
 
 template <class T>
+using CSmallGemm = void (*)(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B,
+                            int ldb, const T *beta, T *C, int ldc);
+inline constexpr int kComplexSmallMax = 5;
+
+template <class T>
 struct CKernelPair {
   CGebp<T> plain = nullptr;
   CGebpScale<T> scale = nullptr;
@@ -97,6 +108,7 @@ struct ComplexKernelSet {
   CPackA<T> pack_a[3][2] = {};  // [op][aligned]
   CPackB<T> pack_b[3][2] = {};
   CKernelPair<T> aligned_c, unaligned_c;
+  CSmallGemm<T> small_gemm[3][3] = {};     // [opA][opB]
   CExpand<T> expand[2][2][2] = {};         // [he][upper][aligned]
   CExpandScl<T> expand_scl[2][2][2] = {};
 
@@ -127,6 +139,8 @@ ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernel
         take(s.expand[he][up][a], wide.expand[he][up][a]),
             take(s.expand_scl[he][up][a], wide.expand_scl[he][up][a]);
   }
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) take(s.small_gemm[a][b], wide.small_gemm[a][b]);
   take(s.aligned_c.plain, wide.aligned_c.plain), take(s.aligned_c.scale, wide.aligned_c.scale);
   take(s.unaligned_c.plain, wide.unaligned_c.plain);
   take(s.unaligned_c.scale, wide.unaligned_c.scale);

@@ -39,6 +39,14 @@
 // (shape multiples of the register block, source alignment); on such
 // input both forms write the same panel.
 //
+// Small products. small_gemm[transA][transB] computes on the calling
+// thread, without workspace, the products the GEMM driver does not pack (no
+// dimension above kSmallMax; alpha not zero; C already zero when beta is).
+// The baseline's are the no-copy routines with their own orders; a wide
+// set's give every element the bits the set's packed path gives it, so
+// within such a set an element depends only on its row of op(A), its column
+// of op(B), alpha, beta and its C, never on the call's other dimensions.
+//
 // Instruction sets. Each set's kernels live in src/kernels/<isa>/ inside
 // namespace qm::<isa>, built in that set's own object library
 // (quelmor_kernels_<isa>, with only its flags; the baseline sse3 folder is
@@ -82,6 +90,12 @@ using PackSymB = T *(*)(int kb, int n, int k0, int c0, const T *D, const T *Tr, 
 template <class T>
 using BFromA = T *(*)(const T *Apanel, int kb, int r0, int n, T *panel, T s);
 
+// A small product, with the driver's argument list.
+template <class T>
+using SmallGemm = void (*)(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
+                           T beta, T *C, int ldc);
+inline constexpr int kSmallMax = 31;
+
 // A triangular leaf of one case (TRSM: op(A)*X = alpha*B or X*op(A) =
 // alpha*B; TRMM: B := alpha*op(A)*B or alpha*B*op(A)), in place on the
 // calling thread. Every set's leaves give the baseline's bits: only speed
@@ -117,6 +131,7 @@ struct KernelSet {
   BFromA<T> b_from_a = nullptr;
 
   GebpKernels<T> aligned_c, unaligned_c;
+  SmallGemm<T> small_gemm[2][2] = {};  // [transposed A][transposed B]
   bool (*c_aligned)(const T *C, int ldc) = nullptr;
   // May a tile of this case take the aligned packers (and have no single columns)?
   bool (*tile_aligned)(bool transA, bool transB, int m, int n, const T *A, int lda, const T *B,
@@ -145,6 +160,7 @@ KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
     for (int a = 0; a < 2; ++a) {
       take(s.pack_a[t][a], wide.pack_a[t][a]), take(s.pack_b[t][a], wide.pack_b[t][a]);
       take(s.pack_sym_a[t][a], wide.pack_sym_a[t][a]), take(s.pack_sym_b[t][a], wide.pack_sym_b[t][a]);
+      take(s.small_gemm[t][a], wide.small_gemm[t][a]);
     }
   for (auto [dst, src] : {std::pair{&s.aligned_c, &wide.aligned_c}, std::pair{&s.unaligned_c, &wide.unaligned_c}}) {
     take(dst->group, src->group), take(dst->group_scale, src->group_scale);

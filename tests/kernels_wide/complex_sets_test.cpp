@@ -16,6 +16,7 @@
 
 #include "../level3_complex/cl3_util.h"
 #include "kernels/complex_contract.h"
+#include "level3/complex/ctile.h"
 #include "platform/cpu_features.h"
 
 namespace {
@@ -45,6 +46,7 @@ class WideComplexSet : public ::testing::Test {
     set = qm::kernels::complex_set_named<T>(C::name);
     if (!set) GTEST_SKIP() << C::name << " does not run here";
   }
+  void TearDown() override { qm::kernels::select_complex_set_for_testing<T>(nullptr); }
   // Reals of op(A)(i, k) in a block of depth kb.
   idx a_at(int i, int k, int kb) const {
     return 2 * (static_cast<idx>(i / set->mr) * set->mr * kb + static_cast<idx>(k) * set->mr + i % set->mr);
@@ -252,6 +254,45 @@ TYPED_TEST(WideComplexSet, KernelsFollowTheScalarModel) {
             }
           }
       }
+}
+
+// The set's small products (direct and through stack panels) give the
+// bits its tile workers give the same product, for the nine option pairs
+// and a zero and a general beta, and write nothing outside C.
+TYPED_TEST(WideComplexSet, SmallProductsGiveTheTileWorkersBits) {
+  using T = typename TypeParam::type;
+  qm::kernels::select_complex_set_for_testing<T>(this->set);
+  struct Shape {
+    int M, N, K;
+  };
+  const Shape shapes[] = {{1, 1, 1}, {2, 2, 2}, {3, 2, 4}, {5, 1, 5}, {1, 5, 3}, {5, 5, 5}};
+  const int ops[] = {CblasNoTrans, CblasTrans, CblasConjTrans};
+  for (const Shape &sh : shapes)
+    for (int oa = 0; oa < 3; ++oa)
+      for (int ob = 0; ob < 3; ++ob)
+        for (int bc = 0; bc < 2; ++bc) {
+          const int M = sh.M, N = sh.N, K = sh.K;
+          const T alpha = qmtest::make<T>(0.75, -0.5), beta = bc ? qmtest::make<T>(-0.25, 0.5) : qmtest::make<T>(0, 0);
+          CMat<T> A(oa ? K : M, oa ? M : K, (oa ? K : M) + 1), B(ob ? N : K, ob ? K : N, (ob ? N : K) + 2);
+          CMat<T> C1(M, N, M + 1, qmtest::kOff<T>), C2(M, N, M + 2);
+          A.fill(3 + oa), B.fill(4 + ob), C1.fill(5);
+          for (int j = 0; j < N; ++j)
+            for (int i = 0; i < M; ++i) {
+              if (!bc) C1.set(i, j, qmtest::make<T>(0, 0));  // as the driver leaves C for a zero beta
+              C2.set(i, j, C1.get(i, j));
+            }
+          C1.buf.snapshot();
+          this->set->small_gemm[oa][ob](M, N, K, &alpha, A.data(), A.ld, B.data(), B.ld, &beta, C1.data(), C1.ld);
+          qm::l3c::gemm_repack_dist<T>(ops[oa], ops[ob], M, N, K, &alpha, A.data(), A.ld, B.data(), B.ld, &beta,
+                                       C2.data(), C2.ld);
+          for (int j = 0; j < N; ++j)
+            for (int i = 0; i < M; ++i) {
+              const T x = C1.get(i, j), y = C2.get(i, j);
+              ASSERT_EQ(std::memcmp(&x, &y, sizeof x), 0)
+                  << M << "x" << N << "x" << K << " options " << oa << "," << ob << " beta " << bc << " at " << i << "," << j;
+            }
+          EXPECT_TRUE(C1.buf.only_changed(C1.block()));
+        }
 }
 
 // With no set forced the complex drivers run the widest set the processor has.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "../level3/gemm_util.h"
 #include "kernels/contract.h"
 #include "level3/gemm/gemm_mt.h"
+#include "level3/gemm/tile.h"
 #include "platform/cpu_features.h"
 
 namespace {
@@ -271,6 +273,44 @@ TYPED_TEST(WideSet, SameBitsForEveryThreadCount) {
     if (first.empty()) first = got;
     else ASSERT_EQ(got, first) << threads << " threads";
   }
+}
+
+// The set's small products (direct and through stack panels) give the
+// bits its tile workers give the same product, for every transpose pair
+// and beta class, and write nothing outside C.
+TYPED_TEST(WideSet, SmallProductsGiveTheTileWorkersBits) {
+  using T = typename TypeParam::type;
+  qm::kernels::select_set_for_testing<T>(this->set);
+  struct Shape {
+    int M, N, K;
+  };
+  // Direct (up to 300 multiply-adds) and through panels.
+  const Shape shapes[] = {{1, 1, 1}, {2, 3, 4}, {5, 5, 5}, {7, 5, 8}, {31, 1, 31}, {1, 31, 2}, {17, 13, 9}, {31, 31, 31}};
+  for (const Shape &sh : shapes)
+    for (int tcase = 0; tcase < 4; ++tcase)
+      for (T beta : {T(0), T(-0.75)}) {
+        const bool ta = tcase & 1, tb = tcase & 2;
+        const int M = sh.M, N = sh.N, K = sh.K;
+        Mat<T> A(ta ? K : M, ta ? M : K, (ta ? K : M) + 1), B(tb ? N : K, tb ? K : N, (tb ? N : K) + 2);
+        Mat<T> C1(M, N, M + 1, 4 * (tcase % 2)), C2(M, N, M + 2);
+        qmtest::fill_random(A, 7 + tcase), qmtest::fill_random(B, 8), qmtest::fill_random(C1, 9);
+        for (int j = 0; j < N; ++j)
+          for (int i = 0; i < M; ++i) {
+            if (beta == T(0)) C1.set(i, j, T(0));  // as the driver leaves C for a zero beta
+            C2.set(i, j, C1.get(i, j));
+          }
+        C1.buf.snapshot();
+        const auto worker = qm::l3::tile_worker<T>(ta ? 112 : 111, tb ? 112 : 111);
+        this->set->small_gemm[ta][tb](M, N, K, T(1.5), A.data(), A.ld, B.data(), B.ld, beta, C1.data(), C1.ld);
+        worker(M, N, K, T(1.5), A.data(), A.ld, B.data(), B.ld, beta, C2.data(), C2.ld);
+        for (int j = 0; j < N; ++j)
+          for (int i = 0; i < M; ++i) {
+            const T x = C1.get(i, j), y = C2.get(i, j);
+            ASSERT_EQ(std::memcmp(&x, &y, sizeof x), 0)
+                << M << "x" << N << "x" << K << " case " << tcase << " beta " << beta << " at " << i << "," << j;
+          }
+        EXPECT_TRUE(C1.buf.only_changed(C1.block()));
+      }
 }
 
 // With no set forced the drivers run the widest set the processor has.

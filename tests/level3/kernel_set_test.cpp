@@ -8,6 +8,7 @@
 #include "kernels/contract.h"
 #include "kernels/sse3/set.h"
 #include "level3/gemm/gemm_mt.h"
+#include "level3/gemm/nocopy.h"
 
 namespace {
 
@@ -116,6 +117,11 @@ TYPED_TEST(KernelSetSeam, BaselineIsComplete) {
     EXPECT_TRUE(k->group && k->group_scale && k->single && k->single_scale);
   for (int t = 0; t < 2; ++t)
     for (int a = 0; a < 2; ++a) EXPECT_TRUE(s.pack_a[t][a] && s.pack_b[t][a]);
+  // The small products are the no-copy routines, with their own orders.
+  EXPECT_EQ(s.small_gemm[0][0], (qm::l3::noCopy<T, false, false>));
+  EXPECT_EQ(s.small_gemm[0][1], (qm::l3::noCopy<T, false, true>));
+  EXPECT_EQ(s.small_gemm[1][0], (qm::l3::noCopy<T, true, false>));
+  EXPECT_EQ(s.small_gemm[1][1], (qm::l3::noCopy<T, true, true>));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "kernels/sse3/pack.h"
 #include "kernels/sse3/sympack.h"
 #include "kernels/tri_leaf_lanes.h"
+#include "level3/gemm/nocopy.h"
 #include "simd/sse3.h"
 
 namespace qm::sse3 {
@@ -67,6 +68,8 @@ kernels::KernelSet<T> make(bool (*tile_aligned)(bool, bool, int, int, const T *,
   }
   s.aligned_c = kernels_for<T>(true);
   s.unaligned_c = kernels_for<T>(false);
+  s.small_gemm[0][0] = l3::noCopy<T, false, false>, s.small_gemm[0][1] = l3::noCopy<T, false, true>;
+  s.small_gemm[1][0] = l3::noCopy<T, true, false>, s.small_gemm[1][1] = l3::noCopy<T, true, true>;
   s.c_aligned = c_aligned<T>;
   s.tile_aligned = tile_aligned;
   return s;

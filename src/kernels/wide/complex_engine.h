@@ -25,10 +25,12 @@
 // a diagonal group through a temporary gets the same bits as a direct row.
 // Full tiles store from the vectors, edge tiles through a small buffer with
 // the same scalar operations, so a row's bits do not depend on where the
-// tile grid put it.
+// tile grid put it. The products the driver does not tile run the same
+// packers and kernel on panels in the stack, with the same bits.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -56,6 +58,8 @@ struct ComplexEngine {
   static constexpr int MR = MV * CL;   // rows of a strip
   static constexpr int SR = 2 * MR;    // reals of one k step of a strip
   static constexpr int kLine = 64 / sizeof(R), kAhead = 8;
+  // The most complex multiply-adds a small product runs without panels.
+  static constexpr int kDirectMax = 20;
 
   struct Cv {
     R re, im;
@@ -256,6 +260,43 @@ struct ComplexEngine {
     kernel<false>(Ap, Bcol, C, ldc, m, n, k, nullptr);
   }
 
+  // A product with no dimension above kComplexSmallMax: one k-block, the
+  // first block's Scale kernel, as a tile worker runs it; or, for the
+  // tiniest, the same four fma chains over alpha*op(B)(k, j) per element
+  // and the same merge without the panels (measured: they pay from about
+  // 3 x 3 x 3 up; below, the panels' fixed cost is most of the call).
+  template <int OpA, int OpB>
+  static void small(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
+                    const T *beta, T *C, int ldc) {
+    constexpr int S = kernels::kComplexSmallMax;
+    assert(M <= S && N <= S && K <= S);
+    if (M * N * K <= kDirectMax) {
+      const Cv al{alpha->real, alpha->imag};
+      const idx la = lda, lb = ldb, lc = ldc;
+      for (idx j = 0; j < N; ++j)
+        for (idx i = 0; i < M; ++i) {
+          R rr = 0, ir = 0, ri = 0, ii = 0;
+          for (idx k = 0; k < K; ++k) {
+            const Cv a = op_at<OpA>(A, la, i, k), b = times(al, op_at<OpB>(B, lb, k, j));
+            rr = std::fma(a.re, b.re, rr), ir = std::fma(a.im, b.re, ir);
+            ri = std::fma(a.re, b.im, ri), ii = std::fma(a.im, b.im, ii);
+          }
+          merge<true>(reinterpret_cast<R *>(C + i + j * lc), rr - ii, ir + ri, beta);
+        }
+      return;
+    }
+    alignas(64) R ap[(S + MR - 1) / MR * SR * S];
+    alignas(64) R bp[2 * S * S];
+    pack_a<OpA>(M, K, A, lda, ap);
+    pack_b<OpB>(K, N, B, ldb, bp, alpha);
+    kernel<true>(ap, bp, C, ldc, M, N, K, beta);
+  }
+  template <int OpA>
+  static void fill_small(kernels::ComplexKernelSet<T> &s) {
+    s.small_gemm[OpA][0] = small<OpA, 0>, s.small_gemm[OpA][1] = small<OpA, 1>;
+    s.small_gemm[OpA][2] = small<OpA, 2>;
+  }
+
   static bool any_c(const T *, int) { return true; }
   static bool never(int, int, const T *, int, const T *, int) { return false; }
 
@@ -283,6 +324,8 @@ struct ComplexEngine {
     fill_expanders<true, false>(s), fill_expanders<true, true>(s);
     s.unaligned_c = {plain, kernel<true>};
     s.aligned_c = s.unaligned_c;
+    fill_small<0>(s), fill_small<1>(s), fill_small<2>(s);
+    assert(block >= kernels::kComplexSmallMax);
     s.c_aligned = any_c;
     s.gemm_tile_aligned = never, s.symm_tile_aligned = never;
     return kernels::overlay(sse3::complex_baseline<T>(), s);

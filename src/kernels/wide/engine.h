@@ -16,10 +16,13 @@
 // C + sum (plain), fma(beta, C, sum) (Scale), sum alone for beta = 0.
 // Full tiles store from the vectors, edge tiles through a small buffer with
 // the same scalar operations, so the bits do not depend on where a tile
-// falls.
+// falls. The small products the driver does not pack run the same packers
+// and kernels on panels in the stack: an element's bits are those of any
+// larger product that contains it.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -45,6 +48,8 @@ struct Engine {
   // Prefetch distances in k steps (measured): the A strip streams from
   // L2, the B group from L3 on its first strip, C is merged at the end.
   static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16, kAheadC = 32;
+  // The most multiply-adds a small product runs without panels.
+  static constexpr int kDirectMax = 300;
   // k per pass of the transposing packers (measured).
   static constexpr int kTranK = 32, kTranB = 16;
 
@@ -270,6 +275,61 @@ struct Engine {
     K(Ap, Bp, C, ldc, m, n, k, T(1));
   }
 
+  // Blocks of up to 4 rows by 2 columns, their sums in registers (the
+  // rows and columns past the edge run on zeros and are not stored).
+  template <bool TA, bool TB>
+  static void direct(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
+                     T *C, int ldc) {
+    constexpr int R = 4, W = 2;
+    const idx la = lda, lb = ldb, lc = ldc;
+    for (int j0 = 0; j0 < N; j0 += W) {
+      const int w = std::min(W, N - j0);
+      for (int i0 = 0; i0 < M; i0 += R) {
+        const int r = std::min(R, M - i0);
+        T acc[W][R] = {};
+        for (int k = 0; k < K; ++k) {
+          T a[R], b[W];
+#pragma GCC unroll 4
+          for (int i = 0; i < R; ++i) a[i] = i < r ? get(TA ? A + k + (i0 + i) * la : A + i0 + i + k * la) : T(0);
+#pragma GCC unroll 2
+          for (int j = 0; j < W; ++j) b[j] = j < w ? alpha * get(TB ? B + j0 + j + k * lb : B + k + (j0 + j) * lb) : T(0);
+#pragma GCC unroll 2
+          for (int j = 0; j < W; ++j)
+#pragma GCC unroll 4
+            for (int i = 0; i < R; ++i) acc[j][i] = std::fma(a[i], b[j], acc[j][i]);
+        }
+        for (int j = 0; j < w; ++j)
+          for (int i = 0; i < r; ++i) {
+            T *c = C + i0 + i + (j0 + j) * lc;
+            put(c, merge<true>(get(c), acc[j][i], beta));
+          }
+      }
+    }
+  }
+
+  // A product with no dimension above kSmallMax: one k-block (every set's
+  // kc is larger), so the first block's Scale kernels over the groups are
+  // the whole of what a tile worker would run. The tiniest ones skip the
+  // panels: per element the same fma chain over s*op(B)(k, j) from zero and
+  // the same merge, so the same bits. (Measured: the panels pay from about
+  // 7 x 7 x 7 up.)
+  template <bool TA, bool TB>
+  static void small(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
+                    T *C, int ldc) {
+    constexpr int S = kernels::kSmallMax;
+    assert(M <= S && N <= S && K <= S);
+    const idx ld = ldc;
+    if (M * N * K <= kDirectMax) {
+      direct<TA, TB>(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+      return;
+    }
+    alignas(64) T ap[(S + MR - 1) / MR * MR * S];
+    alignas(64) T bp[(S + NR - 1) / NR * NR * S];
+    pack_a<TA>(M, K, A, lda, ap);
+    pack_b<TB>(K, N, B, ldb, bp, alpha);
+    for (int j0 = 0; j0 < N; j0 += NR)
+      strips<true>(ap, bp + static_cast<idx>(j0) * K, C + j0 * ld, ld, M, std::min(NR, N - j0), K, beta);
+  }
   static bool never(bool, bool, int, int, const T *, int, const T *, int) { return false; }
   static bool any_c(const T *, int) { return true; }
 
@@ -293,6 +353,9 @@ struct Engine {
     s.b_from_a = Sym::b_from_a;
     s.unaligned_c = {plain<group<false>>, group<true>, plain<single<false>>, single<true>};
     s.aligned_c = s.unaligned_c;  // the kernels take any C, m and k
+    s.small_gemm[0][0] = small<false, false>, s.small_gemm[0][1] = small<false, true>;
+    s.small_gemm[1][0] = small<true, false>, s.small_gemm[1][1] = small<true, true>;
+    assert(kc >= kernels::kSmallMax);
     s.c_aligned = any_c;
     s.tile_aligned = never;  // one packer form
     return kernels::overlay(sse3::baseline<T>(), s);

@@ -2,7 +2,8 @@
 
 #include "common/scalar_class.h"
 #include "common/thread_limits.h"
-#include "level3/complex/cnocopy.h"
+#include "kernels/complex_contract.h"
+#include "level3/complex/ops.h"
 #include "level3/complex/ctile.h"
 #include "level3/complex/tile_grid.h"
 #include "matrix/ptscale.h"
@@ -22,8 +23,12 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, const T *alpha_p, cons
   }
   // Whatever C held (NaN included) must not reach the result.
   if (is_zero(beta)) matrix::ptgezero<T>(M, N, C, ldc);
-  if (M <= 5 && N <= 5 && K <= 5) {
-    no_copy_for<T>(TransA, TransB)(M, N, K, &alpha, A, lda, B, ldb, &beta, C, ldc);
+  // The no-copy loops on the baseline; a wide set's own small path, which
+  // gives its tile workers' bits.
+  constexpr int small = kernels::kComplexSmallMax;
+  if (M <= small && N <= small && K <= small) {
+    kernels::active_complex_set<T>().small_gemm[op_index(TransA)][op_index(TransB)](
+        M, N, K, &alpha, A, lda, B, ldb, &beta, C, ldc);
     return;
   }
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;

@@ -33,16 +33,6 @@ struct Split<zcomplex> {
 template <>
 struct Split<ccomplex> : Split<zcomplex> {};
 
-template <class T>
-using NoCopy = void (*)(int, int, int, T, const T *, int, const T *, int, T, T *, int);
-
-template <class T>
-NoCopy<T> no_copy_for(int TransA, int TransB) {
-  static constexpr NoCopy<T> table[2][2] = {{noCopy<T, false, false>, noCopy<T, false, true>},
-                                            {noCopy<T, true, false>, noCopy<T, true, true>}};
-  return table[TransA != CblasNoTrans][TransB != CblasNoTrans];
-}
-
 // MT_tileSplit's counts are powers of two: on a thread count that is not
 // one, its last doubling leaves a second wave of tiles to a few threads
 // while the rest wait (16 tiles on 15 threads take two tile times). Then
@@ -100,8 +90,11 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
   }
   // Whatever C held (NaN included) must not reach the result.
   if (beta == T(0)) matrix::ptgezero<T>(M, N, C, ldc);
+  // The no-copy routines on the baseline; a wide set's own small path,
+  // which gives its packed path's bits.
   if (takes_no_copy<T>(TransA, TransB, M, N, K)) {
-    no_copy_for<T>(TransA, TransB)(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
+    kernels::active_set<T>().small_gemm[TransA != CblasNoTrans][TransB != CblasNoTrans](
+        M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
     return;
   }
   const TileWorker<T> worker = tile_worker<T>(TransA, TransB);

@@ -6,6 +6,7 @@
 
 #include "common/align.h"
 #include "common/unaligned.h"
+#include "kernels/contract.h"
 #include "level2/gemv.h"
 #include "simd/sse3.h"
 
@@ -244,7 +245,7 @@ void noCopy(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int l
 
 template <class T>
 bool takes_no_copy(int TransA, int TransB, int M, int N, int K) {
-  if (M > 31 || N > 31 || K > 31) return false;
+  if (M > kernels::kSmallMax || N > kernels::kSmallMax || K > kernels::kSmallMax) return false;
   if constexpr (dbl(sizeof(T))) return true;
   const bool na = TransA == CblasNoTrans, nb = TransB == CblasNoTrans;
   if (na == nb) return M < 24 || M % 8 != 0;

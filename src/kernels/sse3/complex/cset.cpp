@@ -4,6 +4,7 @@
 #include "kernels/sse3/complex/cexpand.h"
 #include "kernels/sse3/complex/cgebp.h"
 #include "kernels/sse3/complex/cpack.h"
+#include "level3/complex/cnocopy.h"
 
 namespace qm::sse3 {
 namespace {
@@ -64,6 +65,8 @@ kernels::ComplexKernelSet<T> make() {
   s.unaligned_c = {cplain<cgebp<T, false, false>, T>, cgebp<T, false, true>};
   fill_expanders<T, false, false>(s), fill_expanders<T, false, true>(s);
   fill_expanders<T, true, false>(s), fill_expanders<T, true, true>(s);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) s.small_gemm[a][b] = l3c::no_copy_for<T>(111 + a, 111 + b);
   s.c_aligned = c_aligned<T>;
   s.gemm_tile_aligned = gemm_tile_aligned<T>;
   s.symm_tile_aligned = symm_tile_aligned<T>;
