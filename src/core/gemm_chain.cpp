@@ -1,0 +1,169 @@
+#include "core/gemm_chain.h"
+
+#include <algorithm>
+
+#include "core/algorithm.h"
+#include "core/copy_to_block.h"
+#include "core/gemm.h"
+#include "core/nocopy_gemm.h"
+#include "core/real_split.h"
+#include "core/small_k.h"
+#include "frame/error.h"
+
+namespace qm::core {
+namespace {
+
+// The conditions, by op(A) and op(B) (N, T, C).
+constexpr const char *kCondition[3][3] = {
+    {"mmNC(CblasNoTrans, CblasNoTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
+     "mmNC(CblasNoTrans, CblasTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
+     "mmNC(CblasNoTrans, CblasConjTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0"},
+    {"mmNC(CblasTrans, CblasNoTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
+     "mmNC(CblasTrans, CblasTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
+     "mmNC(CblasTrans, CblasConjTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0"},
+    {"mmNC(CblasConjTrans, CblasNoTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
+     "mmNC(CblasConjTrans, CblasTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
+     "mmNC(CblasConjTrans, CblasConjTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0"}};
+
+template <class T>
+struct ChainPaths;
+// The source path of TVX_?gemm, then those of the one-pair GEMMs by op(A)
+// and op(B) (null where there is none).
+template <>
+struct ChainPaths<ccomplex> {
+  static constexpr const char *all = "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmXX";
+  static constexpr const char *pair[3][3] = {
+      {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNN",
+       "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNT",
+       "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNC"},
+      {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmTN", nullptr, nullptr},
+      {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmCN", nullptr, nullptr}};
+};
+template <>
+struct ChainPaths<zcomplex> {
+  static constexpr const char *all = "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmXX";
+  static constexpr const char *pair[3][3] = {
+      {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNN",
+       "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNT",
+       "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNC"},
+      {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmTN", nullptr, nullptr},
+      {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmCN", nullptr, nullptr}};
+};
+
+constinit thread_local GemmObserver *observer = nullptr;
+
+template <class T>
+TVX_mmalg_t<T> *routine(MmAlg a) {
+  switch (a) {
+    case MmAlg::IJK: return &mmIJK<T>;
+    case MmAlg::JIK: return &mmJIK<T>;
+    case MmAlg::JIT:
+    case MmAlg::JITmin: return &mmJITcp<T>;
+    case MmAlg::NCIJK: return &nocopy_mm<T, NoCopyOrder::IJK, false>;
+    case MmAlg::NCJIK: return &nocopy_mm<T, NoCopyOrder::JIK, false>;
+    case MmAlg::JKI: break;
+  }
+  return &mmJKI<T>;
+}
+
+// One algorithm call; the minimal real split gets the row count negated.
+template <class T>
+int call(MmAlg alg, CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
+         const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
+  const int r = routine<T>(alg)(TA, TB, alg == MmAlg::JITmin ? -M : M, N, K, alpha, A, lda, B, ldb,
+                                beta, C, ldc);
+  if (GemmObserver *o = observer) o({alg, K, r});
+  return r;
+}
+
+template <class T>
+T op_at(Op o, const T *X, idx ldx, idx r, idx c) {
+  if (o == Op::N) return X[r + c * ldx];
+  T v = X[c + r * ldx];
+  if (o == Op::C) v.imag = -v.imag;
+  return v;
+}
+
+// C += alpha·op(A)·op(B) over one chunk with no workspace at all: the way
+// out for a chunk that no algorithm took after earlier chunks have written
+// C, so the call still ends with the whole product.
+template <class T>
+void add_chunk_plainly(Op a, Op b, int M, int N, int K, const T &alpha, const T *A, int lda,
+                       const T *B, int ldb, T *C, int ldc) {
+  for (idx j = 0; j < N; ++j)
+    for (idx i = 0; i < M; ++i) {
+      T s{0, 0};
+      for (idx k = 0; k < K; ++k) {
+        const T x = op_at(a, A, lda, i, k), y = op_at(b, B, ldb, k, j);
+        s.real += x.real * y.real - x.imag * y.imag;
+        s.imag += x.real * y.imag + x.imag * y.real;
+      }
+      T &c = C[i + j * idx{ldc}];
+      c.real += alpha.real * s.real - alpha.imag * s.imag;
+      c.imag += alpha.real * s.imag + alpha.imag * s.real;
+    }
+}
+
+}  // namespace
+
+GemmObserver *set_gemm_observer(GemmObserver *obs) {
+  GemmObserver *old = observer;
+  observer = obs;
+  return old;
+}
+
+template <class T>
+FailureSite gemm_site(Op a, Op b, bool one_pair) {
+  const char *path = one_pair ? ChainPaths<T>::pair[int(a)][int(b)] : nullptr;
+  return {path ? path : ChainPaths<T>::all, kCondition[int(a)][int(b)], path ? 272 : 268};
+}
+
+template <class T>
+int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, const T &alpha, const T *A, int lda,
+               const T *B, int ldb, const T &beta, T *C, int ldc) {
+  const CBLAS_TRANSPOSE TA = code_of(a), TB = code_of(b);
+  const GemmPlan p = gemm_plan<T>(a, b, M, N, K);
+  if (p.small_k && call<T>(MmAlg::JKI, TA, TB, M, N, K, &alpha, A, lda, B, ldb, &beta, C, ldc) == 0)
+    return 0;
+
+  const MmAlg chain[4] = {p.first, p.second, MmAlg::JITmin, p.nocopy};
+  const T one{1, 0};
+  const T *bet = &beta;
+  bool written = false;
+  // Steps from one chunk to the next: along the rows of a stored A (the
+  // columns of op(A)) or down its columns; likewise for B.
+  const idx stepA = a == Op::N ? lda : 1, stepB = b == Op::N ? 1 : ldb;
+  int kp = p.Kp;
+  for (idx rem = K;;) {
+    bool taken = false;
+    for (MmAlg alg : chain)
+      if (call<T>(alg, TA, TB, M, N, kp, &alpha, A, lda, B, ldb, bet, C, ldc) == 0) {
+        taken = true;
+        break;
+      }
+    if (!taken) {
+      report_internal(gemm_site<T>(a, b, one_pair));
+      // Every algorithm that declines leaves C as it was: before the first
+      // chunk has written, the call can still end without a trace.
+      if (!written) return 1;
+      add_chunk_plainly(a, b, M, N, kp, alpha, A, lda, B, ldb, C, ldc);
+    }
+    written = true;
+    rem -= kp;
+    if (rem == 0) return 0;
+    A += kp * stepA;
+    B += kp * stepB;
+    bet = &one;
+    kp = int(std::min<idx>(kp, rem));
+  }
+}
+
+#define QM_GEMM_CHAIN(T)                                                                         \
+  template FailureSite gemm_site<T>(Op, Op, bool);                                               \
+  template int gemm_chain<T>(Op, Op, bool, int, int, int, const T &, const T *, int, const T *, int, \
+                             const T &, T *, int);
+QM_GEMM_CHAIN(ccomplex)
+QM_GEMM_CHAIN(zcomplex)
+#undef QM_GEMM_CHAIN
+
+}  // namespace qm::core
