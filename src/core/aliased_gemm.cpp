@@ -13,24 +13,11 @@
 namespace qm::core {
 namespace {
 
-template <class T, bool TransA>
-struct AliasedPath;
-template <>
-struct AliasedPath<ccomplex, false> {
-  static constexpr const char *path = "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_AgemmNN";
-};
-template <>
-struct AliasedPath<ccomplex, true> {
-  static constexpr const char *path = "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_AgemmTN";
-};
-template <>
-struct AliasedPath<zcomplex, false> {
-  static constexpr const char *path = "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_AgemmNN";
-};
-template <>
-struct AliasedPath<zcomplex, true> {
-  static constexpr const char *path = "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_AgemmTN";
-};
+// Source paths by precision (single, double) and form (NN, TN).
+constexpr const char *kPath[2][2] = {{"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_AgemmNN",
+                                      "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_AgemmTN"},
+                                     {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_AgemmNN",
+                                      "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_AgemmTN"}};
 
 // The buffer whose allocation failed, by the lines of the reports.
 enum Line : int {
@@ -45,17 +32,15 @@ enum Line : int {
 // Byte ranges [x, x + xs] and [c, c + cs], ends included, meet.
 bool overlaps(const void *x, std::size_t xs, const void *c, std::size_t cs) {
   const auto X = reinterpret_cast<std::uintptr_t>(x), Cp = reinterpret_cast<std::uintptr_t>(c);
-  const auto end = [](std::uintptr_t p, std::size_t s) {
-    return s > UINTPTR_MAX - p ? UINTPTR_MAX : p + s;
-  };
+  const auto end = [](std::uintptr_t p, std::size_t s) { return s > UINTPTR_MAX - p ? UINTPTR_MAX : p + s; };
   return (X <= Cp && end(X, xs) >= Cp) || (Cp <= X && end(Cp, cs) >= X);
 }
 
 }  // namespace
 
 template <class T, bool TransA>
-int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
-                 const T *beta, T *C, int ldc) {
+int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb, const T *beta,
+                 T *C, int ldc) {
   using S = Split<T>;
   using R = real_t<T>;
   constexpr int nb = S::nb;
@@ -78,13 +63,15 @@ int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const
   TVX_mmkern_t<R> *NBmm = be.imag != 0 || be.real == 1 ? S::CNB_b1 : be.real == 0 ? S::CNB_b0 : S::CNB_bX;
   const int nMb = M / nb, mr = M % nb, nNb = N / nb, nr = N % nb, nKb = K / nb, kr = K % nb;
   const auto fail = [](const char *what, int line) {
-    report_internal({AliasedPath<T, TransA>::path, what, line});
+    report_internal({kPath[is_single<T> ? 0 : 1][TransA], what, line});
     return -1;
   };
   // op(A) whole, as stored (A) or transposed (TN).
   const auto copy_A = [&](copy_fn<T> *row, copy_fn<T> *col, R *V) {
-    if constexpr (TransA) col(K, M, A, lda, V, &al);
-    else row(M, K, A, lda, V, &al);
+    if constexpr (TransA)
+      col(K, M, A, lda, V, &al);
+    else
+      row(M, K, A, lda, V, &al);
   };
   const bool unit = is_one(al);
   Work wa, wb;
@@ -95,8 +82,10 @@ int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const
       return fail("vB", whole_b ? kWholeBCols : kPanelBCols);
     if (whole_b) col_whole<T, false, a1>(K, N, B, ldb, wb.as<R>(), &al);
     if (!wa.take(bytes_of(S::kVecBytes * std::size_t(M), std::size_t(K)))) return fail("vA", kWholeACols);
-    if (unit) copy_A(row_whole<T, false, a1>, col_whole<T, false, a1>, wa.as<R>());
-    else copy_A(row_whole<T, false, aX>, col_whole<T, false, aX>, wa.as<R>());
+    if (unit)
+      copy_A(row_whole<T, false, a1>, col_whole<T, false, a1>, wa.as<R>());
+    else
+      copy_A(row_whole<T, false, aX>, col_whole<T, false, aX>, wa.as<R>());
     mmJIK2<T>(K, nMb, nNb, nKb, mr, nr, kr, &al, wa.as<R>(), whole_b ? nullptr : B, ldb, wb.as<R>(),
               2 * idx{nb} * ldb, whole_b ? nullptr : col_panel<T, false, a1>, &be, C, ldc, gescal, NBmm);
     return 0;
@@ -109,8 +98,10 @@ int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const
     return fail("vA", whole_a ? kWholeARows : kPanelARows);
   if (whole_a) copy_A(row_whole<T, false, a1>, col_whole<T, false, a1>, wa.as<R>());
   if (!wb.take(bytes_of(S::kVecBytes * std::size_t(N), std::size_t(K)))) return fail("vB", kWholeBRows);
-  if (unit) col_whole<T, false, a1>(K, N, B, ldb, wb.as<R>(), &al);
-  else col_whole<T, false, aX>(K, N, B, ldb, wb.as<R>(), &al);
+  if (unit)
+    col_whole<T, false, a1>(K, N, B, ldb, wb.as<R>(), &al);
+  else
+    col_whole<T, false, aX>(K, N, B, ldb, wb.as<R>(), &al);
   const idx incA = TransA ? 2 * idx{nb} * lda : 2 * idx{nb};
   copy_fn<T> *A2blk = TransA ? col_panel<T, false, a1> : row_panel<T, false, a1>;
   mmIJK2<T>(K, nMb, nNb, nKb, mr, nr, kr, &al, whole_a ? nullptr : A, lda, wa.as<R>(), incA,

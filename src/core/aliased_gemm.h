@@ -25,8 +25,8 @@
 namespace qm::core {
 
 template <class T, bool TransA>
-int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
-                 const T *beta, T *C, int ldc);
+int aliased_gemm(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb, const T *beta,
+                 T *C, int ldc);
 
 }  // namespace qm::core
 

@@ -9,9 +9,9 @@
 // cut into chunks of two copy blocks (the real split taking the whole K).
 #pragma once
 
-#include <cstdint>
-
 #include <quelmor/types.h>
+
+#include <cstdint>
 
 #include "core/precision.h"
 

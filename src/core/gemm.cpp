@@ -29,9 +29,9 @@ void gemm(CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *
   gemm_status<T>(TA, TB, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
 }
 
-#define QM_GEMM(T)                                                                                  \
-  template void gemm<T>(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, int, int, const T *, const T *, int,      \
-                        const T *, int, const T *, T *, int);                                          \
+#define QM_GEMM(T)                                                                                        \
+  template void gemm<T>(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, int, int, const T *, const T *, int,       \
+                        const T *, int, const T *, T *, int);                                             \
   template int gemm_status<T>(CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, int, int, const T *, const T *, int, \
                               const T *, int, const T *, T *, int);
 QM_GEMM(ccomplex)

@@ -25,53 +25,50 @@ constexpr const char *kCondition[3][3] = {
      "mmNC(CblasConjTrans, CblasTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0",
      "mmNC(CblasConjTrans, CblasConjTrans, M, N, Kp, alpha, A, lda, B, ldb, bet, C, ldc) == 0"}};
 
-template <class T>
-struct ChainPaths;
-// The source path of TVX_?gemm, then those of the one-pair GEMMs by op(A)
-// and op(B) (null where there is none).
-template <>
-struct ChainPaths<ccomplex> {
-  static constexpr const char *all = "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmXX";
-  static constexpr const char *pair[3][3] = {
-      {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNN",
-       "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNT",
-       "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNC"},
-      {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmTN", nullptr, nullptr},
-      {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmCN", nullptr, nullptr}};
-};
-template <>
-struct ChainPaths<zcomplex> {
-  static constexpr const char *all = "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmXX";
-  static constexpr const char *pair[3][3] = {
-      {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNN",
-       "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNT",
-       "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNC"},
-      {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmTN", nullptr, nullptr},
-      {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmCN", nullptr, nullptr}};
-};
+// Source paths by precision (single, double): TVX_?gemm's, then the
+// one-pair GEMMs' by op(A) and op(B) (null where there is none).
+constexpr const char *kAllPath[2] = {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmXX",
+                                     "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmXX"};
+constexpr const char *kPairPath[2][3][3] = {
+    {{"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNN",
+      "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNT",
+      "BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmNC"},
+     {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmTN", nullptr, nullptr},
+     {"BLAS/Tuned/Level 3/Single Complex/Intel/TVX_gemmCN", nullptr, nullptr}},
+    {{"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNN",
+      "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNT",
+      "BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmNC"},
+     {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmTN", nullptr, nullptr},
+     {"BLAS/Tuned/Level 3/Double Complex/Intel/TVX_gemmCN", nullptr, nullptr}}};
 
 constinit thread_local GemmObserver *observer = nullptr;
 
 template <class T>
 TVX_mmalg_t<T> *routine(MmAlg a) {
   switch (a) {
-    case MmAlg::IJK: return &mmIJK<T>;
-    case MmAlg::JIK: return &mmJIK<T>;
+    case MmAlg::IJK:
+      return &mmIJK<T>;
+    case MmAlg::JIK:
+      return &mmJIK<T>;
     case MmAlg::JIT:
-    case MmAlg::JITmin: return &mmJITcp<T>;
-    case MmAlg::NCIJK: return &nocopy_mm<T, NoCopyOrder::IJK, false>;
-    case MmAlg::NCJIK: return &nocopy_mm<T, NoCopyOrder::JIK, false>;
-    case MmAlg::JKI: break;
+    case MmAlg::JITmin:
+      return &mmJITcp<T>;
+    case MmAlg::NCIJK:
+      return &nocopy_mm<T, NoCopyOrder::IJK, false>;
+    case MmAlg::NCJIK:
+      return &nocopy_mm<T, NoCopyOrder::JIK, false>;
+    case MmAlg::JKI:
+      break;
   }
   return &mmJKI<T>;
 }
 
 // One algorithm call; the minimal real split gets the row count negated.
 template <class T>
-int call(MmAlg alg, CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha,
-         const T *A, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
-  const int r = routine<T>(alg)(TA, TB, alg == MmAlg::JITmin ? -M : M, N, K, alpha, A, lda, B, ldb,
-                                beta, C, ldc);
+int call(MmAlg alg, CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K, const T *alpha, const T *A,
+         int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
+  const int r =
+      routine<T>(alg)(TA, TB, alg == MmAlg::JITmin ? -M : M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
   if (GemmObserver *o = observer) o({alg, K, r});
   return r;
 }
@@ -88,8 +85,8 @@ T op_at(Op o, const T *X, idx ldx, idx r, idx c) {
 // out for a chunk that no algorithm took after earlier chunks have written
 // C, so the call still ends with the whole product.
 template <class T>
-void add_chunk_plainly(Op a, Op b, int M, int N, int K, const T &alpha, const T *A, int lda,
-                       const T *B, int ldb, T *C, int ldc) {
+void add_chunk_plainly(Op a, Op b, int M, int N, int K, const T &alpha, const T *A, int lda, const T *B,
+                       int ldb, T *C, int ldc) {
   for (idx j = 0; j < N; ++j)
     for (idx i = 0; i < M; ++i) {
       T s{0, 0};
@@ -114,8 +111,9 @@ GemmObserver *set_gemm_observer(GemmObserver *obs) {
 
 template <class T>
 FailureSite gemm_site(Op a, Op b, bool one_pair) {
-  const char *path = one_pair ? ChainPaths<T>::pair[int(a)][int(b)] : nullptr;
-  return {path ? path : ChainPaths<T>::all, kCondition[int(a)][int(b)], path ? 272 : 268};
+  constexpr int p = is_single<T> ? 0 : 1;
+  const char *path = one_pair ? kPairPath[p][int(a)][int(b)] : nullptr;
+  return {path ? path : kAllPath[p], kCondition[int(a)][int(b)], path ? 272 : 268};
 }
 
 template <class T>
@@ -123,8 +121,7 @@ int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, const T &alpha, c
                const T *B, int ldb, const T &beta, T *C, int ldc) {
   const CBLAS_TRANSPOSE TA = code_of(a), TB = code_of(b);
   const GemmPlan p = gemm_plan<T>(a, b, M, N, K);
-  if (p.small_k && call<T>(MmAlg::JKI, TA, TB, M, N, K, &alpha, A, lda, B, ldb, &beta, C, ldc) == 0)
-    return 0;
+  if (p.small_k && call<T>(MmAlg::JKI, TA, TB, M, N, K, &alpha, A, lda, B, ldb, &beta, C, ldc) == 0) return 0;
 
   const MmAlg chain[4] = {p.first, p.second, MmAlg::JITmin, p.nocopy};
   const T one{1, 0};
@@ -158,8 +155,8 @@ int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, const T &alpha, c
   }
 }
 
-#define QM_GEMM_CHAIN(T)                                                                         \
-  template FailureSite gemm_site<T>(Op, Op, bool);                                               \
+#define QM_GEMM_CHAIN(T)                                                                             \
+  template FailureSite gemm_site<T>(Op, Op, bool);                                                   \
   template int gemm_chain<T>(Op, Op, bool, int, int, int, const T &, const T *, int, const T *, int, \
                              const T &, T *, int);
 QM_GEMM_CHAIN(ccomplex)

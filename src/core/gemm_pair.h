@@ -19,12 +19,12 @@
 namespace qm::core {
 
 template <class T, Op A_, Op B_>
-int gemm_pair(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
-              const T *beta, T *C, int ldc);
+int gemm_pair(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb, const T *beta,
+              T *C, int ldc);
 
 template <class T, Op A_, Op B_>
-int gemm_pair_rb(int M, int N, int K, const void *alpha, const void *A, int lda, const void *B,
-                 int ldb, const void *beta, void *C, int ldc);
+int gemm_pair_rb(int M, int N, int K, const void *alpha, const void *A, int lda, const void *B, int ldb,
+                 const void *beta, void *C, int ldc);
 
 }  // namespace qm::core
 

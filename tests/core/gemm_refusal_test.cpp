@@ -50,6 +50,7 @@ TYPED_TEST(GemmRefusal, AFirstChunkNoRoutineTakesLeavesCAsItWas) {
     std::vector<std::string> reports;
   };
   const int big = 100, deep = qm::core::is_single<T> ? 284 : 1000;
+  // clang-format off
   const Case cases[] = {
       {Op::N, Op::N, big, big, 100, &via_status<T>, "TVX_gemmXX",
        {MmAlg::JIK, MmAlg::IJK, MmAlg::JITmin, MmAlg::NCJIK}, {vpJ}},
@@ -65,6 +66,7 @@ TYPED_TEST(GemmRefusal, AFirstChunkNoRoutineTakesLeavesCAsItWas) {
       {Op::C, Op::C, 41, 2, 4, &via_status<T>, "TVX_gemmXX",
        {MmAlg::JKI, MmAlg::NCIJK, MmAlg::NCIJK, MmAlg::JITmin, MmAlg::NCIJK}, {vpI, vpI, vpI}},
   };
+  // clang-format on
   for (const Case &c : cases) {
     Gemm<T> g(qm::core::code_of(c.a), qm::core::code_of(c.b), c.M, c.N, c.K);
     qmtest::ErrorRecorder rec;
@@ -144,8 +146,8 @@ TYPED_TEST(GemmRefusal, NoRefusalLeavesPartOfAProduct) {
   };
   const int deep = qm::core::is_single<T> ? 300 : 1000;
   const Case cases[] = {{Op::N, Op::N, 100, 100, 250}, {Op::T, Op::T, 100, 90, 100},
-                        {Op::N, Op::C, 30, 40, deep},   {Op::C, Op::N, 90, 80, deep},
-                        {Op::T, Op::N, 41, 2, 4},       {Op::N, Op::N, 7, 9, 400}};
+                        {Op::N, Op::C, 30, 40, deep},  {Op::C, Op::N, 90, 80, deep},
+                        {Op::T, Op::N, 41, 2, 4},      {Op::N, Op::N, 7, 9, 400}};
   for (const Case &c : cases)
     for (Alg<T> f : {&via_status<T>, pair_entry<T>(c.a, c.b)}) {
       if (!f) continue;

@@ -35,21 +35,19 @@ TEST(GemmRules, SmallBoundsByPairAndShape) {
     int M, N, K;
     long bound;
   };
-  const Case c[] = {
-      {N_, N_, 20, 22, 100, 460},  {T_, N_, 1, 1, 100, 80},     {C_, N_, 1, 1, 100, 80},
-      {N_, T_, 1, 1, 100, 180},    {N_, C_, 1, 1, 240, 75},     {C_, C_, 1, 1, 100, 180},
-      {N_, N_, 1, 1, 300, 320},    {N_, N_, 241, 1, 300, 60},   {N_, N_, 1, 241, 300, 60},
-      {N_, N_, 241, 241, 300, 11}, {T_, N_, 240, 240, 300, 213}, {C_, N_, 241, 1, 300, 26},
-      {T_, N_, 1, 241, 300, 60},   {C_, N_, 241, 241, 300, 11}, {T_, T_, 1, 1, 300, 213},
-      {N_, C_, 241, 1, 300, 60},   {C_, T_, 1, 241, 300, 60},   {T_, C_, 241, 241, 300, 11}};
+  const Case c[] = {{N_, N_, 20, 22, 100, 460},  {T_, N_, 1, 1, 100, 80},      {C_, N_, 1, 1, 100, 80},
+                    {N_, T_, 1, 1, 100, 180},    {N_, C_, 1, 1, 240, 75},      {C_, C_, 1, 1, 100, 180},
+                    {N_, N_, 1, 1, 300, 320},    {N_, N_, 241, 1, 300, 60},    {N_, N_, 1, 241, 300, 60},
+                    {N_, N_, 241, 241, 300, 11}, {T_, N_, 240, 240, 300, 213}, {C_, N_, 241, 1, 300, 26},
+                    {T_, N_, 1, 241, 300, 60},   {C_, N_, 241, 241, 300, 11},  {T_, T_, 1, 1, 300, 213},
+                    {N_, C_, 241, 1, 300, 60},   {C_, T_, 1, 241, 300, 60},    {T_, C_, 241, 241, 300, 11}};
   for (const Case &x : c)
     EXPECT_EQ(small_bound<Cs>(x.a, x.b, x.M, x.N, x.K), x.bound) << x.M << "x" << x.N << "x" << x.K;
-  const Case z[] = {
-      {N_, N_, 1, 1, 156, 33},     {C_, T_, 500, 500, 100, 52}, {N_, N_, 1, 1, 200, 135},
-      {T_, N_, 157, 1, 200, 375},  {C_, N_, 1, 157, 200, 375},  {N_, N_, 157, 157, 200, 274},
-      {N_, T_, 156, 156, 200, 135}, {N_, C_, 157, 1, 200, 375}, {N_, T_, 1, 157, 200, 234},
-      {N_, C_, 157, 157, 200, 135}, {T_, T_, 1, 1, 200, 135},   {C_, C_, 157, 1, 200, 375},
-      {T_, C_, 1, 157, 200, 375},  {C_, T_, 157, 157, 200, 135}};
+  const Case z[] = {{N_, N_, 1, 1, 156, 33},      {C_, T_, 500, 500, 100, 52}, {N_, N_, 1, 1, 200, 135},
+                    {T_, N_, 157, 1, 200, 375},   {C_, N_, 1, 157, 200, 375},  {N_, N_, 157, 157, 200, 274},
+                    {N_, T_, 156, 156, 200, 135}, {N_, C_, 157, 1, 200, 375},  {N_, T_, 1, 157, 200, 234},
+                    {N_, C_, 157, 157, 200, 135}, {T_, T_, 1, 1, 200, 135},    {C_, C_, 157, 1, 200, 375},
+                    {T_, C_, 1, 157, 200, 375},   {C_, T_, 157, 157, 200, 135}};
   for (const Case &x : z)
     EXPECT_EQ(small_bound<Zd>(x.a, x.b, x.M, x.N, x.K), x.bound) << x.M << "x" << x.N << "x" << x.K;
 }
@@ -147,8 +145,8 @@ TYPED_TEST(GemmDispatch, PlansMatchTheTablesAndTheChunksThatRun) {
   using T = TypeParam;
   for (const PlanCase &c : plan_cases<T>()) {
     const GemmPlan p = gemm_plan<T>(c.a, c.b, c.M, c.N, c.K);
-    const std::string what = std::string(1, "NTC"[int(c.a)]) + "NTC"[int(c.b)] + " " +
-                             std::to_string(c.M) + "x" + std::to_string(c.N) + "x" + std::to_string(c.K);
+    const std::string what = std::string(1, "NTC"[int(c.a)]) + "NTC"[int(c.b)] + " " + std::to_string(c.M) +
+                             "x" + std::to_string(c.N) + "x" + std::to_string(c.K);
     EXPECT_EQ(p.first, c.first) << what;
     EXPECT_EQ(p.second, c.second) << what;
     EXPECT_EQ(p.nocopy, c.nocopy) << what;
@@ -213,12 +211,11 @@ TYPED_TEST(GemmDispatch, ScalarCasesOnlyScaleC) {
 TYPED_TEST(GemmDispatch, AnEmptyCReadsNothing) {
   using T = TypeParam;
   Observe obs;
-  qm::core::gemm<T>(CblasNoTrans, CblasNoTrans, 0, 5, 5, nullptr, nullptr, 1, nullptr, 5, nullptr,
-                    nullptr, 1);
-  qm::core::gemm<T>(CblasTrans, CblasNoTrans, 5, 0, 5, nullptr, nullptr, 5, nullptr, 5, nullptr,
-                    nullptr, 5);
-  const int r = qm::core::gemm_pair<T, Op::N, Op::C>(0, 5, 5, nullptr, nullptr, 1, nullptr, 5, nullptr,
-                                                      nullptr, 1);
+  qm::core::gemm<T>(CblasNoTrans, CblasNoTrans, 0, 5, 5, nullptr, nullptr, 1, nullptr, 5, nullptr, nullptr,
+                    1);
+  qm::core::gemm<T>(CblasTrans, CblasNoTrans, 5, 0, 5, nullptr, nullptr, 5, nullptr, 5, nullptr, nullptr, 5);
+  const int r =
+      qm::core::gemm_pair<T, Op::N, Op::C>(0, 5, 5, nullptr, nullptr, 1, nullptr, 5, nullptr, nullptr, 1);
   EXPECT_EQ(r, 0);
   EXPECT_TRUE(Observe::seen().empty());
 }
@@ -251,8 +248,8 @@ template <class T>
 int via_gemm_114(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int M, int N, int K, const T *al, const T *A,
                  int lda, const T *B, int ldb, const T *be, T *C, int ldc) {
   const auto odd = static_cast<CBLAS_TRANSPOSE>(qm::CblasConjNoTrans);
-  return via_gemm<T>(ta == CblasTrans ? odd : ta, tb == CblasTrans ? odd : tb, M, N, K, al, A, lda, B,
-                     ldb, be, C, ldc);
+  return via_gemm<T>(ta == CblasTrans ? odd : ta, tb == CblasTrans ? odd : tb, M, N, K, al, A, lda, B, ldb,
+                     be, C, ldc);
 }
 TYPED_TEST(GemmDispatch, AnyOtherTransposeCodeIsATranspose) {
   using T = TypeParam;

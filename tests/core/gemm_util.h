@@ -23,8 +23,8 @@ int via_gemm(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int M, int N, int K, const 
   return 0;
 }
 template <class T>
-int via_status(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int M, int N, int K, const T *al, const T *A,
-               int lda, const T *B, int ldb, const T *be, T *C, int ldc) {
+int via_status(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int M, int N, int K, const T *al, const T *A, int lda,
+               const T *B, int ldb, const T *be, T *C, int ldc) {
   return qm::core::gemm_status<T>(ta, tb, M, N, K, al, A, lda, B, ldb, be, C, ldc);
 }
 // A one-pair entry; the harness's pair must be the entry's.
