@@ -5,6 +5,7 @@
 #include "core/algorithm.h"
 #include "core/copy_to_block.h"
 #include "core/gemm.h"
+#include "core/gemm_plain.h"
 #include "core/nocopy_gemm.h"
 #include "core/real_split.h"
 #include "core/small_k.h"
@@ -46,19 +47,13 @@ constinit thread_local GemmObserver *observer = nullptr;
 template <class T>
 TVX_mmalg_t<T> *routine(MmAlg a) {
   switch (a) {
-    case MmAlg::IJK:
-      return &mmIJK<T>;
-    case MmAlg::JIK:
-      return &mmJIK<T>;
+    case MmAlg::IJK: return &mmIJK<T>;
+    case MmAlg::JIK: return &mmJIK<T>;
     case MmAlg::JIT:
-    case MmAlg::JITmin:
-      return &mmJITcp<T>;
-    case MmAlg::NCIJK:
-      return &nocopy_mm<T, NoCopyOrder::IJK, false>;
-    case MmAlg::NCJIK:
-      return &nocopy_mm<T, NoCopyOrder::JIK, false>;
-    case MmAlg::JKI:
-      break;
+    case MmAlg::JITmin: return &mmJITcp<T>;
+    case MmAlg::NCIJK: return &nocopy_mm<T, NoCopyOrder::IJK, false>;
+    case MmAlg::NCJIK: return &nocopy_mm<T, NoCopyOrder::JIK, false>;
+    case MmAlg::JKI: break;
   }
   return &mmJKI<T>;
 }
@@ -71,34 +66,6 @@ int call(MmAlg alg, CBLAS_TRANSPOSE TA, CBLAS_TRANSPOSE TB, int M, int N, int K,
       routine<T>(alg)(TA, TB, alg == MmAlg::JITmin ? -M : M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
   if (GemmObserver *o = observer) o({alg, K, r});
   return r;
-}
-
-template <class T>
-T op_at(Op o, const T *X, idx ldx, idx r, idx c) {
-  if (o == Op::N) return X[r + c * ldx];
-  T v = X[c + r * ldx];
-  if (o == Op::C) v.imag = -v.imag;
-  return v;
-}
-
-// C += alpha·op(A)·op(B) over one chunk with no workspace at all: the way
-// out for a chunk that no algorithm took after earlier chunks have written
-// C, so the call still ends with the whole product.
-template <class T>
-void add_chunk_plainly(Op a, Op b, int M, int N, int K, const T &alpha, const T *A, int lda, const T *B,
-                       int ldb, T *C, int ldc) {
-  for (idx j = 0; j < N; ++j)
-    for (idx i = 0; i < M; ++i) {
-      T s{0, 0};
-      for (idx k = 0; k < K; ++k) {
-        const T x = op_at(a, A, lda, i, k), y = op_at(b, B, ldb, k, j);
-        s.real += x.real * y.real - x.imag * y.imag;
-        s.imag += x.real * y.imag + x.imag * y.real;
-      }
-      T &c = C[i + j * idx{ldc}];
-      c.real += alpha.real * s.real - alpha.imag * s.imag;
-      c.imag += alpha.real * s.imag + alpha.imag * s.real;
-    }
 }
 
 }  // namespace
@@ -117,8 +84,8 @@ FailureSite gemm_site(Op a, Op b, bool one_pair) {
 }
 
 template <class T>
-int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, const T &alpha, const T *A, int lda,
-               const T *B, int ldb, const T &beta, T *C, int ldc) {
+int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, T alpha, const T *A, int lda, const T *B,
+               int ldb, T beta, T *C, int ldc) {
   const CBLAS_TRANSPOSE TA = code_of(a), TB = code_of(b);
   const GemmPlan p = gemm_plan<T>(a, b, M, N, K);
   if (p.small_k && call<T>(MmAlg::JKI, TA, TB, M, N, K, &alpha, A, lda, B, ldb, &beta, C, ldc) == 0) return 0;
@@ -143,7 +110,8 @@ int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, const T &alpha, c
       // Every algorithm that declines leaves C as it was: before the first
       // chunk has written, the call can still end without a trace.
       if (!written) return 1;
-      add_chunk_plainly(a, b, M, N, kp, alpha, A, lda, B, ldb, C, ldc);
+      // The rest of C is written: this chunk is added without workspace.
+      gemm_plain<T>(TA, TB, M, N, kp, alpha, A, lda, B, ldb, one, C, ldc);
     }
     written = true;
     rem -= kp;
@@ -155,10 +123,9 @@ int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, const T &alpha, c
   }
 }
 
-#define QM_GEMM_CHAIN(T)                                                                             \
-  template FailureSite gemm_site<T>(Op, Op, bool);                                                   \
-  template int gemm_chain<T>(Op, Op, bool, int, int, int, const T &, const T *, int, const T *, int, \
-                             const T &, T *, int);
+#define QM_GEMM_CHAIN(T)                           \
+  template FailureSite gemm_site<T>(Op, Op, bool); \
+  template int gemm_chain<T>(Op, Op, bool, int, int, int, T, const T *, int, const T *, int, T, T *, int);
 QM_GEMM_CHAIN(ccomplex)
 QM_GEMM_CHAIN(zcomplex)
 #undef QM_GEMM_CHAIN

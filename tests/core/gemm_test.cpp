@@ -243,6 +243,23 @@ TYPED_TEST(GemmDispatch, OnePairEntriesQuickReturnOnlyOnEmptyDimensions) {
     }
 }
 
+// alpha and beta are read once: a beta that lies in C (its first element,
+// written by the first block) gives the same bits as a copy of it.
+TYPED_TEST(GemmDispatch, ABetaInsideCIsReadOnce) {
+  using T = TypeParam;
+  for (Alg<T> f : {&via_gemm<T>, &via_pair<T, Op::N, Op::T>}) {
+    Gemm<T> g(CblasNoTrans, CblasTrans, 100, 90, 200);
+    const T al = value<T>(0.5, -1), be = g.c0[0];
+    g.run(f, al, be);
+    std::vector<T> want(g.c.buf.size());
+    for (std::size_t i = 0; i < want.size(); ++i) want[i] = g.c.buf.get(i);
+    for (std::size_t i = 0; i < want.size(); ++i) g.c.buf.set(i, g.c0[i]);
+    f(g.ta, g.tb, g.m, g.n, g.k, &al, g.a.data(), g.a.ld, g.b.data(), g.b.ld, g.c.data(), g.c.data(), g.c.ld);
+    for (std::size_t i = 0; i < want.size(); ++i)
+      ASSERT_TRUE(qmtest::same_bits(g.c.buf.get(i), want[i])) << i;
+  }
+}
+
 // A transpose code other than NoTrans and ConjTrans is a transpose.
 template <class T>
 int via_gemm_114(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, int M, int N, int K, const T *al, const T *A,
