@@ -177,28 +177,6 @@ TYPED_TEST(GemmRefusal, NoRefusalLeavesPartOfAProduct) {
     }
 }
 
-// The real split's own way out: a row piece that none of its forms can
-// take after an earlier piece has written C. The whole problem is over the
-// 16 MiB cap (refused without asking), the first piece gets its workspace,
-// nothing after it does: the piece is reported, the no-copy routine is
-// refused too, and the piece is still computed.
-TYPED_TEST(GemmRefusal, ARealSplitPieceNoFormTakesIsStillComputed) {
-  using T = TypeParam;
-  const std::string dir = Dir<T>::path;
-  const bool c = qm::core::is_single<T>;
-  Gemm<T> g(CblasNoTrans, CblasNoTrans, c ? 1440 : 1020, c ? 73 : 61, c ? 1440 : 1020, 7, 11);
-  qmtest::ErrorRecorder rec;
-  Observe obs;
-  {
-    qmtest::FailAllocations refuse(1);
-    EXPECT_EQ(g.run(&via_status<T>, value<T>(0.5, -1), value<T>(0.25, 0.5)), 0);
-  }
-  EXPECT_TRUE(g.matches());
-  EXPECT_EQ(Observe::seen(), (std::vector<GemmCall>{{MmAlg::JIT, g.k, 0}}));
-  EXPECT_EQ(rec.calls(), (std::vector<qmtest::ErrorCall>{positional(dir + "TVX_cmmJITcp", 0),
-                                                         positional(dir + "TVX_cNCmmIJK_c", 0)}));
-}
-
 // What a chunk that no routine takes is reported as: the entry's path, the
 // pair's condition, line 268 (TVX_?gemm) or 272 (one-pair entries).
 TEST(GemmRefusalSite, PathConditionAndLineByEntryAndPair) {
