@@ -110,7 +110,7 @@ int gemm_chain(Op a, Op b, bool one_pair, int M, int N, int K, T alpha, const T 
       // Every algorithm that declines leaves C as it was: before the first
       // chunk has written, the call can still end without a trace.
       if (!written) return 1;
-      // The rest of C is written: this chunk is added without workspace.
+      // Earlier chunks are in C: this one is added without workspace.
       gemm_plain<T>(TA, TB, M, N, kp, alpha, A, lda, B, ldb, one, C, ldc);
     }
     written = true;
