@@ -9,6 +9,7 @@
 
 #include "core/core_util.h"
 #include "core/hecopy.h"
+#include "core/l3_oracle.h"
 #include "core/ref_symm.h"
 #include "core/symm_leaf.h"
 #include "support/alloc_fail.h"
@@ -108,9 +109,7 @@ struct SymmProblem {
     C.fill_random(seed + 2);
     if (qm::is_zero(beta)) C.fill(mk<T>(kNaN, kNaN));
     A.snapshot(), B.snapshot(), C.snapshot();
-    const LMat Sy = sym_full(A, K, e.upper, e.herm), Bl = LMat::of(B);
-    want = scaled(wide(alpha), e.left ? Sy * Bl : Bl * Sy);
-    if (!qm::is_zero(beta)) want = want + scaled(wide(beta), LMat::of(C));
+    want = symm_want(A, K, e.upper, e.herm, B, C, alpha, beta, e.left);
   }
   void run(Mat<T> &out) {
     e.leaf(M, N, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, out.data(), out.ld());

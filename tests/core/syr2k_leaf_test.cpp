@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core_util.h"
+#include "core/l3_oracle.h"
 #include "core/syr2k_leaf.h"
 #include "core/syr2k_put.h"
 #include "support/alloc_fail.h"
@@ -161,16 +162,7 @@ struct R2kProblem {
       for (int i = 0; i < N; ++i)
         if (!in_tri<U>(i, j) || b0) C(i, j) = mk<T>(kNaN, kNaN);
     A.snapshot(), B.snapshot(), C.snapshot();
-    const LMat Al = LMat::of(A), Bl = LMat::of(B);
-    const LMat opA = Tr ? Al.t(Herm) : Al, opB = Tr ? Bl.t(Herm) : Bl;
-    const lcplx al = wide(alpha), a2 = Herm ? std::conj(al) : al;
-    want = scaled(al, opA * opB.t(Herm)) + scaled(a2, opB * opA.t(Herm));
-    const lcplx be = Herm ? lcplx(wide(beta).real()) : wide(beta);
-    for (int j = 0; j < N; ++j)
-      for (int i = 0; i < N; ++i) {
-        if (!b0 && in_tri<U>(i, j)) want(i, j) += be * C.w(i, j);
-        if (Herm && i == j) want(i, j) = lcplx(want(i, j).real(), 0);
-      }
+    want = r2k_want(A, B, C, N, Tr, Herm, U == Uplo::U, alpha, beta);
   }
   int run() {
     return qm::core::syr2k_leaf<T, Herm, U, Tr>(N, K, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(),
@@ -180,11 +172,7 @@ struct R2kProblem {
     EXPECT_TRUE(close_to(C, want, 2 * K, in_tri<U>));
     EXPECT_TRUE(C.only_changed(in_tri<U>));
     EXPECT_TRUE(A.unchanged() && B.unchanged());
-    if (Herm)
-      for (int j = 0; j < N; ++j) {
-        EXPECT_EQ(C(j, j).imag, 0) << j;
-        EXPECT_FALSE(std::signbit(C(j, j).imag)) << j;
-      }
+    if (Herm) EXPECT_TRUE(real_diagonal(C, N));
   }
 };
 
@@ -201,7 +189,7 @@ TEST(CoreSyr2kLeaf, EveryLeafAndKindOfBetaMatchesTheOracle) {
   // (1, 0), (0, 0), (−0, 0), (−1, 0), real, complex, NaN imaginary part.
   const double betas[][2] = {{1, 0}, {0, 0}, {-0.0, 0}, {-1, 0}, {0.5, 0}, {-0.7, 0.3}};
   for_each_r2k_leaf([&]<bool Herm, Uplo U, bool Tr>() {
-    for (int N : {1, 5, 33})
+    for (int N : {1, 5, 33, 80})
       for (int K : {1, 7})
         for (const auto &b : betas) {
           SCOPED_TRACE(::testing::Message() << (Herm ? "her2k" : "syr2k") << qm::core::letter(U) << Tr << " N "

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core_util.h"
+#include "core/l3_oracle.h"
 #include "core/ref_trmm.h"
 #include "core/trmm_leaf.h"
 #include "support/alloc_fail.h"
@@ -31,8 +32,7 @@ struct TrmmProblem {
     fill_tri(A, K, U == Uplo::U, D == Diag::U, seed);
     B.fill_random(seed + 1);
     A.snapshot(), B.snapshot();
-    const LMat op = tri_op(A, K, U == Uplo::U, Tr, D == Diag::U), Ba = scaled(wide(alpha), LMat::of(B));
-    want = left ? op * Ba : Ba * op;
+    want = tri_want(A, K, U == Uplo::U, Tr, D == Diag::U, B, alpha, left, false);
   }
   void run(Mat<T> &out) {
     qm::core::trmm_leaf<T, S, U, Tr, D>(M, N, &alpha, A.data(), A.ld(), out.data(), out.ld());
