@@ -10,6 +10,7 @@
 
 #include "core/precision.h"
 #include "core/ref_options.h"
+#include "core/work.h"
 
 namespace qm::core {
 
@@ -18,6 +19,13 @@ namespace qm::core {
 // reference loops work on the triangle directly.
 template <class T>
 inline constexpr int kLeafCopyFrom = is_single<T> ? 41 : 33;
+
+// A K×K workspace of T in w; null when it cannot be had.
+template <class T>
+T *square_workspace(Work &w, int K) {
+  const std::size_t k = static_cast<std::size_t>(K < 0 ? 0 : K);
+  return w.take(bytes_of(k * k, sizeof(T))) ? w.as<T>() : nullptr;
+}
 
 // The CBLAS values of a leaf's option letters, as the reference loops
 // take them.
@@ -52,3 +60,7 @@ constexpr auto core_path(const char (&...parts)[Ns]) {
 }
 
 }  // namespace qm::core
+
+// X(P, Herm) for both precisions, symmetric and Hermitian: the explicit
+// instantiation lists of the leaves.
+#define QM_CORE_LEAF_KINDS(X) X(ccomplex, false) X(ccomplex, true) X(zcomplex, false) X(zcomplex, true)

@@ -4,7 +4,6 @@
 #include "core/hecopy.h"
 #include "core/leaf_common.h"
 #include "core/ref_symm.h"
-#include "core/work.h"
 #include "frame/error.h"
 #include "matrix/trcopy.h"
 
@@ -42,8 +41,7 @@ void symm_leaf(int M, int N, const void *alpha, const void *A, int lda, const vo
   const int K = left ? M : N, D = left ? N : M;
   if (D >= kLeafCopyFrom<T>) {
     Work w;
-    if (w.take(bytes_of(static_cast<std::size_t>(K) * static_cast<std::size_t>(K), sizeof(T)))) {
-      T *W = w.as<T>();
+    if (T *W = square_workspace<T>(w, K)) {
       expand<T, He, U>(K, a, lda, W);
       int st;
       if constexpr (!left)
@@ -64,10 +62,7 @@ void symm_leaf(int M, int N, const void *alpha, const void *A, int lda, const vo
 #define QM_MEMBER(P, He, Sd, Ul) \
   template decltype(symm_leaf<P, He, Side::Sd, Uplo::Ul>) symm_leaf<P, He, Side::Sd, Uplo::Ul>;
 #define QM_KIND(P, He) QM_MEMBER(P, He, L, L) QM_MEMBER(P, He, L, U) QM_MEMBER(P, He, R, L) QM_MEMBER(P, He, R, U)
-QM_KIND(ccomplex, false)
-QM_KIND(ccomplex, true)
-QM_KIND(zcomplex, false)
-QM_KIND(zcomplex, true)
+QM_CORE_LEAF_KINDS(QM_KIND)
 #undef QM_KIND
 #undef QM_MEMBER
 

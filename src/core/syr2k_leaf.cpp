@@ -1,6 +1,7 @@
 #include "core/syr2k_leaf.h"
 
 #include "core/gemm_pair.h"
+#include "core/leaf_common.h"
 #include "core/syr2k_put.h"
 #include "matrix/gescal.h"
 
@@ -52,10 +53,7 @@ int syr2k_leaf(int N, int K, const void *alpha, const void *A, int lda, const vo
   template decltype(syr2k_leaf<P, Herm, Uplo::Ul, Tr>) syr2k_leaf<P, Herm, Uplo::Ul, Tr>;
 #define QM_KIND(P, Herm) \
   QM_MEMBER(P, Herm, L, false) QM_MEMBER(P, Herm, L, true) QM_MEMBER(P, Herm, U, false) QM_MEMBER(P, Herm, U, true)
-QM_KIND(ccomplex, false)
-QM_KIND(ccomplex, true)
-QM_KIND(zcomplex, false)
-QM_KIND(zcomplex, true)
+QM_CORE_LEAF_KINDS(QM_KIND)
 #undef QM_KIND
 #undef QM_MEMBER
 

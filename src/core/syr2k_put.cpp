@@ -21,22 +21,14 @@ T put_off(const T *c, T w, T m, T beta) {
     return cadd(cadd(cmul(beta, *c), w), m);
 }
 
-// The symmetric diagonal element from the old c and w = W(j,j).
+// The symmetric diagonal element from the old c and w = W(j,j): the
+// off-diagonal formula with W(j,i) = w, but for the upper general member,
+// which adds beta·C last.
 template <class T, Uplo U, PutBeta Bk>
 T put_sym_diag(const T *c, T w, T beta) {
-  using R = real_t<T>;
-  const R b = beta.real;
-  if constexpr (Bk == PutBeta::B0)
-    return cadd(w, w);
-  else if constexpr (Bk == PutBeta::B1)
-    return cadd(*c, cadd(w, w));
-  else if constexpr (Bk == PutBeta::Bn1)
-    return cadd(csub(w, *c), w);
-  else if constexpr (Bk == PutBeta::BXi0)
-    return cadd(cadd(T{b * c->real, b * c->imag}, w), w);
-  else if constexpr (U == Uplo::L)
-    return cadd(cadd(cmul(beta, *c), w), w);
-  else if constexpr (is_single<T>) {
+  if constexpr (Bk != PutBeta::BX || U == Uplo::L) {
+    return put_off<T, Bk>(c, w, w, beta);
+  } else if constexpr (is_single<T>) {
     // (W + W) + beta·C in double, every operand widened from float, one
     // rounding to float at the end.
     const double wr = w.real, wi = w.imag, cr = c->real, ci = c->imag, br = beta.real,

@@ -3,7 +3,6 @@
 #include "core/aliased_gemm.h"
 #include "core/leaf_common.h"
 #include "core/ref_trmm.h"
-#include "core/work.h"
 #include "frame/error.h"
 #include "matrix/trcopy.h"
 
@@ -38,8 +37,7 @@ void trmm_leaf(int M, int N, const void *alpha, const void *A, int lda, void *B,
   const int K = left ? M : N, Dm = left ? N : M;
   if (Dm >= kLeafCopyFrom<T>) {
     Work w;
-    if (w.take(bytes_of(static_cast<std::size_t>(K) * static_cast<std::size_t>(K), sizeof(T)))) {
-      T *W = w.as<T>();
+    if (T *W = square_workspace<T>(w, K)) {
       copy_triangle<T, S, U, Tr, D>(K, a, lda, W);
       const T zero{0, 0};
       const int st = left ? aliased_gemm<T, true>(M, N, M, &al, W, M, b, ldb, &zero, b, ldb)

@@ -69,21 +69,25 @@ struct SymmLeafEntry {
   const char *file;  // the report's file part
 };
 
+// The eight leaves of a precision, in the order herm, side, uplo.
 template <class T>
-std::vector<SymmLeafEntry<T>> symm_leaves();
-template <>
-std::vector<SymmLeafEntry<ccomplex>> symm_leaves() {
-  return {{&TVX_csymmLL, false, true, false, "TVX_symmLL"}, {&TVX_csymmLU, false, true, true, "TVX_symmLU"},
-          {&TVX_csymmRL, false, false, false, "TVX_symmRL"}, {&TVX_csymmRU, false, false, true, "TVX_symmRU"},
-          {&TVX_chemmLL, true, true, false, "TVX_hemmLL"},   {&TVX_chemmLU, true, true, true, "TVX_hemmLU"},
-          {&TVX_chemmRL, true, false, false, "TVX_hemmRL"},  {&TVX_chemmRU, true, false, true, "TVX_hemmRU"}};
+std::vector<SymmLeafEntry<T>> symm_leaves() {
+  using qm::core::symm_leaf;
+  const char *files[] = {"TVX_symmLL", "TVX_symmLU", "TVX_symmRL", "TVX_symmRU",
+                         "TVX_hemmLL", "TVX_hemmLU", "TVX_hemmRL", "TVX_hemmRU"};
+  return [&]<int... I>(std::integer_sequence<int, I...>) {
+    return std::vector<SymmLeafEntry<T>>{{&symm_leaf<T, bool(I / 4), Side(I / 2 % 2), Uplo(I % 2)>, bool(I / 4),
+                                          I / 2 % 2 == 0, I % 2 == 1, files[I]}...};
+  }(std::make_integer_sequence<int, 8>{});
 }
-template <>
-std::vector<SymmLeafEntry<zcomplex>> symm_leaves() {
-  return {{&TVX_zsymmLL, false, true, false, "TVX_symmLL"}, {&TVX_zsymmLU, false, true, true, "TVX_symmLU"},
-          {&TVX_zsymmRL, false, false, false, "TVX_symmRL"}, {&TVX_zsymmRU, false, false, true, "TVX_symmRU"},
-          {&TVX_zhemmLL, true, true, false, "TVX_hemmLL"},   {&TVX_zhemmLU, true, true, true, "TVX_hemmLU"},
-          {&TVX_zhemmRL, true, false, false, "TVX_hemmRL"},  {&TVX_zhemmRU, true, false, true, "TVX_hemmRU"}};
+
+TEST(CoreSymmLeaf, TheNamesReachTheirMembers) {
+  EXPECT_EQ(&TVX_csymmLL, symm_leaves<ccomplex>()[0].leaf);
+  EXPECT_EQ(&TVX_csymmRU, symm_leaves<ccomplex>()[3].leaf);
+  EXPECT_EQ(&TVX_chemmLU, symm_leaves<ccomplex>()[5].leaf);
+  EXPECT_EQ(&TVX_zsymmRL, symm_leaves<zcomplex>()[2].leaf);
+  EXPECT_EQ(&TVX_zhemmLL, symm_leaves<zcomplex>()[4].leaf);
+  EXPECT_EQ(&TVX_zhemmRU, symm_leaves<zcomplex>()[7].leaf);
 }
 
 template <class T>
