@@ -1,39 +1,19 @@
-#include <array>
-
 #include "core/precision.h"
 #include "core/ptgemm.h"
 #include "core/ptsyr2k.h"
 #include "core/serial_drivers.h"
+#include "core/syr2k_leaf.h"
 #include "core/syr2k_put.h"
 #include "core/work.h"
 
 namespace qm::core {
-namespace {
-
-// Most workspace a builder takes for W.
-constexpr std::size_t kWorkCap = 64 * kMiB;
-
-template <class T, bool Herm>
-using PutFn = void(int, const T *, const T *, T *, int);
-
-// The put for (Uplo, beta kind); PutBeta in its order of declaration.
-template <class T, bool Herm, Uplo U>
-PutFn<T, Herm> *put_for(PutBeta k) {
-  static constexpr std::array<PutFn<T, Herm> *, 5> kPut = {
-      &syr2k_put<T, Herm, U, PutBeta::B0>, &syr2k_put<T, Herm, U, PutBeta::B1>,
-      Herm ? nullptr : &syr2k_put<T, Herm, U, PutBeta::Bn1>, &syr2k_put<T, Herm, U, PutBeta::BXi0>,
-      Herm ? nullptr : &syr2k_put<T, Herm, U, PutBeta::BX>};
-  return kPut[static_cast<int>(k)];
-}
-
-}  // namespace
 
 template <class T, bool Herm>
 int ptr2k_nt(int nthreads, pthread_attr_t *attr, int Uplo, int Trans, int TransT, int N, int K, const void *alpha,
              const void *A, int lda, const void *B, int ldb, const void *beta, void *C, int ldc) {
   if (N < 1) return 0;
   const std::size_t bytes = bytes_of(bytes_of(static_cast<std::size_t>(N), static_cast<std::size_t>(N)), sizeof(T));
-  if (bytes > kWorkCap) return 1;
+  if (bytes > kSyr2kLeafCap) return 1;  // the put's W has the leaves' limit
   const T al = *static_cast<const T *>(alpha), be = *static_cast<const T *>(beta);
   const auto uplo = Uplo == CblasUpper ? CblasUpper : CblasLower;
   const auto tr = Trans == CblasNoTrans ? CblasNoTrans : CblasTrans;
@@ -55,9 +35,8 @@ int ptr2k_nt(int nthreads, pthread_attr_t *attr, int Uplo, int Trans, int TransT
                                          N, K, &al, A, lda, B, ldb, &zero, W.as<T>(), N);
   TVX_join_tree(root);
   TVX_free_tree(root);
-  const PutBeta kind = put_kind<T, Herm>(be);
-  PutFn<T, Herm> *put = uplo == CblasUpper ? put_for<T, Herm, Uplo::U>(kind) : put_for<T, Herm, Uplo::L>(kind);
-  put(N, W.as<T>(), &be, Cm, ldc);
+  if (uplo == CblasUpper) syr2k_put_by_beta<T, Herm, Uplo::U>(N, W.as<T>(), &be, Cm, ldc);
+  else syr2k_put_by_beta<T, Herm, Uplo::L>(N, W.as<T>(), &be, Cm, ldc);
   return 0;
 }
 
