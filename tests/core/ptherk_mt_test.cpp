@@ -154,18 +154,7 @@ TYPED_TEST(ThreadedHerk, ThreadsThatCannotStartAreReportedAndTheirWorkDone) {
   h.run(7);
   const Mat<T> good = h.C;
   h.restore();
-  qmtest::ErrorRecorder rec;
-  UnstartableThreads bad;
-  TVX_thread_node_t *root = h.build(7, &bad.attr);
-  const TreeCount tc = count_tree<T>(root);
-  TVX_thread_tree(root, &bad.attr);
-  TVX_join_tree(root);
-  TVX_free_tree(root);
-  const auto calls = rec.calls();
-  ASSERT_GT(tc.workers(), 1);
-  ASSERT_EQ(static_cast<int>(calls.size()), tc.workers());
-  for (const auto &c : calls)
-    EXPECT_EQ(c, qmtest::positional("BLAS/Tuned/Auxiliary Routines/Intel/TVX_thread_tree", 0));
+  expect_unstartable_threads_reported<T>([&](pthread_attr_t *attr) { return h.build(7, attr); });
   EXPECT_TRUE(same_bits(h.C, good));
   EXPECT_TRUE(h.right());
 }

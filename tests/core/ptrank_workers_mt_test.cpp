@@ -63,10 +63,8 @@ struct Update {
     const auto t = static_cast<CBLAS_TRANSPOSE>(tr());
     if constexpr (W == Kind::Herk)
       qm::core::rank_k<T, true>(u, t, n, k, alpha.real, A.data(), A.ld(), beta.real, C.data(), C.ld());
-    else if constexpr (W == Kind::Her2k)
-      qm::core::her2k<T>(u, t, n, k, &alpha, A.data(), A.ld(), B.data(), B.ld(), beta.real, C.data(), C.ld());
     else
-      qm::core::syr2k<T>(u, t, n, k, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(), C.ld());
+      serial_r2k<T, herm>(upper, trans, n, k, alpha, A, B, beta, C);
   }
   void restore() {
     for (int j = 0; j < n; ++j)

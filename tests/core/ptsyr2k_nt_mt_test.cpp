@@ -14,6 +14,7 @@
 #include "core/serial_drivers.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
+#include "trapezoid_util.h"
 #include "tree_util.h"
 
 namespace coretest {
@@ -51,14 +52,7 @@ struct Build {
     TVX_thread_exit(&attr);
     return r;
   }
-  void serial() {
-    const auto u = static_cast<CBLAS_UPLO>(uplo());
-    const auto t = trans ? CblasTrans : CblasNoTrans;
-    if constexpr (Herm)
-      qm::core::her2k<T>(u, t, n, k, &alpha, A.data(), A.ld(), B.data(), B.ld(), beta.real, C.data(), C.ld());
-    else
-      qm::core::syr2k<T>(u, t, n, k, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(), C.ld());
-  }
+  void serial() { serial_r2k<T, Herm>(upper, trans, n, k, alpha, A, B, beta, C); }
   void restore() {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) C(i, j) = C.saved(i, j);

@@ -243,18 +243,7 @@ TYPED_TEST(ThreadedTri, ThreadsThatCannotStartAreReportedAndTheirWorkDone) {
   c.run(7);
   const Mat<T> good = c.B;
   c.restore();
-  qmtest::ErrorRecorder rec;
-  UnstartableThreads bad;
-  TVX_thread_node_t *root = c.build(7, &bad.attr);
-  const TreeCount tc = count_tree<T>(root);
-  TVX_thread_tree(root, &bad.attr);
-  TVX_join_tree(root);
-  TVX_free_tree(root);
-  const auto calls = rec.calls();
-  ASSERT_GT(tc.trxm, 1);
-  ASSERT_EQ(static_cast<int>(calls.size()), tc.trxm);
-  for (const auto &call : calls)
-    EXPECT_EQ(call, qmtest::positional("BLAS/Tuned/Auxiliary Routines/Intel/TVX_thread_tree", 0));
+  expect_unstartable_threads_reported<T>([&](pthread_attr_t *attr) { return c.build(7, attr); });
   EXPECT_TRUE(same_bits(c.B, good));
 }
 

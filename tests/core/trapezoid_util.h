@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "core/rank_k_driver.h"
+#include "core/serial_drivers.h"
 #include "core_util.h"
 
 namespace coretest {
@@ -39,5 +41,18 @@ inline std::vector<Piece> pieces(bool upper) {
           {50, 30, 0, 30}, {0, 0, 37, 20}, {0, 20, 0, 20}};
 }
 inline constexpr int kPieceOrder = 100;
+
+// The serial driver of a rank-2K update (HER2K with the real part of
+// beta) on the whole triangle.
+template <class T, bool Herm>
+void serial_r2k(bool upper, bool trans, int n, int k, const T &alpha, const Mat<T> &A, const Mat<T> &B,
+                const T &beta, Mat<T> &C) {
+  const auto u = upper ? CblasUpper : CblasLower;
+  const auto t = trans ? CblasTrans : CblasNoTrans;
+  if constexpr (Herm)
+    qm::core::her2k<T>(u, t, n, k, &alpha, A.data(), A.ld(), B.data(), B.ld(), beta.real, C.data(), C.ld());
+  else
+    qm::core::syr2k<T>(u, t, n, k, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(), C.ld());
+}
 
 }  // namespace coretest

@@ -11,6 +11,7 @@
 #include "core_util.h"
 #include "matrix/ptgeadd.h"
 #include "platform/workspace.h"
+#include "support/recorder.h"
 
 namespace coretest {
 
@@ -99,6 +100,24 @@ struct UnstartableThreads {
   }
   ~UnstartableThreads() { TVX_thread_exit(&attr); }
 };
+
+// The tree `build(attr)` makes, started on threads that cannot be
+// created: every worker is reported by the tree and runs during the join.
+template <class T, class Build>
+void expect_unstartable_threads_reported(Build build) {
+  qmtest::ErrorRecorder rec;
+  UnstartableThreads bad;
+  TVX_thread_node_t *root = build(&bad.attr);
+  const TreeCount tc = count_tree<T>(root);
+  TVX_thread_tree(root, &bad.attr);
+  TVX_join_tree(root);
+  TVX_free_tree(root);
+  const auto calls = rec.calls();
+  ASSERT_GT(tc.workers(), 1);
+  ASSERT_EQ(static_cast<int>(calls.size()), tc.workers());
+  for (const auto &c : calls)
+    EXPECT_EQ(c, qmtest::positional("BLAS/Tuned/Auxiliary Routines/Intel/TVX_thread_tree", 0));
+}
 
 // A built, not started tree handed to `inspect` before it runs; the
 // decision routine's result. `decide(attr)` returns the root.
