@@ -96,7 +96,8 @@ template <class T, bool Solve>
 void every_combination_on_every_count() {
   constexpr int nb = qm::core::Prec<T>::nb;
   unsigned seed = 1;
-  for (auto [M, N] : {std::pair{2 * nb + 5, 2 * nb + 7}, {nb, 2 * nb + 3}})
+  for (const auto &shape : {std::pair{2 * nb + 5, 2 * nb + 7}, {nb, 2 * nb + 3}}) {
+    const int M = shape.first, N = shape.second;
     for_each_tri([&]<Side S, Uplo U, Trans Tr, Diag D>() {
       TriCase<T, Solve> c(S, U, Tr, D, M, N, false, seed++);
       for (int threads : kThreadCounts) {
@@ -106,6 +107,7 @@ void every_combination_on_every_count() {
                                << " threads " << threads;
       }
     });
+  }
 }
 
 TYPED_TEST(ThreadedTri, TrmmMatchesTheOracleOnEveryThreadCount) {
