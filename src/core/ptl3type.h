@@ -1,13 +1,13 @@
 // The threaded type record: what the tree builders of the core complex
-// Level 3 (TVX_Sgemm, TVX_Ssyrk, and the TRMM builder to come) know of a
+// Level 3 (TVX_Sgemm, TVX_Ssyrk, TVX_Strmm) know of a
 // precision: its element size, three unit constants and the workers their
 // nodes run. A decision routine fills one on its own stack and hands its
 // address to the builder, which reads it only while it builds; the leaf
 // and add records keep pointers to the constants, which therefore live in
 // static tables that are never written.
 //
-// Slots of workers and builders that are not built yet (SYMM, HEMM,
-// SYR2K, HERK, HER2K, TRMM, TRSM) hold null; nothing reads them today.
+// Every slot is filled; the builders read only size, one, zero and the
+// workers of the nodes they make (geadd0, gemm0, syrk0, herk0, trmm0).
 #pragma once
 
 #include <quelmor/types.h>
@@ -16,7 +16,8 @@
 #include "matrix/thread_tree.h"
 
 // Decision routines a record can point to (type-erased: one slot type for
-// both precisions). The GEMM one is TVX_?ptgemm_nt (ptgemm.h).
+// both precisions): TVX_?ptgemm_nt (ptgemm.h), TVX_?pttrmm_nt (pttrmm.h),
+// TVX_?ptsyr2k0_nt and TVX_?pther2k0_nt (ptsyr2k.h).
 using TVX_ptgemm_nt_t = TVX_thread_node_t *(int nthreads, pthread_attr_t *attr, CBLAS_TRANSPOSE TA,
                                             CBLAS_TRANSPOSE TB, int M, int N, int K, const void *alpha,
                                             const void *A, int lda, const void *B, int ldb,

@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "common/thread_limits.h"
-#include "core/gemm_pair.h"
-#include "core/gemm_plain.h"
 #include "core/precision.h"
 #include "core/ptgemm.h"
+#include "core/pttrapezoid.h"
 #include "core/rank_k_driver.h"
 #include "core/tree_build.h"
 #include "frame/threads.h"
@@ -49,19 +48,6 @@ std::array<Piece, 2> cut(int code, bool upper, int M, int N, int K, int s1, int 
   }
 }
 
-// Where the rows of op(A) for the rows and the columns of a trapezoid lie,
-// in steps of one row of op(A) from its operand address. The address
-// belongs to the first row (CblasNoTrans) or the first column (otherwise);
-// the first column is d = M (upper) or -N (lower) rows past the first row.
-struct Rows {
-  bool plain;
-  idx d;
-  idx of_row(idx i) const { return plain ? i : i - d; }
-  idx of_col(idx j) const { return plain ? d + j : j; }
-  idx anchor(idx i, idx j) const { return plain ? i : j; }
-};
-Rows rows_of(bool upper, bool plain, int M, int N) { return {plain, upper ? idx{M} : -idx{N}}; }
-
 }  // namespace
 
 TVX_thread_node_t *TVX_Ssyrk(const TVX_ptl3type_t *type, int node, unsigned threads, pthread_attr_t *attr, int NB,
@@ -80,7 +66,7 @@ TVX_thread_node_t *TVX_Ssyrk(const TVX_ptl3type_t *type, int node, unsigned thre
   }
   const bool upper = Uplo != CblasLower, plain = Trans == CblasNoTrans;
   const idx e = type->size, step = plain ? e : idx{lda} * e;
-  const Rows r = rows_of(upper, plain, M, N);
+  const qm::core::TrapezoidRows r = qm::core::trapezoid_rows(upper, plain, M, N);
   const auto ta = static_cast<CBLAS_TRANSPOSE>(plain ? CblasNoTrans : TransT);
   const auto tb = static_cast<CBLAS_TRANSPOSE>(plain ? TransT : CblasNoTrans);
   const std::array<Piece, 2> pieces = cut(code, upper, M, N, K, s1, s2);
@@ -104,55 +90,45 @@ TVX_thread_node_t *TVX_Ssyrk(const TVX_ptl3type_t *type, int node, unsigned thre
 namespace qm::core {
 namespace {
 
-// One rectangle of a leaf: TVX_?gemmNT (or TN) over L, then the plain
-// loops if it declined (reported, C as it was).
-template <class T>
-void rect(bool plain, int p, int q, int L, const T *alpha, const T *X, const T *Y, int lda, const T *beta, T *C,
-          int ldc) {
-  const int r = plain ? gemm_pair<T, Op::N, Op::T>(p, q, L, alpha, X, lda, Y, lda, beta, C, ldc)
-                      : gemm_pair<T, Op::T, Op::N>(p, q, L, alpha, X, lda, Y, lda, beta, C, ldc);
-  if (r != 0)
-    gemm_plain<T>(plain ? CblasNoTrans : CblasTrans, plain ? CblasTrans : CblasNoTrans, p, q, L, *alpha, X, lda,
-                  Y, lda, *beta, C, ldc);
-}
-
-template <class T>
-void syrk_leaf(const TVX_ptsyrk_arg_t &a) {
+// One trapezoid of the symmetric (Herm false) or Hermitian update: the
+// rectangles through TVX_?gemmNT/TN or NC/CN, the diagonal block through
+// TVX_?syrk or TVX_?herk, the latter given the real parts of the scalars.
+template <class T, bool Herm>
+void rank_k_leaf(const TVX_ptsyrk_arg_t &a) {
+  constexpr Op t = Herm ? Op::C : Op::T;
   const bool upper = a.Uplo != CblasLower, plain = a.Trans == CblasNoTrans;
-  const Rows r = rows_of(upper, plain, a.M, a.N);
+  const TrapezoidRows r = trapezoid_rows(upper, plain, a.M, a.N);
   const idx step = plain ? 1 : a.lda;
   const T *A = static_cast<const T *>(a.A), *alpha = static_cast<const T *>(a.alpha),
           *beta = static_cast<const T *>(a.beta);
   T *C = static_cast<T *>(a.C);
-  auto row = [&](idx i) { return A + r.of_row(i) * step; };
-  auto col = [&](idx j) { return A + r.of_col(j) * step; };
   auto at = [&](idx i, idx j) { return C + i + j * a.ldc; };
-  auto gemm = [&](int p, int q, const T *X, const T *Y, T *Cp) {
-    rect<T>(plain, p, q, a.L, alpha, X, Y, a.lda, beta, Cp, a.ldc);
-  };
-  auto syrk = [&](const T *D, T *Cp) {
-    rank_k<T, false>(static_cast<CBLAS_UPLO>(a.Uplo), static_cast<CBLAS_TRANSPOSE>(a.Trans), a.K, a.L, alpha, D,
-                     a.lda, beta, Cp, a.ldc);
-  };
-  const int M = a.M, N = a.N, K = a.K;
-  if (upper) {
-    if (M > 0 && K > 0) gemm(M, K, row(0), col(0), at(0, 0));
-    syrk(row(M), at(M, 0));
-    if (M + K > 0 && N > 0) gemm(M + K, N, row(0), col(K), at(0, K));
-  } else {
-    if (N > 0 && K + M > 0) gemm(K + M, N, row(0), col(0), at(0, 0));
-    syrk(row(0), at(0, N));
-    if (M > 0 && K > 0) gemm(M, K, row(K), col(N), at(K, N));
-  }
+  walk_trapezoid(
+      upper, a.M, a.N, a.K,
+      [&](int p, int q, idx i, idx j) {
+        const T *X = A + r.of_row(i) * step, *Y = A + r.of_col(j) * step;
+        if (plain) piece_gemm<T, Op::N, t>(p, q, a.L, alpha, X, a.lda, Y, a.lda, beta, at(i, j), a.ldc);
+        else piece_gemm<T, t, Op::N>(p, q, a.L, alpha, X, a.lda, Y, a.lda, beta, at(i, j), a.ldc);
+      },
+      [&](idx i, idx j) {
+        const T *D = A + r.of_row(i) * step;
+        const auto uplo = upper ? CblasUpper : CblasLower;
+        if constexpr (Herm)
+          rank_k<T, true>(uplo, plain ? CblasNoTrans : CblasConjTrans, a.K, a.L, alpha->real, D, a.lda, beta->real,
+                          at(i, j), a.ldc);
+        else
+          rank_k<T, false>(uplo, plain ? CblasNoTrans : CblasTrans, a.K, a.L, alpha, D, a.lda, beta, at(i, j),
+                           a.ldc);
+      });
 }
 
 }  // namespace
 
-template <class T>
-void *ptsyrk0(void *p) {
+template <class T, bool Herm>
+void *ptrank_k0(void *p) {
   auto *node = static_cast<TVX_thread_node_t *>(p);
   TVX_wait_tree(node);
-  syrk_leaf<T>(*static_cast<const TVX_ptsyrk_arg_t *>(node->arg));
+  rank_k_leaf<T, Herm>(*static_cast<const TVX_ptsyrk_arg_t *>(node->arg));
   TVX_signal_tree(node);
   return nullptr;
 }
@@ -221,7 +197,8 @@ void ptsyrk_same_array(int Trans, int N, int K, const T *alpha, const T *A, int 
                              T *, int);                                                                            \
   template TVX_thread_node_t *ptsyrk_nt<T>(int, pthread_attr_t *, CBLAS_UPLO, CBLAS_TRANSPOSE, int, int,          \
                                            const T *, const T *, int, const T *, T *, int);                       \
-  template void *ptsyrk0<T>(void *);                                                                               \
+  template void *ptrank_k0<T, false>(void *);                                                                      \
+  template void *ptrank_k0<T, true>(void *);                                                                       \
   template void ptsyrk_same_array<T>(int, int, int, const T *, const T *, int, const T *, T *, int);
 QM_PTSYRK(ccomplex)
 QM_PTSYRK(zcomplex)

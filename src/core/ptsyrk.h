@@ -72,9 +72,17 @@ template <class T>
 TVX_thread_node_t *ptsyrk_nt(int nthreads, pthread_attr_t *attr, CBLAS_UPLO Uplo, CBLAS_TRANSPOSE Trans, int N,
                              int K, const T *alpha, const T *A, int lda, const T *beta, T *C, int ldc);
 
-// The leaf worker: takes its node, returns null.
+// The trapezoid workers: take their node, return null. The symmetric one
+// (Herm false) is TVX_?ptsyrk0; the Hermitian one, TVX_?ptherk0, runs
+// TVX_?gemmNC/CN on the rectangles and TVX_?herk on the diagonal block,
+// which gets the real parts of alpha and beta: their imaginary parts must
+// be 0, since the rectangles take the complex values as they are.
+template <class T, bool Herm>
+void *ptrank_k0(void *node);
 template <class T>
-void *ptsyrk0(void *node);
+inline constexpr auto &ptsyrk0 = ptrank_k0<T, false>;
+template <class T>
+inline constexpr auto &ptherk0 = ptrank_k0<T, true>;
 
 // The front ends' same-array product through the core: C := alpha·op(A)·
 // op(A)^T over the whole N x N C (op by Trans: A for CblasNoTrans, else
@@ -90,7 +98,7 @@ void ptsyrk_same_array(int Trans, int N, int K, const T *alpha, const T *A, int 
 // root numbered `node`, on `threads` threads (0 counts as 1); null when
 // nothing is left to run (an empty piece, or every piece already computed
 // after a failure). Leaves run type->syrk0 when TransT is CblasTrans and
-// type->herk0 otherwise (the Hermitian worker, not built yet). Rectangles
+// type->herk0 (the Hermitian update) otherwise. Rectangles
 // go to TVX_Sgemm with (CblasNoTrans, TransT) or (TransT, CblasNoTrans).
 TVX_thread_node_t *TVX_Ssyrk(const TVX_ptl3type_t *type, int node, unsigned threads, pthread_attr_t *attr, int NB,
                              int Uplo, int Trans, int TransT, int M, int N, int K, int L, const void *alpha,
@@ -102,3 +110,5 @@ inline constexpr auto &TVX_cptsyrk_nt = qm::core::ptsyrk_nt<qm::ccomplex>;
 inline constexpr auto &TVX_zptsyrk_nt = qm::core::ptsyrk_nt<qm::zcomplex>;
 inline constexpr auto &TVX_cptsyrk0 = qm::core::ptsyrk0<qm::ccomplex>;
 inline constexpr auto &TVX_zptsyrk0 = qm::core::ptsyrk0<qm::zcomplex>;
+inline constexpr auto &TVX_cptherk0 = qm::core::ptherk0<qm::ccomplex>;
+inline constexpr auto &TVX_zptherk0 = qm::core::ptherk0<qm::zcomplex>;

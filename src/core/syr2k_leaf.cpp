@@ -6,24 +6,6 @@
 #include "matrix/gescal.h"
 
 namespace qm::core {
-namespace {
-
-template <class T, bool Herm, Uplo U>
-void put(int N, const T *W, const T *beta, T *C, int ldc) {
-  switch (put_kind<T, Herm>(*beta)) {
-    case PutBeta::B0: return syr2k_put<T, Herm, U, PutBeta::B0>(N, W, beta, C, ldc);
-    case PutBeta::B1: return syr2k_put<T, Herm, U, PutBeta::B1>(N, W, beta, C, ldc);
-    case PutBeta::BXi0: return syr2k_put<T, Herm, U, PutBeta::BXi0>(N, W, beta, C, ldc);
-    case PutBeta::Bn1:
-      if constexpr (!Herm) return syr2k_put<T, Herm, U, PutBeta::Bn1>(N, W, beta, C, ldc);
-      break;
-    case PutBeta::BX:
-      if constexpr (!Herm) return syr2k_put<T, Herm, U, PutBeta::BX>(N, W, beta, C, ldc);
-      break;
-  }
-}
-
-}  // namespace
 
 template <class T, bool Herm, Uplo U, bool Tr>
 int syr2k_leaf(int N, int K, const void *alpha, const void *A, int lda, const void *B, int ldb,
@@ -45,7 +27,7 @@ int syr2k_leaf(int N, int K, const void *alpha, const void *A, int lda, const vo
   else if (gemm_pair<T, opA, opB>(N, N, K, &al, static_cast<const T *>(A), lda, static_cast<const T *>(B), ldb,
                                   &zero, W, N) != 0)
     return 1;
-  put<T, Herm, U>(N, W, &be, static_cast<T *>(C), ldc);
+  syr2k_put_by_beta<T, Herm, U>(N, W, &be, static_cast<T *>(C), ldc);
   return 0;
 }
 

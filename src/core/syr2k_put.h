@@ -44,6 +44,22 @@ constexpr PutBeta put_kind(const T &beta) {
   }
 }
 
+// The member put_kind chooses for *beta.
+template <class T, bool Herm, Uplo U>
+void syr2k_put_by_beta(int N, const T *W, const T *beta, T *C, int ldc) {
+  switch (put_kind<T, Herm>(*beta)) {
+    case PutBeta::B0: return syr2k_put<T, Herm, U, PutBeta::B0>(N, W, beta, C, ldc);
+    case PutBeta::B1: return syr2k_put<T, Herm, U, PutBeta::B1>(N, W, beta, C, ldc);
+    case PutBeta::BXi0: return syr2k_put<T, Herm, U, PutBeta::BXi0>(N, W, beta, C, ldc);
+    case PutBeta::Bn1:
+      if constexpr (!Herm) return syr2k_put<T, Herm, U, PutBeta::Bn1>(N, W, beta, C, ldc);
+      break;
+    case PutBeta::BX:
+      if constexpr (!Herm) return syr2k_put<T, Herm, U, PutBeta::BX>(N, W, beta, C, ldc);
+      break;
+  }
+}
+
 }  // namespace qm::core
 
 inline constexpr auto &TVX_csyr2k_putL_b0 =

@@ -7,8 +7,11 @@
 
 #include "core/ptgemm.h"
 #include "core/ptsyrk.h"
+#include "core/pttrmm.h"
 #include "core_util.h"
 #include "matrix/ptgeadd.h"
+#include "platform/workspace.h"
+#include "support/recorder.h"
 
 namespace coretest {
 
@@ -18,11 +21,17 @@ template <class T>
 constexpr TVX_thread_fn kGemm0 = &qm::core::ptgemm0<T>;
 template <class T>
 constexpr TVX_thread_fn kSyrk0 = &qm::core::ptsyrk0<T>;
+template <class T>
+constexpr TVX_thread_fn kHerk0 = &qm::core::ptherk0<T>;
+template <class T>
+constexpr TVX_thread_fn kTrmm0 = &qm::core::pttrxm0<T, false>;
+template <class T>
+constexpr TVX_thread_fn kTrsm0 = &qm::core::pttrxm0<T, true>;
 
 // Nodes of a tree by kind.
 struct TreeCount {
-  int syrk = 0, gemm = 0, add = 0, split = 0;
-  int workers() const { return syrk + gemm + add; }
+  int syrk = 0, herk = 0, trxm = 0, gemm = 0, add = 0, split = 0;
+  int workers() const { return syrk + herk + trxm + gemm + add; }
 };
 template <class T>
 void count_into(const TVX_thread_node_t *n, TreeCount &c) {
@@ -31,6 +40,8 @@ void count_into(const TVX_thread_node_t *n, TreeCount &c) {
   else if (n->fun == kAdd0<T>) ++c.add;
   else if (n->fun == kGemm0<T>) ++c.gemm;
   else if (n->fun == kSyrk0<T>) ++c.syrk;
+  else if (n->fun == kHerk0<T>) ++c.herk;
+  else if (n->fun == kTrmm0<T> || n->fun == kTrsm0<T>) ++c.trxm;
   count_into<T>(n->left, c);
   count_into<T>(n->right, c);
 }
@@ -63,6 +74,49 @@ inline void run_tree(TVX_thread_node_t *root) {
   TVX_join_tree(root);
   TVX_free_tree(root);
   TVX_thread_exit(&attr);
+}
+
+// A leaf node running `fun` on a copy of `args`, the record owned by the
+// node as a builder's would be.
+template <class Record>
+TVX_thread_node_t *leaf_of(int id, TVX_thread_fn fun, const Record &args) {
+  auto *r = static_cast<Record *>(qm::platform::ws_malloc(sizeof(Record)));
+  *r = args;
+  return TVX_init_node(id, nullptr, nullptr, nullptr, nullptr, fun, r);
+}
+
+// Two leaves under a split node: they run at once on threads of their own.
+inline TVX_thread_node_t *pair_of(TVX_thread_node_t *first, TVX_thread_node_t *second) {
+  return TVX_init_node(0, first, second, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A thread attribute whose threads cannot be created (a stack no process
+// gets): every start fails and is reported.
+struct UnstartableThreads {
+  pthread_attr_t attr;
+  UnstartableThreads() {
+    TVX_thread_init(&attr);
+    pthread_attr_setstacksize(&attr, std::size_t{1} << 46);
+  }
+  ~UnstartableThreads() { TVX_thread_exit(&attr); }
+};
+
+// The tree `build(attr)` makes, started on threads that cannot be
+// created: every worker is reported by the tree and runs during the join.
+template <class T, class Build>
+void expect_unstartable_threads_reported(Build build) {
+  qmtest::ErrorRecorder rec;
+  UnstartableThreads bad;
+  TVX_thread_node_t *root = build(&bad.attr);
+  const TreeCount tc = count_tree<T>(root);
+  TVX_thread_tree(root, &bad.attr);
+  TVX_join_tree(root);
+  TVX_free_tree(root);
+  const auto calls = rec.calls();
+  ASSERT_GT(tc.workers(), 1);
+  ASSERT_EQ(static_cast<int>(calls.size()), tc.workers());
+  for (const auto &c : calls)
+    EXPECT_EQ(c, qmtest::positional("BLAS/Tuned/Auxiliary Routines/Intel/TVX_thread_tree", 0));
 }
 
 // A built, not started tree handed to `inspect` before it runs; the
