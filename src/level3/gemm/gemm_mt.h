@@ -18,6 +18,18 @@ struct TileGrid {
 template <class T>
 TileGrid MT_tileSplit(int M, int N, int nthreads);
 
+// The grid gemm_mt runs: on a shared machine one preempted thread holds up
+// a grid of one tile per thread, so large products take up to kQueuedWaves
+// tiles per thread, each thread taking the next tile as it finishes, when
+// on an idle machine the busiest thread does at most kQueuedSlack more
+// work than with one tile each. Tiles keep kQueuedMinEdge rows and columns
+// or more, so repacking A and B per tile stays a small share of the work.
+// Otherwise (and on one thread) the grid of one tile per thread.
+inline constexpr int kQueuedWaves = 4, kQueuedMinEdge = 256;
+inline constexpr double kQueuedSlack = 0.03;
+template <class T>
+TileGrid queued_grid(int M, int N, int threads);
+
 template <class T>
 void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, int lda, const T *B,
              int ldb, T beta, T *C, int ldc, int nthreads);
