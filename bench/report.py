@@ -93,11 +93,14 @@ def plot(best, out):
         for (who, r, size, threads), rate in best.items():
             if r == routine and isinstance(size, int):
                 series[(who, threads)].append((size, rate))
-        for (who, threads), pts in sorted(series.items()):
+        # One colour per thread count; ours solid, the peer dashed.
+        counts = sorted({t for _, t in series})
+        for (who, threads), pts in sorted(series.items(), key=lambda kv: (kv[0][1], kv[0][0] != "quelmor")):
             pts.sort()
             label = f"{'ours' if who == 'quelmor' else 'peer'}, {threads} thread{'s' if threads > 1 else ''}"
-            ax.plot([p[0] for p in pts], [p[1] for p in pts], marker="o",
-                    linestyle="-" if who == "quelmor" else "--", label=label)
+            ax.plot([p[0] for p in pts], [p[1] for p in pts], marker="o" if who == "quelmor" else "s",
+                    color=f"C{counts.index(threads)}", linestyle="-" if who == "quelmor" else "--",
+                    label=label)
         ax.set_xscale("log", base=2)
         ax.set_title(routine)
         ax.set_xlabel("n")

@@ -17,7 +17,7 @@ SQ='(64|128|256|512|1024|2048|4096)'
 # One thread up to 2048, all threads up to 4096; the FMA ceilings; the
 # small products' end of the range through cblas_dgemm.
 GEMM="^(quelmor|peer)/cblas_[ds]gemm/${SQ}x${SQ}x${SQ}/threads:$ALL/|^(quelmor|peer)/cblas_[ds]gemm/(64|128|256|512|1024|2048)x[0-9x]*/threads:1\$|^ceiling/(avx2|avx512)|^(quelmor|peer)/small/cblas_dgemm/N/(16|32|48)\$"
-SYRK="^(quelmor|peer)/dsyrk/(1024|4096)/threads:($ALL|1)/"
+SYRK="^(quelmor|peer)/dsyrk/(256|1024|2048|4096)/threads:($ALL|1)/"
 # The peer runs with its own choice of kernels: the variables some
 # machines set for old OpenBLAS builds are unset for these runs alone.
 run() {
