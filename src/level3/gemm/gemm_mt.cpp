@@ -66,7 +66,10 @@ TileGrid balanced_grid(int M, int N, int threads) {
 template <class T>
 TileGrid queued_grid(int M, int N, int threads) {
   const TileGrid one_each = balanced_grid<T>(M, N, threads);
-  if (threads < 2) return one_each;
+  // Two tiles a thread need this much room (and small products must not
+  // pay for the search below).
+  const idx fit = static_cast<idx>(M / kQueuedMinEdge) * (N / kQueuedMinEdge);
+  if (threads < 2 || fit < 2 * static_cast<idx>(threads)) return one_each;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   auto edges = [&](int rows, int cols) {
     return std::pair{tile_edge(M, rows, ks.mr), tile_edge(N, cols, ks.nr)};
