@@ -139,6 +139,11 @@ def main():
     text = table(best)
     note = (f"Measured {when} on {context.get('num_cpus', '?')} processors; peer: {peer}; "
             "the fastest of the repetitions, ours and the peer in one run.")
+    peaks = [v for (who, _, _, _), v in best.items() if who == "ceiling" and v]
+    one = best.get(("quelmor", "dgemm", 1024, 1))
+    if peaks and one:
+        note += (f" dgemm n = 1024 on one thread: {one:.1f} GF/s, {one / max(peaks):.2f} of the"
+                 f" one-core FMA peak ({max(peaks):.1f} GF/s).")
     with open(os.path.join(args.out, "table.md"), "w") as f:
         f.write(note + "\n\n" + text + "\n")
     print(text)
