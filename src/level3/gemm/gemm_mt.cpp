@@ -74,11 +74,12 @@ TileGrid queued_grid(int M, int N, int threads) {
   auto edges = [&](int rows, int cols) {
     return std::pair{tile_edge(M, rows, ks.mr), tile_edge(N, cols, ks.nr)};
   };
-  // The work of the busiest thread on an idle machine, in tile areas.
+  // The work of the busiest thread on an idle machine per unit of depth:
+  // its multiply-adds and its packing of A rows and B columns.
   auto cost = [&](int rows, int cols) {
     const auto [m, n] = edges(rows, cols);
     const int waves = (rows * cols + threads - 1) / threads;
-    return static_cast<double>(m) * static_cast<double>(n) * waves;
+    return (static_cast<double>(m) * static_cast<double>(n) + kPackCost * static_cast<double>(m + n)) * waves;
   };
   const double limit = cost(one_each.rows, one_each.cols) * (1 + kQueuedSlack);
   for (int waves = kQueuedWaves; waves > 1; --waves) {

@@ -22,11 +22,12 @@ TileGrid MT_tileSplit(int M, int N, int nthreads);
 // a grid of one tile per thread, so large products take up to kQueuedWaves
 // tiles per thread, each thread taking the next tile as it finishes, when
 // on an idle machine the busiest thread does at most kQueuedSlack more
-// work than with one tile each. Tiles keep kQueuedMinEdge rows and columns
-// or more, so repacking A and B per tile stays a small share of the work.
-// Otherwise (and on one thread) the grid of one tile per thread.
+// work than with one tile each, its packing counted (a packed element as
+// kPackCost multiply-adds: the packers run at memory speed). Tiles keep
+// kQueuedMinEdge rows and columns or more. Otherwise (and on one thread)
+// the grid of one tile per thread.
 inline constexpr int kQueuedWaves = 4, kQueuedMinEdge = 256;
-inline constexpr double kQueuedSlack = 0.03;
+inline constexpr double kQueuedSlack = 0.03, kPackCost = 8;
 template <class T>
 TileGrid queued_grid(int M, int N, int threads);
 
