@@ -137,7 +137,9 @@ def main():
     peer = next((c for c in [context.get("peer")] if c), "none")
     when = context.get("date", "")[:10]
     text = table(best)
-    note = (f"Measured {when} on {context.get('num_cpus', '?')} processors; peer: {peer}; "
+    load = context.get("load_avg") or []
+    busy = f" (load average {load[0]:.1f} at the start)" if load else ""
+    note = (f"Measured {when} on {context.get('num_cpus', '?')} processors{busy}; peer: {peer}; "
             "the fastest of the repetitions, ours and the peer in one run.")
     peaks = [v for (who, _, _, _), v in best.items() if who == "ceiling" and v]
     one = best.get(("quelmor", "dgemm", 1024, 1))
