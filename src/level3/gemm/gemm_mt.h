@@ -7,7 +7,7 @@
 
 namespace qm::l3 {
 
-// The tile grid: row and column counts (powers of two).
+// The tile grid: row and column counts (MT_tileSplit gives powers of two).
 struct TileGrid {
   int rows = 1, cols = 1;
 };
