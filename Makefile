@@ -1,6 +1,7 @@
 # make       installs missing packages, builds (release) and runs the demo
 # make test  the same set-up, then every test
-# make bench the benchmarks beside a peer BLAS, when one is installed
+# make bench the main Level 3 figures beside a peer BLAS (a few minutes):
+#            one table, a plot, and the README's table brought up to date
 # make test-asan / test-tsan   the sanitizer builds CI also runs
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -26,7 +27,7 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD)/bench/quelmor_bench
+	@sh bench/report.sh $(BUILD)
 
 test-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

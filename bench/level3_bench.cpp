@@ -108,11 +108,14 @@ void sse2_ceiling(benchmark::State &st) {
 }
 
 // Independent double FMA chains (more than the FMA latency times the ports)
-// in one vector width: the peak multiply-add rate of one core for it. A
-// macro, since each body needs its own target and intrinsics.
-#define QM_FMA_CEILING(NAME, TARGET, V, FMA, SPLAT, LANES)                                   \
+// in one vector width: the peak multiply-add rate of one core for it. The
+// chains and the two operands stay in registers: 12 of AVX2's 16 (16
+// chains there spilled to the stack and measured a third below what the
+// GEMM kernels reach), 16 of AVX-512's 32. A macro, since each body needs
+// its own target and intrinsics.
+#define QM_FMA_CEILING(NAME, TARGET, V, FMA, SPLAT, LANES, CHAINS)                           \
   __attribute__((target(TARGET))) void NAME(benchmark::State &st) {                          \
-    constexpr int kChains = 16, kInner = 1 << 12;                                            \
+    constexpr int kChains = CHAINS, kInner = 1 << 12;                                        \
     V a[kChains];                                                                            \
     for (int i = 0; i < kChains; ++i) a[i] = SPLAT(0.0);                                     \
     const V y = SPLAT(0.999999999);                                                          \
@@ -127,8 +130,8 @@ void sse2_ceiling(benchmark::State &st) {
     st.counters["GFlops"] = benchmark::Counter(kInner * kChains * LANES * 2 / 1e9,           \
                                                benchmark::Counter::kIsIterationInvariantRate); \
   }
-QM_FMA_CEILING(avx2_ceiling, "avx2,fma", __m256d, _mm256_fmadd_pd, _mm256_set1_pd, 4)
-QM_FMA_CEILING(avx512_ceiling, "avx512f", __m512d, _mm512_fmadd_pd, _mm512_set1_pd, 8)
+QM_FMA_CEILING(avx2_ceiling, "avx2,fma", __m256d, _mm256_fmadd_pd, _mm256_set1_pd, 4, 12)
+QM_FMA_CEILING(avx512_ceiling, "avx512f", __m512d, _mm512_fmadd_pd, _mm512_set1_pd, 8, 16)
 #undef QM_FMA_CEILING
 
 [[maybe_unused]] const bool registered = [] {

@@ -1,4 +1,4 @@
-// ?syrk, ?symm and ?syr2k (d and s) beside the peer at 1024 and 4096, on
+// ?syrk, ?symm and ?syr2k (d and s) beside the peer at 256 to 4096, on
 // one thread and on all threads. Ours runs the internal drivers with an
 // explicit thread count (the CBLAS front ends read MORVA_NTHREADS once per
 // process), the peer its cblas_ routines after openblas_set_num_threads.
@@ -81,14 +81,14 @@ void register_precision() {
   const char letter = sizeof(T) == sizeof(double) ? 'd' : 's';
   const bool have_peer = qmbench::peer_fn<SyrkFn<T>>(peer_name<T>("syrk").c_str()) != nullptr;
   for (Op op : {syrk, symm, syr2k})
-    for (int n : {1024, 4096})
+    for (int n : {256, 1024, 2048, 4096})
       for (int threads : {1, MORVA_NTHREADS()}) {
         const std::string tail = std::string("/") + letter + names[op] + "/" + std::to_string(n) +
                                  "/threads:" + std::to_string(threads);
         for (bool peer : {false, true}) {
           if (peer && !have_peer) continue;
           benchmark::RegisterBenchmark(((peer ? "peer" : "quelmor") + tail).c_str(), run<T>, op, peer, n, threads)
-              ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n > 2048 && threads == 1 ? 1 : 3);
+              ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(n > 2048 && threads == 1 ? 1 : n < 1024 ? 50 : 3);
         }
       }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "frame/error.h"
@@ -104,6 +105,35 @@ void run_tile_grid(int M, int N, TileGrid grid, const Tile &tile) {
   platform::group_wait(group);
   platform::group_release(group);
 }
+// The same with the tiles taken in turn by `threads` runners (the calling
+// thread and threads - 1 tasks), each taking the next untaken tile when it
+// finishes one, so a preempted thread takes fewer. The order runs down each
+// column of tiles first: the tiles running at once read the same columns of B.
+template <class T, class Tile>
+void run_queued_grid(int M, int N, TileGrid grid, int threads, const Tile &tile) {
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  const idx cm = tile_edge(M, grid.rows, ks.mr), cn = tile_edge(N, grid.cols, ks.nr);
+  // The grid may leave its last tiles empty; those are never counted.
+  const idx rows = (M + cm - 1) / cm, pieces = rows * ((N + cn - 1) / cn);
+  std::atomic<idx> next{0};
+  auto drain = [&] {
+    for (idx t; (t = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+      const idx i0 = t % rows * cm, j0 = t / rows * cn;
+      tile(i0, j0, static_cast<int>(std::min(cm, M - i0)), static_cast<int>(std::min(cn, N - j0)));
+    }
+  };
+  using Drain = decltype(drain);
+  const idx helpers = std::min<idx>(threads, pieces) - 1;
+  platform::TaskGroup *group = helpers > 0 ? platform::group_create() : nullptr;
+  if (group)
+    platform::group_submit_n(group, static_cast<std::size_t>(helpers),
+                             [](void *ctx, std::size_t) { (*static_cast<Drain *>(ctx))(); }, &drain);
+  drain();
+  if (!group) return;
+  platform::group_wait(group);
+  platform::group_release(group);
+}
+
 // The same on the grid of MT_tileSplit, for a thread count its driver has
 // brought to 1 .. kMaxThreadsPerCall.
 template <class T, class Tile>

@@ -12,6 +12,7 @@
 #include "level3/gemm/nocopy.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
+#include "support/same_bits.h"
 
 namespace {
 
@@ -213,6 +214,58 @@ TEST(GemmGrid, SplitRule) {
   EXPECT_EQ(grid(MT_tileSplit<float>(2625, 40, 40)), std::pair(64, 1));
   EXPECT_EQ(grid(MT_tileSplit<double>(4096, 4096, 1)), std::pair(1, 1));
   EXPECT_EQ(grid(MT_tileSplit<double>(4096, 4096, 15)), std::pair(4, 4));
+}
+
+// Large products take several tiles per thread, within the slack of the
+// one-tile-per-thread grid on an idle machine; small ones, and one thread,
+// keep one tile each.
+TEST(GemmGrid, QueuedRule) {
+  using qm::l3::queued_grid;
+  struct Row {
+    int M, N, threads;
+    bool queued;
+  };
+  const Row rows[] = {{4096, 4096, 15, true}, {4096, 4096, 4, true}, {2048, 2048, 15, true},
+                      {1024, 1024, 15, false}, {4096, 4096, 1, false}, {4096, 16, 15, false},
+                      {300, 300, 2, false}};
+  for (const Row &r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.M << "x" << r.N << " threads=" << r.threads);
+    const qm::l3::TileGrid g = queued_grid<double>(r.M, r.N, r.threads);
+    const int pieces = g.rows * g.cols;
+    EXPECT_EQ(pieces > r.threads, r.queued);
+    if (r.queued) {
+      EXPECT_EQ(pieces % r.threads, 0);
+      EXPECT_LE(pieces, qm::l3::kQueuedWaves * r.threads);
+      EXPECT_GE(r.M / g.rows, qm::l3::kQueuedMinEdge - 8);
+      EXPECT_GE(r.N / g.cols, qm::l3::kQueuedMinEdge - 8);
+    }
+    if (r.threads == 1) EXPECT_EQ(pieces, 1);
+  }
+}
+
+// The queued tiles give every thread count the bits of one thread (random
+// data, so any change of summation order shows), each element once.
+TEST(GemmGrid, QueuedTilesKeepTheBits) {
+  const int M = 1100, N = 530, K = 300;  // queued on 2 to 4 threads
+  ASSERT_GT(qm::l3::queued_grid<double>(M, N, 3).rows * qm::l3::queued_grid<double>(M, N, 3).cols, 3);
+  Mat<double> A(K, M, K + 1), B(K, N, K + 3), C0(M, N, M + 2);
+  qmtest::fill_random(A, 31), qmtest::fill_random(B, 32), qmtest::fill_random(C0, 33);
+  auto run = [&](int threads) {
+    Mat<double> C(M, N, M + 2);
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < M; ++i) C.set(i, j, C0.get(i, j));
+    C.buf.snapshot();
+    qm::l3::gemm_mt<double>(CblasTrans, CblasNoTrans, M, N, K, 0.75, A.data(), A.ld, B.data(), B.ld,
+                            -0.5, C.data(), C.ld, threads);
+    EXPECT_TRUE(C.buf.only_changed(C.block()));
+    return C;
+  };
+  Mat<double> one = run(1);
+  for (int threads : {2, 3, 4, 7}) {
+    SCOPED_TRACE(threads);
+    Mat<double> many = run(threads);
+    EXPECT_TRUE(qmtest::same_bits(many.data(), many.ld, one.data(), one.ld, M, N));
+  }
 }
 
 // The grid leaves the last row tile empty (2113 rows in 64 tiles of 34);

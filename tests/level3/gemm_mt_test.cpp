@@ -3,10 +3,14 @@
 // SYRK recursion will): every result exact and complete.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "gemm_util.h"
+#include "level3/blocking.h"
 #include "level3/gemm/gemm_mt.h"
 #include "platform/work_queue.h"
 
@@ -43,6 +47,32 @@ TEST(GemmConcurrency, CallInsideAQueueTask) {
   qm::platform::group_wait(g);
   qm::platform::group_release(g);
   for (int t = 0; t < 3; ++t) EXPECT_TRUE(ok[t]) << t;
+}
+
+// Many tiles on a few threads: each tile runs once, the tiles cover the
+// product with no overlap (the grid's empty last row of tiles skipped),
+// and no more threads than asked for take part, however many the pool has.
+TEST(GemmConcurrency, QueuedGridKeepsTheThreadCount) {
+  const int M = 2113, N = 900;
+  const qm::l3::TileGrid grid{64, 5};
+  for (int threads : {1, 3, 6}) {
+    SCOPED_TRACE(threads);
+    std::mutex lock;
+    std::set<std::thread::id> ids;
+    std::vector<int> covered(static_cast<std::size_t>(M) * N, 0);
+    qm::l3::run_queued_grid<double>(M, N, grid, threads, [&](qm::idx i0, qm::idx j0, int m, int n) {
+      // Long enough that every idle worker would grab a tile if it could.
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::lock_guard<std::mutex> hold(lock);
+      ids.insert(std::this_thread::get_id());
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) ++covered[i0 + i + (j0 + j) * static_cast<std::size_t>(M)];
+    });
+    EXPECT_LE(ids.size(), static_cast<std::size_t>(threads));
+    std::size_t wrong = 0;
+    for (int c : covered) wrong += c != 1;
+    EXPECT_EQ(wrong, 0u);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "level3/gemm/gemm_mt.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include <quelmor/level3.h>
 
@@ -62,6 +64,41 @@ TileGrid balanced_grid(int M, int N, int threads) {
 }  // namespace
 
 template <class T>
+TileGrid queued_grid(int M, int N, int threads) {
+  const TileGrid one_each = balanced_grid<T>(M, N, threads);
+  // Two tiles a thread need this much room (and small products must not
+  // pay for the search below).
+  const idx fit = static_cast<idx>(M / kQueuedMinEdge) * (N / kQueuedMinEdge);
+  if (threads < 2 || fit < 2 * static_cast<idx>(threads)) return one_each;
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  auto edges = [&](int rows, int cols) {
+    return std::pair{tile_edge(M, rows, ks.mr), tile_edge(N, cols, ks.nr)};
+  };
+  // The work of the busiest thread on an idle machine per unit of depth:
+  // its multiply-adds and its packing of A rows and B columns.
+  auto cost = [&](int rows, int cols) {
+    const auto [m, n] = edges(rows, cols);
+    const int waves = (rows * cols + threads - 1) / threads;
+    return (static_cast<double>(m) * static_cast<double>(n) + kPackCost * static_cast<double>(m + n)) * waves;
+  };
+  const double limit = cost(one_each.rows, one_each.cols) * (1 + kQueuedSlack);
+  for (int waves = kQueuedWaves; waves > 1; --waves) {
+    const int pieces = threads * waves;
+    TileGrid best{};
+    double best_cost = limit;
+    for (int rows = 1; rows <= pieces; ++rows) {
+      const int cols = pieces / rows;
+      if (rows * cols != pieces) continue;
+      const auto [m, n] = edges(rows, cols);
+      if (m < kQueuedMinEdge || n < kQueuedMinEdge) continue;
+      if (const double c = cost(rows, cols); c <= best_cost) best = {rows, cols}, best_cost = c;
+    }
+    if (best.rows * best.cols == pieces) return best;
+  }
+  return one_each;
+}
+
+template <class T>
 TileGrid MT_tileSplit(int M, int N, int nthreads) {
   TileGrid g;
   int pm = M, pn = N, pieces = 1, t = Split<T>::first;
@@ -103,13 +140,15 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
   // count alike: the bits do not depend on the grid.
   const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
-  const TileGrid grid = balanced_grid<T>(M, N, usable_threads(nthreads));
-  run_tile_grid<T>(M, N, grid, [&](idx r0, idx c0, int m, int n) {
+  const int threads = usable_threads(nthreads);
+  run_queued_grid<T>(M, N, queued_grid<T>(M, N, threads), threads, [&](idx r0, idx c0, int m, int n) {
     worker(m, n, K, alpha, A + (ta ? r0 * la : r0), lda, B + (tb ? c0 : c0 * lb), ldb, beta,
            C + r0 + c0 * lc, ldc);
   });
 }
 
+template TileGrid queued_grid<float>(int, int, int);
+template TileGrid queued_grid<double>(int, int, int);
 template TileGrid MT_tileSplit<float>(int, int, int);
 template TileGrid MT_tileSplit<double>(int, int, int);
 template TileGrid MT_tileSplit<ccomplex>(int, int, int);

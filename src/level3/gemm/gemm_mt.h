@@ -7,7 +7,7 @@
 
 namespace qm::l3 {
 
-// The tile grid: row and column counts (powers of two).
+// The tile grid: row and column counts (MT_tileSplit gives powers of two).
 struct TileGrid {
   int rows = 1, cols = 1;
 };
@@ -17,6 +17,19 @@ struct TileGrid {
 // the threshold by 32 until it drops below the precision's floor.
 template <class T>
 TileGrid MT_tileSplit(int M, int N, int nthreads);
+
+// The grid gemm_mt runs: on a shared machine one preempted thread holds up
+// a grid of one tile per thread, so large products take up to kQueuedWaves
+// tiles per thread, each thread taking the next tile as it finishes, when
+// on an idle machine the busiest thread does at most kQueuedSlack more
+// work than with one tile each, its packing counted (a packed element as
+// kPackCost multiply-adds: the packers run at memory speed). Tiles keep
+// kQueuedMinEdge rows and columns or more. Otherwise (and on one thread)
+// the grid of one tile per thread.
+inline constexpr int kQueuedWaves = 4, kQueuedMinEdge = 256;
+inline constexpr double kQueuedSlack = 0.03, kPackCost = 8;
+template <class T>
+TileGrid queued_grid(int M, int N, int threads);
 
 template <class T>
 void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, int lda, const T *B,
