@@ -49,34 +49,21 @@
 namespace qm::kernels {
 
 template <class T>
-struct ComplexReal;
-template <>
-struct ComplexReal<ccomplex> {
-  using type = float;
-};
-template <>
-struct ComplexReal<zcomplex> {
-  using type = double;
-};
-template <class T>
-using creal_t = typename ComplexReal<T>::type;
-
-template <class T>
-using CGebp = void (*)(const creal_t<T> *Apanel, const creal_t<T> *Bcol, T *C, int ldc, int m,
+using CGebp = void (*)(const real_t<T> *Apanel, const real_t<T> *Bcol, T *C, int ldc, int m,
                        int n, int k);
 template <class T>
-using CGebpScale = void (*)(const creal_t<T> *Apanel, const creal_t<T> *Bcol, T *C, int ldc,
+using CGebpScale = void (*)(const real_t<T> *Apanel, const real_t<T> *Bcol, T *C, int ldc,
                             int m, int n, int k, const T *beta);
 template <class T>
-using CPackA = void (*)(int mb, int kb, const T *A, int lda, creal_t<T> *panel);
+using CPackA = void (*)(int mb, int kb, const T *A, int lda, real_t<T> *panel);
 template <class T>
-using CPackB = void (*)(int kb, int n, const T *B, int ldb, creal_t<T> *panel, const T *s);
+using CPackB = void (*)(int kb, int n, const T *B, int ldb, real_t<T> *panel, const T *s);
 template <class T>
 using CExpand = void (*)(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda,
-                         creal_t<T> *dst);
+                         real_t<T> *dst);
 template <class T>
 using CExpandScl = void (*)(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda,
-                            creal_t<T> *dst, const T *alpha);
+                            real_t<T> *dst, const T *alpha);
 
 template <class T>
 using CSmallGemm = void (*)(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B,

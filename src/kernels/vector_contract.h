@@ -28,7 +28,11 @@
 #include <atomic>
 
 #include "common/defs.h"
-#include "level2/gemv.h"
+
+// The argument list shared by every GEMV kernel (level2/gemv.h).
+template <class T>
+using GemvKernel = void (*)(int M, int N, T alpha, const T *A, int lda, const T *X, int incX,
+                            T beta, T *Y, int incY);
 
 namespace qm::kernels {
 

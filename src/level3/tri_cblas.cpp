@@ -4,6 +4,7 @@
 #include <quelmor/frame.h>
 #include <quelmor/level3.h>
 
+#include "frame/check_reports.h"
 #include "level3/tri_rules.h"
 #include "level3/trsm/trsm_mt.h"
 

@@ -7,7 +7,7 @@
 // not the kernels'); TRMM keeps the tile block.
 #include "kernels/wide/complex_engine.h"
 #include "kernels/wide/csets.h"
-#include "simd/avx2_cx.h"
+#include "kernels/avx2/simd.h"
 
 namespace qm::avx2 {
 

@@ -13,7 +13,7 @@
 // the tile block (smaller panels measured no faster there).
 #include "kernels/wide/complex_engine.h"
 #include "kernels/wide/csets.h"
-#include "simd/avx512_cx.h"
+#include "kernels/avx512/simd.h"
 
 namespace qm::avx512 {
 

@@ -6,7 +6,7 @@
 #include "kernels/wide/engine.h"
 #include "kernels/tri_leaf_lanes.h"
 #include "kernels/wide/sets.h"
-#include "simd/avx512.h"
+#include "kernels/avx512/simd.h"
 
 namespace qm::avx512 {
 

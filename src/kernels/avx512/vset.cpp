@@ -2,7 +2,7 @@
 // wide walk (kernels/wide/level1.h, level2.h).
 #include "kernels/wide/vector_record.h"
 #include "kernels/wide/vector_sets.h"
-#include "simd/avx512.h"
+#include "kernels/avx512/simd.h"
 
 namespace qm::avx512 {
 

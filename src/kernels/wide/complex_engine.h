@@ -39,17 +39,11 @@
 #include "kernels/sse3/complex/cset.h"
 #include "simd/isa.h"
 
-namespace qm::simd {
-// Complex helpers on Simd<Isa, R>'s vectors (simd/<isa>_cx.h).
-template <class Isa, class R>
-struct Cx;
-}  // namespace qm::simd
-
 namespace qm::wide {
 
 template <class Isa, class T, int MV, int NR>
 struct ComplexEngine {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   using S = simd::Simd<Isa, R>;
   using X = simd::Cx<Isa, R>;
   using V = typename S::V;

@@ -17,7 +17,7 @@
 namespace qm::ctri {
 
 template <class T>
-using R = kernels::creal_t<T>;
+using R = real_t<T>;
 
 template <class T>
 struct StripSpace {
