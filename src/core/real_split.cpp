@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/scalar_class.h"
+#include "core/gemm_plain.h"
 #include "core/nocopy_gemm.h"
 #include "core/work.h"
 #include "frame/error.h"
@@ -238,12 +239,15 @@ int mmMNK(const Job<T> &jb, idx m, idx n, bool keepA, bool keepB) {
 
 // A piece that no form of the loops could take: the same product through
 // the no-copy routine of its shape, which needs no more than one 40 x 40
-// (32 x 32) block, or none at all.
+// (32 x 32) block, or none at all; if even that block is refused, plain
+// loops without workspace (earlier pieces have written C, so the call can
+// no longer decline).
 template <class T>
 void piece_without_split(const Job<T> &p, idx rows, idx cols) {
   auto *nc =
       cols < rows ? &nocopy_mm<T, NoCopyOrder::IJK, false> : &nocopy_mm<T, NoCopyOrder::JIK, false>;
-  nc(p.TA, p.TB, int(rows), int(cols), p.K, &p.alpha, p.A, p.lda, p.B, p.ldb, &p.beta, p.C, p.ldc);
+  if (nc(p.TA, p.TB, int(rows), int(cols), p.K, &p.alpha, p.A, p.lda, p.B, p.ldb, &p.beta, p.C, p.ldc) != 0)
+    gemm_plain<T>(p.TA, p.TB, int(rows), int(cols), p.K, p.alpha, p.A, p.lda, p.B, p.ldb, p.beta, p.C, p.ldc);
 }
 
 // A whole-problem call refused: find a piece size by halving the block

@@ -70,6 +70,16 @@ using CSmallGemm = void (*)(int M, int N, int K, const T *alpha, const T *A, int
                             int ldb, const T *beta, T *C, int ldc);
 inline constexpr int kComplexSmallMax = 5;
 
+// The front ends' same-array case: C := alpha·op(A)·op(A)^T over the whole
+// N x N C with a zero beta (op: A for CblasNoTrans, A^T for CblasTrans), a
+// symmetric rank-K update of the upper triangle and its reflection, so C
+// is exactly symmetric and nothing it held survives. The baseline's runs
+// the core complex Level 3 (its threaded rank-K update); a wide set's may
+// run its own rank-K engine where that measures faster.
+template <class T>
+using CSameArray = void (*)(int Trans, int N, int K, const T *alpha, const T *A, int lda, const T *beta, T *C,
+                            int ldc);
+
 template <class T>
 struct CKernelPair {
   CGebp<T> plain = nullptr;
@@ -104,6 +114,7 @@ struct ComplexKernelSet {
   bool (*gemm_tile_aligned)(int m, int n, const T *A, int lda, const T *B, int ldb) = nullptr;
   // May a SYMM/HEMM tile take the aligned expanders and packers?
   bool (*symm_tile_aligned)(int m, int n, const T *Ad, int lda, const T *B, int ldb) = nullptr;
+  CSameArray<T> same_array = nullptr;
 };
 
 // A copy of `base` with every slot that `wide` fills replaced; a set that
@@ -133,6 +144,7 @@ ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernel
   take(s.unaligned_c.scale, wide.unaligned_c.scale);
   take(s.c_aligned, wide.c_aligned), take(s.gemm_tile_aligned, wide.gemm_tile_aligned);
   take(s.symm_tile_aligned, wide.symm_tile_aligned);
+  take(s.same_array, wide.same_array);
   return s;
 }
 

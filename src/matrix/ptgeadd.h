@@ -2,20 +2,9 @@
 // halves of the product) have signalled, C := alpha*W + beta*C.
 #pragma once
 
+#include "matrix/ptgemm_records.h"
 #include "matrix/thread_tree.h"
 
-// The add node's record, owned by the node. alpha and beta point to one
-// complex value of the tree's precision (beta is the type's one).
-struct TVX_ptgeadd_arg_t {
-  const void *alpha;
-  const void *beta;
-  void *W;  // the other half's product, M x N, leading dimension ldw
-  void *C;
-  int ldw;
-  int ldc;
-  int M;
-  int N;
-};
-
+// The record is TVX_ptgeadd_arg_t (ptgemm_records.h).
 void *TVX_cptgeadd0(void *node);
 void *TVX_zptgeadd0(void *node);

@@ -134,7 +134,7 @@ struct Gemm {
       }
       for (int j = 0; j < n; ++j) {
         long double sr = 0, si = 0, w = 0;
-        const long double *y = &xb[2 * std::size_t(j) * k];
+        const long double *y = xb.data() + 2 * std::size_t(j) * k;  // K = 0: empty
         for (int q = 0; q < k; ++q) {
           const long double ar = xa[2 * q], ai = xa[2 * q + 1], br = y[2 * q], bi = y[2 * q + 1];
           sr += ar * br - ai * bi;

@@ -416,7 +416,9 @@ TYPED_TEST(RealSplit, HalvingAProblemOverTheCap) {
 // The second piece refused in all three forms after the first is done: the
 // report, then the piece through the no-copy routine. That one needs its
 // workspace here (K above its plain depth); refused as well, it reports
-// too and leaves the piece's rows as they were, the first piece done.
+// too, and the piece is computed by plain loops without workspace: the
+// first piece has written C, so the call cannot decline, and it never
+// ends with part of the product.
 TYPED_TEST(RealSplit, APieceNoFormCanTakeWhenNoCopyCannotEither) {
   using T = TypeParam;
   using B = Big<T>;
@@ -428,10 +430,7 @@ TYPED_TEST(RealSplit, APieceNoFormCanTakeWhenNoCopyCannotEither) {
   }
   EXPECT_EQ(rec.calls(), (std::vector<qmtest::ErrorCall>{qmtest::positional(RS<T>::path, 0),
                                                          qmtest::positional(RS<T>::vp, 0)}));
-  EXPECT_TRUE(g.matches(B::first_rows));
-  for (int j = 0; j < B::n; ++j)
-    for (int i = B::first_rows; i < B::m; ++i)
-      ASSERT_TRUE(qmtest::same_bits(g.c.get(i, j), g.c0[g.c.at(i, j)])) << i << " " << j;
+  EXPECT_TRUE(g.matches());
 }
 
 // The same with a depth the plain no-copy routine keeps: the piece is done

@@ -5,9 +5,8 @@
 
 #include "frame/check_reports.h"
 #include "frame/error.h"
+#include "kernels/complex_contract.h"
 #include "level3/complex/cgemm_mt.h"
-#include "level3/complex/crank_mt.h"
-#include "matrix/syreflect.h"
 
 namespace qm::l3c {
 namespace {
@@ -45,18 +44,6 @@ bool same_array(const T *A, const T *B, int M, int N, int TransA, int TransB, in
          TransA != CblasConjTrans && beta->imag == 0 && TransB != CblasConjTrans;
 }
 
-// The same-array road: a symmetric rank-K update of the upper triangle
-// (op(A) = A for the pair (NoTrans, Trans), A^T for (Trans, NoTrans)),
-// then the reflection of that triangle onto the lower one, which makes the
-// result exactly symmetric.
-template <class T>
-void same_array_road(int T1, int N, int K, const T *alpha, const T *A, int lda, const T *beta,
-                     T *C, int ldc) {
-  syrk_driver<T>(CblasUpper, T1 == CblasNoTrans ? CblasNoTrans : CblasTrans, N, K, alpha, A, lda,
-                 beta, C, ldc);
-  matrix::syreflect<T>(CblasUpper, N, C, ldc);
-}
-
 template <class T>
 void gemm_front(const char *name, int Order, int TransA, int TransB, int M, int N, int K,
                 const void *alpha, const void *A, int lda, const void *B, int ldb,
@@ -68,9 +55,12 @@ void gemm_front(const char *name, int Order, int TransA, int TransB, int M, int 
   const T *pa = static_cast<const T *>(A), *pb = static_cast<const T *>(B);
   T *pc = static_cast<T *>(C);
   const bool row = Order == CblasRowMajor;
+  // The same-array road: the kernel set's rank-K update of the upper
+  // triangle (op(A) = A for the pair (NoTrans, Trans), A^T for (Trans,
+  // NoTrans), taken from the left operand of the column-major view) and
+  // its reflection onto the lower one.
   if (same_array(pa, pb, M, N, TransA, TransB, lda, ldb, be)) {
-    if (row) same_array_road<T>(TransB, N, K, al, pa, lda, be, pc, ldc);
-    else same_array_road<T>(TransA, N, K, al, pa, lda, be, pc, ldc);
+    kernels::active_complex_set<T>().same_array(row ? TransB : TransA, N, K, al, pa, lda, be, pc, ldc);
     return;
   }
   if (row)

@@ -1,6 +1,7 @@
 #include "kernels/sse3/complex/cset.h"
 
 #include "common/align.h"
+#include "core/ptsyrk.h"
 #include "kernels/sse3/complex/cexpand.h"
 #include "kernels/sse3/complex/cgebp.h"
 #include "kernels/sse3/complex/cpack.h"
@@ -70,6 +71,7 @@ kernels::ComplexKernelSet<T> make() {
   s.c_aligned = c_aligned<T>;
   s.gemm_tile_aligned = gemm_tile_aligned<T>;
   s.symm_tile_aligned = symm_tile_aligned<T>;
+  s.same_array = core::ptsyrk_same_array<T>;
   return s;
 }
 
