@@ -55,8 +55,10 @@
 // wider copy for a baseline path; distinct namespaces (and Simd<Isa, T>)
 // make them distinct symbols. The baseline fills every slot; a wider set
 // is a record of its own, built with overlay() from the baseline and the
-// slots it improves, returned by a function in its folder, and chosen in
-// kernels/active_set.cpp from cpu_features() on first use.
+// slots it improves, returned by a function in its folder, listed in the
+// registry (sets/registry.h) and chosen from cpu_features() on first use
+// (sets/choice.h). The baseline's records name routines of every level, so
+// they are assembled up there too (sets/baseline_*.cpp).
 #pragma once
 
 #include <cstddef>

@@ -21,8 +21,8 @@
 // element keeps one order whatever group of rows or columns it falls in.
 //
 // Instruction sets, building and choice as for the Level 3 records
-// (contract.h, set_choice.h): the baseline record lives in kernels/sse3/, a
-// wide record is the baseline overlaid with the slots its set improves.
+// (contract.h, sets/choice.h): the baseline record is assembled in
+// sets/baseline_vector.cpp from the Level 1 and 2 routines, a wide record is the baseline overlaid with the slots its set improves.
 #pragma once
 
 #include <atomic>
@@ -165,7 +165,7 @@ template <class T>
 using VectorSet = typename VectorRecord<T>::type;
 
 // The set the Level 1 and 2 routines use, chosen on first use by the rule
-// of set_choice.h. After the first call one load finds it: short Level 1
+// of sets/choice.h. After the first call one load finds it: short Level 1
 // calls cannot afford more.
 template <class T>
 inline std::atomic<const VectorSet<T> *> vector_set_in_use{nullptr};

@@ -1,4 +1,4 @@
-#include "kernels/sse3/complex/ctriangle.h"
+#include "level3/complex/ctriangle.h"
 
 #include <quelmor/types.h>
 

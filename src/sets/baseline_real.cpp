@@ -1,10 +1,12 @@
+// The baseline real kernel record: the SSE3 kernels and packers of
+// kernels/sse3/ and the no-copy products of Level 3, every slot filled.
 #include "kernels/sse3/set.h"
 
 #include "common/align.h"
 #include "kernels/sse3/gebp.h"
 #include "kernels/sse3/pack.h"
 #include "kernels/sse3/sympack.h"
-#include "kernels/tri_leaf_lanes.h"
+#include "kernels/sse3/tri_leaf_lanes.h"
 #include "level3/gemm/nocopy.h"
 #include "simd/sse3.h"
 
