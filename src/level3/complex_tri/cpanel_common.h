@@ -11,7 +11,7 @@
 
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
-#include "level3/trsm/strip.h"
+#include "level3/tri/strip.h"
 #include "platform/workspace.h"
 
 namespace qm::ctri {

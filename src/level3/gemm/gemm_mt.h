@@ -4,19 +4,9 @@
 #pragma once
 
 #include "common/defs.h"
+#include "level3/tile_split.h"
 
 namespace qm::l3 {
-
-// The tile grid: row and column counts (powers of two).
-struct TileGrid {
-  int rows = 1, cols = 1;
-};
-
-// MT_tileSplit: halve the larger part (a tie halves the columns) while it
-// exceeds the threshold and there are fewer pieces than threads; else lower
-// the threshold by 32 until it drops below the precision's floor.
-template <class T>
-TileGrid MT_tileSplit(int M, int N, int nthreads);
 
 template <class T>
 void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, int lda, const T *B,

@@ -5,8 +5,8 @@
 #include <quelmor/level3.h>
 
 #include "frame/check_reports.h"
-#include "level3/tri_rules.h"
-#include "level3/trsm/trsm_mt.h"
+#include "level3/tri/tri_rules.h"
+#include "level3/tri/trsm_mt.h"
 
 namespace {
 
