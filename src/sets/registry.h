@@ -5,15 +5,14 @@
 // is added here and in its own folder src/kernels/<isa>/ (README: layout).
 #pragma once
 
+#include "kernels/avx2/records.h"
+#include "kernels/avx512/records.h"
 #include "kernels/complex_contract.h"
 #include "kernels/contract.h"
 #include "kernels/sse3/complex/cset.h"
 #include "kernels/sse3/set.h"
 #include "kernels/sse3/vector_set.h"
 #include "kernels/vector_contract.h"
-#include "kernels/wide/csets.h"
-#include "kernels/wide/sets.h"
-#include "kernels/wide/vector_sets.h"
 #include "level3/complex/same_array.h"
 #include "platform/cpu_features.h"
 

@@ -5,7 +5,7 @@
 // keeps one thread's B panel near 2 MiB so all threads share L3.
 #include "kernels/wide/engine.h"
 #include "kernels/sse3/tri_leaf_lanes.h"
-#include "kernels/wide/sets.h"
+#include "kernels/avx512/records.h"
 #include "kernels/avx512/simd.h"
 
 namespace qm::avx512 {
