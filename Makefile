@@ -15,7 +15,7 @@ deps:
 	@sh scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) --log-level=WARNING
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -31,14 +31,14 @@ bench: build
 
 test-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUELMOR_SANITIZE=address,undefined -DQUELMOR_BENCH=OFF >/dev/null
+	  -DQUELMOR_SANITIZE=address,undefined -DQUELMOR_BENCH=OFF --log-level=WARNING
 	@cmake --build build-asan -j $(JOBS)
 	@UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -E '^exported_symbols$$'
 
 test-tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQUELMOR_SANITIZE=thread -DQUELMOR_BENCH=OFF >/dev/null
+	  -DQUELMOR_SANITIZE=thread -DQUELMOR_BENCH=OFF --log-level=WARNING
 	@cmake --build build-tsan -j $(JOBS)
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threads --no-tests=error

@@ -1,7 +1,7 @@
 // Argument checks of the CBLAS front ends, written as data. A front end
 // fills one argument record and runs its table of rules over it: every rule,
-// in table order, whatever failed before. Two reporting styles share the
-// tables:
+// in table order, whatever failed before (frame/check_reports.h runs the
+// tables and reports). Two reporting styles share the tables:
 //  - printed: each failed rule prints its message through cblas_errprn,
 //    then cblas_xerbla reports the lowest failing position once;
 //  - named: each failed rule goes at once to MRV_reportError with the
@@ -36,8 +36,6 @@
 // written at the driver call, as the GER front ends do.
 #pragma once
 
-#include <span>
-
 #include "common/check_messages.h"
 #include "common/defs.h"
 #include <quelmor/types.h>
@@ -63,10 +61,6 @@ struct Rule {
   const char *name = nullptr;  // named style; the value reported with it
   Value reported = nullptr;
 };
-
-// True when every rule passed. Both run every rule of the table.
-bool passes_printed(std::span<const Rule> rules, const Args &a, const char *routine);
-bool passes_named(std::span<const Rule> rules, const Args &a, const char *routine);
 
 // ---- Values ------------------------------------------------------------
 

@@ -3,16 +3,11 @@
 // _aXi0/_bXi0 (a real value in a complex precision), _aX/_bX (general).
 #pragma once
 
-#include <type_traits>
-
 #include "common/defs.h"
 
 namespace qm {
 
 enum class Sc { Zero, One, Real, Gen };
-
-template <class T>
-inline constexpr bool is_complex_v = std::is_same_v<T, ccomplex> || std::is_same_v<T, zcomplex>;
 
 // Ordinary comparisons: -0.0 is zero, a NaN (or a NaN part) is neither zero
 // nor one. A real precision never gives Gen: its general scalars are Real.

@@ -23,4 +23,17 @@ constexpr T *lowest_element(T *p, idx n, idx inc) {
   return p - first_offset(n, inc);
 }
 
+// Stride pairs of the two-vector routines. The class of a stride is
+// 0 for -1, 1 for 0, 2 for 1 and 3 otherwise; k = 4*c(incY) + c(incX).
+enum class Pair { zero, same, opposite, strided };
+inline Pair stride_pair(int incX, int incY) {
+  auto c = [](int inc) { return inc == -1 ? 0 : inc == 0 ? 1 : inc == 1 ? 2 : 3; };
+  const int k = 4 * c(incY) + c(incX);
+  if (k > 13) return Pair::strided;
+  if ((0x22F2 >> k) & 1) return Pair::zero;
+  if ((0x401 >> k) & 1) return Pair::same;
+  if ((0x104 >> k) & 1) return Pair::opposite;
+  return Pair::strided;
+}
+
 }  // namespace qm

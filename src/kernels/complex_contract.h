@@ -45,38 +45,26 @@
 #pragma once
 
 #include "common/defs.h"
+#include "kernels/slot_walk.h"
 
 namespace qm::kernels {
 
 template <class T>
-struct ComplexReal;
-template <>
-struct ComplexReal<ccomplex> {
-  using type = float;
-};
-template <>
-struct ComplexReal<zcomplex> {
-  using type = double;
-};
-template <class T>
-using creal_t = typename ComplexReal<T>::type;
-
-template <class T>
-using CGebp = void (*)(const creal_t<T> *Apanel, const creal_t<T> *Bcol, T *C, int ldc, int m,
+using CGebp = void (*)(const real_t<T> *Apanel, const real_t<T> *Bcol, T *C, int ldc, int m,
                        int n, int k);
 template <class T>
-using CGebpScale = void (*)(const creal_t<T> *Apanel, const creal_t<T> *Bcol, T *C, int ldc,
+using CGebpScale = void (*)(const real_t<T> *Apanel, const real_t<T> *Bcol, T *C, int ldc,
                             int m, int n, int k, const T *beta);
 template <class T>
-using CPackA = void (*)(int mb, int kb, const T *A, int lda, creal_t<T> *panel);
+using CPackA = void (*)(int mb, int kb, const T *A, int lda, real_t<T> *panel);
 template <class T>
-using CPackB = void (*)(int kb, int n, const T *B, int ldb, creal_t<T> *panel, const T *s);
+using CPackB = void (*)(int kb, int n, const T *B, int ldb, real_t<T> *panel, const T *s);
 template <class T>
 using CExpand = void (*)(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda,
-                         creal_t<T> *dst);
+                         real_t<T> *dst);
 template <class T>
 using CExpandScl = void (*)(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda,
-                            creal_t<T> *dst, const T *alpha);
+                            real_t<T> *dst, const T *alpha);
 
 template <class T>
 using CSmallGemm = void (*)(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B,
@@ -130,36 +118,34 @@ struct ComplexKernelSet {
   CSameArray<T> same_array = nullptr;
 };
 
+// Calls f(name, dst.slot, src.slot) for every slot, as for the real record
+// (contract.h).
+template <class T, class F>
+void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f) {
+  auto v = [&f](const char *name, auto &d, const auto &s) { visit_slot(name, d, s, f); };
+  v("isa", dst.isa, src.isa), v("mr", dst.mr, src.mr), v("nr", dst.nr, src.nr);
+  v("block", dst.block, src.block), v("nc", dst.nc, src.nc), v("k_unroll", dst.k_unroll, src.k_unroll);
+  v("trsm_panel", dst.trsm_panel, src.trsm_panel), v("trmm_panel", dst.trmm_panel, src.trmm_panel);
+  v("a_panel_elems", dst.a_panel_elems, src.a_panel_elems);
+  v("b_col_elems", dst.b_col_elems, src.b_col_elems);
+  v("pack_a", dst.pack_a, src.pack_a), v("pack_b", dst.pack_b, src.pack_b);
+  v("aligned_c.plain", dst.aligned_c.plain, src.aligned_c.plain);
+  v("aligned_c.scale", dst.aligned_c.scale, src.aligned_c.scale);
+  v("unaligned_c.plain", dst.unaligned_c.plain, src.unaligned_c.plain);
+  v("unaligned_c.scale", dst.unaligned_c.scale, src.unaligned_c.scale);
+  v("small_gemm", dst.small_gemm, src.small_gemm);
+  v("expand", dst.expand, src.expand), v("expand_scl", dst.expand_scl, src.expand_scl);
+  v("c_aligned", dst.c_aligned, src.c_aligned);
+  v("gemm_tile_aligned", dst.gemm_tile_aligned, src.gemm_tile_aligned);
+  v("symm_tile_aligned", dst.symm_tile_aligned, src.symm_tile_aligned);
+  v("same_array", dst.same_array, src.same_array);
+}
+
 // A copy of `base` with every slot that `wide` fills replaced; a set that
 // changes the strip height or a layout fills every slot that depends on it.
+// Defined in the baseline's objects (overlay.cpp).
 template <class T>
-ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernelSet<T> &wide) {
-  ComplexKernelSet<T> s = base;
-  auto take = [](auto &dst, const auto &src) {
-    if (src) dst = src;
-  };
-  take(s.isa, wide.isa), take(s.mr, wide.mr), take(s.nr, wide.nr), take(s.block, wide.block);
-  take(s.nc, wide.nc);
-  take(s.k_unroll, wide.k_unroll), take(s.trsm_panel, wide.trsm_panel);
-  take(s.trmm_panel, wide.trmm_panel);
-  take(s.a_panel_elems, wide.a_panel_elems), take(s.b_col_elems, wide.b_col_elems);
-  for (int a = 0; a < 2; ++a) {
-    for (int op = 0; op < 3; ++op) take(s.pack_a[op][a], wide.pack_a[op][a]), take(s.pack_b[op][a], wide.pack_b[op][a]);
-    for (int he = 0; he < 2; ++he)
-      for (int up = 0; up < 2; ++up)
-        take(s.expand[he][up][a], wide.expand[he][up][a]),
-            take(s.expand_scl[he][up][a], wide.expand_scl[he][up][a]);
-  }
-  for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) take(s.small_gemm[a][b], wide.small_gemm[a][b]);
-  take(s.aligned_c.plain, wide.aligned_c.plain), take(s.aligned_c.scale, wide.aligned_c.scale);
-  take(s.unaligned_c.plain, wide.unaligned_c.plain);
-  take(s.unaligned_c.scale, wide.unaligned_c.scale);
-  take(s.c_aligned, wide.c_aligned), take(s.gemm_tile_aligned, wide.gemm_tile_aligned);
-  take(s.symm_tile_aligned, wide.symm_tile_aligned);
-  take(s.same_array, wide.same_array);
-  return s;
-}
+ComplexKernelSet<T> overlay(const ComplexKernelSet<T> &base, const ComplexKernelSet<T> &wide);
 
 template <class T>
 const ComplexKernelSet<T> &active_complex_set();

@@ -55,14 +55,16 @@
 // wider copy for a baseline path; distinct namespaces (and Simd<Isa, T>)
 // make them distinct symbols. The baseline fills every slot; a wider set
 // is a record of its own, built with overlay() from the baseline and the
-// slots it improves, returned by a function in its folder, and chosen in
-// kernels/active_set.cpp from cpu_features() on first use.
+// slots it improves, returned by a function in its folder, listed in the
+// registry (sets/registry.h) and chosen from cpu_features() on first use
+// (sets/choice.h). The baseline's records name routines of every level, so
+// they are assembled up there too (sets/baseline_*.cpp).
 #pragma once
 
 #include <cstddef>
-#include <utility>
 
 #include "common/defs.h"
+#include "kernels/slot_walk.h"
 
 namespace qm::kernels {
 
@@ -141,36 +143,43 @@ struct KernelSet {
   TriLeaf<T> trsm_leaf[16] = {}, trmm_leaf[16] = {};
 };
 
+// Calls f(name, dst.slot, src.slot) for every slot of the record, in
+// declaration order, an array's elements one by one (slot_walk.h). A slot
+// added to the record is added here too: overlay and the test that every
+// set fills every slot walk this list.
+template <class T, class F>
+void for_each_slot(KernelSet<T> &dst, const KernelSet<T> &src, F f) {
+  auto v = [&f](const char *name, auto &d, const auto &s) { visit_slot(name, d, s, f); };
+  v("isa", dst.isa, src.isa);
+  v("mr", dst.mr, src.mr), v("nr", dst.nr, src.nr);
+  v("mc", dst.mc, src.mc), v("kc", dst.kc, src.kc), v("nc", dst.nc, src.nc);
+  v("k_unroll", dst.k_unroll, src.k_unroll), v("align", dst.align, src.align);
+  v("a_panel_elems", dst.a_panel_elems, src.a_panel_elems);
+  v("b_panel_elems", dst.b_panel_elems, src.b_panel_elems);
+  v("b_group_elems", dst.b_group_elems, src.b_group_elems);
+  v("pack_a", dst.pack_a, src.pack_a), v("pack_b", dst.pack_b, src.pack_b);
+  v("pack_sym_a", dst.pack_sym_a, src.pack_sym_a), v("pack_sym_b", dst.pack_sym_b, src.pack_sym_b);
+  v("b_from_a", dst.b_from_a, src.b_from_a);
+  v("aligned_c.group", dst.aligned_c.group, src.aligned_c.group);
+  v("aligned_c.group_scale", dst.aligned_c.group_scale, src.aligned_c.group_scale);
+  v("aligned_c.single", dst.aligned_c.single, src.aligned_c.single);
+  v("aligned_c.single_scale", dst.aligned_c.single_scale, src.aligned_c.single_scale);
+  v("unaligned_c.group", dst.unaligned_c.group, src.unaligned_c.group);
+  v("unaligned_c.group_scale", dst.unaligned_c.group_scale, src.unaligned_c.group_scale);
+  v("unaligned_c.single", dst.unaligned_c.single, src.unaligned_c.single);
+  v("unaligned_c.single_scale", dst.unaligned_c.single_scale, src.unaligned_c.single_scale);
+  v("small_gemm", dst.small_gemm, src.small_gemm);
+  v("c_aligned", dst.c_aligned, src.c_aligned), v("tile_aligned", dst.tile_aligned, src.tile_aligned);
+  v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
+}
+
 // A copy of `base` with every slot that `wide` fills replaced. A wider set
 // that changes the register block or a panel layout must fill every slot
 // that depends on them (layout queries, packers, kernels, tile_aligned).
+// Defined in the baseline's objects (overlay.cpp): a wide set calls it, and
+// an inline copy in two sets' objects would be one symbol between them.
 template <class T>
-KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide) {
-  KernelSet<T> s = base;
-  auto take = [](auto &dst, const auto &src) {
-    if (src) dst = src;
-  };
-  take(s.isa, wide.isa);
-  take(s.mr, wide.mr), take(s.nr, wide.nr);
-  take(s.mc, wide.mc), take(s.kc, wide.kc), take(s.nc, wide.nc);
-  take(s.k_unroll, wide.k_unroll), take(s.align, wide.align);
-  take(s.a_panel_elems, wide.a_panel_elems), take(s.b_panel_elems, wide.b_panel_elems);
-  take(s.b_group_elems, wide.b_group_elems);
-  for (int t = 0; t < 2; ++t)
-    for (int a = 0; a < 2; ++a) {
-      take(s.pack_a[t][a], wide.pack_a[t][a]), take(s.pack_b[t][a], wide.pack_b[t][a]);
-      take(s.pack_sym_a[t][a], wide.pack_sym_a[t][a]), take(s.pack_sym_b[t][a], wide.pack_sym_b[t][a]);
-      take(s.small_gemm[t][a], wide.small_gemm[t][a]);
-    }
-  for (auto [dst, src] : {std::pair{&s.aligned_c, &wide.aligned_c}, std::pair{&s.unaligned_c, &wide.unaligned_c}}) {
-    take(dst->group, src->group), take(dst->group_scale, src->group_scale);
-    take(dst->single, src->single), take(dst->single_scale, src->single_scale);
-  }
-  take(s.b_from_a, wide.b_from_a);
-  take(s.c_aligned, wide.c_aligned), take(s.tile_aligned, wide.tile_aligned);
-  for (int c = 0; c < 16; ++c) take(s.trsm_leaf[c], wide.trsm_leaf[c]), take(s.trmm_leaf[c], wide.trmm_leaf[c]);
-  return s;
-}
+KernelSet<T> overlay(const KernelSet<T> &base, const KernelSet<T> &wide);
 
 // The set the drivers use, chosen on first use from cpu_features(): the
 // widest set built in that the processor and the OS support.

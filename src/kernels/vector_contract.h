@@ -21,14 +21,19 @@
 // element keeps one order whatever group of rows or columns it falls in.
 //
 // Instruction sets, building and choice as for the Level 3 records
-// (contract.h, set_choice.h): the baseline record lives in kernels/sse3/, a
-// wide record is the baseline overlaid with the slots its set improves.
+// (contract.h, sets/choice.h): the baseline record is assembled in
+// sets/baseline_vector.cpp from the Level 1 and 2 routines, a wide record is the baseline overlaid with the slots its set improves.
 #pragma once
 
 #include <atomic>
 
 #include "common/defs.h"
-#include "level2/gemv.h"
+#include "kernels/slot_walk.h"
+
+// The argument list shared by every GEMV kernel (level2/gemv.h).
+template <class T>
+using GemvKernel = void (*)(int M, int N, T alpha, const T *A, int lda, const T *X, int incX,
+                            T beta, T *Y, int incY);
 
 namespace qm::kernels {
 
@@ -110,39 +115,36 @@ struct ComplexVectorKernels {
   IndexSlot<C> iamax = nullptr;
 };
 
-// A copy of `base` with every slot that `wide` fills replaced. Always
-// inlined into the wide set that calls it: the avx2 and avx512 units would
-// otherwise emit one symbol between them, in either set's instructions.
-#define QM_OVERLAY_INLINE __attribute__((always_inline)) inline
-template <class Rec>
-QM_OVERLAY_INLINE Rec overlay_slots(const Rec &base, const Rec &wide, auto each_slot) {
-  Rec s = base;
-  each_slot(s, wide, [](auto &dst, const auto &src) __attribute__((always_inline)) {
-    if (src) dst = src;
-  });
-  return s;
+// Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
+// records (contract.h).
+template <class T, class F>
+void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
+  auto v = [&f](const char *name, auto &d, const auto &s) { visit_slot(name, d, s, f); };
+  v("isa", dst.isa, src.isa), v("dot", dst.dot, src.dot), v("axpy", dst.axpy, src.axpy);
+  v("axpby", dst.axpby, src.axpby), v("scal", dst.scal, src.scal), v("copy", dst.copy, src.copy);
+  v("swap", dst.swap, src.swap), v("rot", dst.rot, src.rot), v("asum", dst.asum, src.asum);
+  v("nrm2", dst.nrm2, src.nrm2), v("iamax", dst.iamax, src.iamax);
+  v("gemv_n", dst.gemv_n, src.gemv_n), v("gemv_s", dst.gemv_s, src.gemv_s);
+  v("gemv_t", dst.gemv_t, src.gemv_t);
+  v("row_dots", dst.row_dots, src.row_dots), v("row_sums", dst.row_sums, src.row_sums);
+  v("ger_tile", dst.ger_tile, src.ger_tile), v("ger_rows", dst.ger_rows, src.ger_rows);
 }
+template <class C, class R, class F>
+void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {
+  auto v = [&f](const char *name, auto &d, const auto &s) { visit_slot(name, d, s, f); };
+  v("isa", dst.isa, src.isa), v("dot", dst.dot, src.dot), v("axpy", dst.axpy, src.axpy);
+  v("scal", dst.scal, src.scal), v("rscal", dst.rscal, src.rscal), v("copy", dst.copy, src.copy);
+  v("swap", dst.swap, src.swap), v("rot", dst.rot, src.rot), v("asum", dst.asum, src.asum);
+  v("nrm2", dst.nrm2, src.nrm2), v("iamax", dst.iamax, src.iamax);
+}
+
+// A copy of `base` with every slot that `wide` fills replaced. Defined in
+// the baseline's objects (overlay.cpp): a wide set calls it, and an inline
+// copy in two sets' objects would be one symbol between them.
 template <class T>
-QM_OVERLAY_INLINE VectorKernels<T> overlay(const VectorKernels<T> &base, const VectorKernels<T> &wide) {
-  return overlay_slots(base, wide, [](auto &s, const auto &w, auto take) __attribute__((always_inline)) {
-    take(s.isa, w.isa), take(s.dot, w.dot), take(s.axpy, w.axpy), take(s.axpby, w.axpby);
-    take(s.scal, w.scal), take(s.copy, w.copy), take(s.swap, w.swap), take(s.rot, w.rot);
-    take(s.asum, w.asum), take(s.nrm2, w.nrm2), take(s.iamax, w.iamax);
-    for (int b = 0; b < 3; ++b)
-      take(s.gemv_n[b], w.gemv_n[b]), take(s.gemv_s[b], w.gemv_s[b]), take(s.gemv_t[b], w.gemv_t[b]);
-    take(s.row_dots, w.row_dots), take(s.row_sums, w.row_sums);
-    take(s.ger_tile, w.ger_tile), take(s.ger_rows, w.ger_rows);
-  });
-}
+VectorKernels<T> overlay(const VectorKernels<T> &base, const VectorKernels<T> &wide);
 template <class C, class R>
-QM_OVERLAY_INLINE ComplexVectorKernels<C, R> overlay(const ComplexVectorKernels<C, R> &base,
-                                   const ComplexVectorKernels<C, R> &wide) {
-  return overlay_slots(base, wide, [](auto &s, const auto &w, auto take) __attribute__((always_inline)) {
-    take(s.isa, w.isa), take(s.dot[0], w.dot[0]), take(s.dot[1], w.dot[1]), take(s.axpy, w.axpy);
-    take(s.scal, w.scal), take(s.rscal, w.rscal), take(s.copy, w.copy), take(s.swap, w.swap);
-    take(s.rot, w.rot), take(s.asum, w.asum), take(s.nrm2, w.nrm2), take(s.iamax, w.iamax);
-  });
-}
+ComplexVectorKernels<C, R> overlay(const ComplexVectorKernels<C, R> &base, const ComplexVectorKernels<C, R> &wide);
 
 // The record of a precision, real or complex.
 template <class T>
@@ -161,7 +163,7 @@ template <class T>
 using VectorSet = typename VectorRecord<T>::type;
 
 // The set the Level 1 and 2 routines use, chosen on first use by the rule
-// of set_choice.h. After the first call one load finds it: short Level 1
+// of sets/choice.h. After the first call one load finds it: short Level 1
 // calls cannot afford more.
 template <class T>
 inline std::atomic<const VectorSet<T> *> vector_set_in_use{nullptr};

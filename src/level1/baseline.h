@@ -1,6 +1,6 @@
 // The baseline's Level 1 routines: the bodies of the exported routines in
 // the baseline order, whole routines in the CBLAS form. They fill the
-// baseline kernel record (kernels/sse3/vector_set.cpp), and the baseline's
+// baseline kernel record (sets/baseline_vector.cpp), and the baseline's
 // own callers (the internal vector routines, the kernels that call Level 1
 // inside) call them directly, whatever set the front ends run.
 #pragma once

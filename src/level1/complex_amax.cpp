@@ -11,16 +11,16 @@
 namespace qm::l1c {
 namespace {
 
-template <class C> real_of<C> magnitude(const C &v) { return std::fabs(v.real) + std::fabs(v.imag); }
+template <class C> real_t<C> magnitude(const C &v) { return std::fabs(v.real) + std::fabs(v.imag); }
 template <class C> C at(const C *x, idx i, idx inc) { return read<C>(x + i * inc); }
 
 // Short vectors: one pass with a strict comparison, so NaN never wins and
 // the first of equal maxima stays.
 template <class C> idx one_pass(idx n, const C *x, idx inc) {
-  real_of<C> best = 0;
+  real_t<C> best = 0;
   idx index = 0;
   for (idx i = 0; i < n; ++i) {
-    const real_of<C> m = magnitude(at(x, i, inc));
+    const real_t<C> m = magnitude(at(x, i, inc));
     if (m > best) best = m, index = i;
   }
   return index;
@@ -34,7 +34,7 @@ template <class C> idx one_pass(idx n, const C *x, idx inc) {
 // maximum is the second operand of the packed max).
 template <class C> idx chunked(idx n, const C *x, idx inc) {
   using T = Vec<C>;
-  using R = real_of<C>;
+  using R = real_t<C>;
   constexpr idx kChunk = 256;
   typename T::V run = T::zero();
   R best = 0;

@@ -20,7 +20,7 @@ template <class C> struct Rot {
   using T = Vec<C>;
   using V = typename T::V;
   V c, s;
-  Rot(real_of<C> c0, real_of<C> s0) : c(T::splat(c0, c0)), s(T::splat(s0, s0)) {}
+  Rot(real_t<C> c0, real_t<C> s0) : c(T::splat(c0, c0)), s(T::splat(s0, s0)) {}
   void operator()(V &x, V &y) const {
     const V nx = T::add(T::mul(c, x), T::mul(s, y));
     y = T::sub(T::mul(c, y), T::mul(s, x));

@@ -82,7 +82,7 @@ namespace {
 template <class C> void scal_front(int N, const void *alpha, void *X, int incX) {
   kernels::vector_set<C>().scal(N, read<C>(alpha), static_cast<C *>(X), incX);
 }
-template <class C> void real_scal(int N, real_of<C> alpha, void *X, int incX) {
+template <class C> void real_scal(int N, real_t<C> alpha, void *X, int incX) {
   kernels::vector_set<C>().rscal(N, alpha, static_cast<C *>(X), incX);
 }
 template <class C> void set_front(int N, const void *alpha, void *X, int incX) {

@@ -26,8 +26,6 @@ namespace qm::l1c {
 // The complex traits of the baseline.
 template <class C> using Vec = simd::Simd<simd::Sse3, C>;
 
-template <class C> using real_of = typename Vec<C>::R;
-
 // Reads a scalar passed by pointer (any alignment), once, at entry.
 template <class C> C read(const void *p) {
   C v;

@@ -34,7 +34,7 @@ template <> void copy(int N, const float *X, int incX, float *Y, int incY) {
 template <> void copy(int N, const double *X, int incX, double *Y, int incY) {
   // Same-direction unit strides on the fast path are one block move.
   if (N >= 8 && elem_aligned<double>(X) && elem_aligned<double>(Y) &&
-      classify(incX, incY) == Pair::same) {
+      stride_pair(incX, incY) == Pair::same) {
     std::memmove(Y, X, static_cast<std::size_t>(N) * sizeof(double));
     return;
   }

@@ -22,22 +22,11 @@ using qm::first_offset;
 using qm::is_one;
 using qm::is_zero;
 using qm::lowest_element;
+using qm::Pair;
+using qm::stride_pair;
 
 using qm::ld;
 using qm::st;
-
-// Stride pairs of the two-vector routines. The class of a stride is
-// 0 for -1, 1 for 0, 2 for 1 and 3 otherwise; k = 4*c(incY) + c(incX).
-enum class Pair { zero, same, opposite, strided };
-inline Pair classify(int incX, int incY) {
-  auto c = [](int inc) { return inc == -1 ? 0 : inc == 0 ? 1 : inc == 1 ? 2 : 3; };
-  const int k = 4 * c(incY) + c(incX);
-  if (k > 13) return Pair::strided;
-  if ((0x22F2 >> k) & 1) return Pair::zero;
-  if ((0x401 >> k) & 1) return Pair::same;
-  if ((0x104 >> k) & 1) return Pair::opposite;
-  return Pair::strided;
-}
 
 // Of a single- and a double-precision routine, the one of T's precision.
 template <class T, class S, class D> constexpr auto per_precision(S s, D d) {

@@ -89,7 +89,7 @@ void pair_apply(int N, XP X, int incX, T *Y, int incY, const Op &op) {
   const idx n = N;
   constexpr idx kMin = sizeof(T) == 8 ? 8 : 16;
   if (n >= kMin && elem_aligned<T>(X) && elem_aligned<T>(Y)) {
-    switch (classify(incX, incY)) {
+    switch (stride_pair(incX, incY)) {
       case Pair::same:  // both -1 pairs the same offsets as both 1
         return pair_unit<false>(n, X, Y, op);
       case Pair::opposite:

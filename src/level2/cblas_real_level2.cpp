@@ -1,6 +1,7 @@
 // The CBLAS front ends of the real band, symmetric and triangular routines
 // (s and d): checks from the rule tables, the negative-stride pointer moves,
 // the row-major mapping onto the column-major drivers.
+#include "frame/check_reports.h"
 #include "level2/drivers.h"
 #include "level2/kernels.h"
 #include "level2/real_rules.h"

@@ -3,6 +3,7 @@
 // column-major array of the transpose: NoTrans and Trans swap, ConjTrans
 // becomes the conjugate without transpose, KL and KU swap, and the rank-1
 // updates exchange x and y.
+#include "frame/check_reports.h"
 #include "common/stride.h"
 #include "frame/error.h"
 #include "level2/complex_gbmv.h"

@@ -3,6 +3,7 @@
 // holds the transpose, which for a Hermitian matrix is its conjugate, with
 // the other triangle stored: the products run as conj(y) := conj(alpha)*A'*
 // conj(x) + conj(beta)*conj(y), the updates on conjugated vectors.
+#include "frame/check_reports.h"
 #include "common/stride.h"
 #include "frame/error.h"
 #include "level2/complex_conj.h"

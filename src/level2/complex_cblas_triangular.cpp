@@ -3,6 +3,7 @@
 // the column-major call. A row-major array is the column-major array of
 // the transpose of the other triangle: Uplo flips, NoTrans and Trans swap,
 // ConjTrans becomes the conjugate without transpose.
+#include "frame/check_reports.h"
 #include "level2/complex_triangular.h"
 #include "level2/real_rules.h"
 #include <quelmor/level2_complex.h>

@@ -1,6 +1,7 @@
 // cblas_dgemv: its own checks (each bad argument reported by name), then
 // the product on the row-major view of A, split into chunks on the work
 // queue when it is large.
+#include "frame/check_reports.h"
 #include "common/align.h"
 #include "common/partition.h"
 #include "level1/vector.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "frame/check_reports.h"
 #include "common/align.h"
 #include "common/partition.h"
 #include "common/unaligned.h"

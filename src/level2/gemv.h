@@ -8,12 +8,8 @@
 
 #include "common/defs.h"
 #include "common/scalar_class.h"
+#include "kernels/vector_contract.h"
 #include "platform/workspace.h"
-
-// The argument list shared by every GEMV kernel.
-template <class T>
-using GemvKernel = void (*)(int M, int N, T alpha, const T *A, int lda, const T *X, int incX,
-                            T beta, T *Y, int incY);
 
 // Drivers: y := alpha*op(A)*x + beta*y; TA 111 or 114 plain, else transposed.
 void TVX_sgemv(int TA, int M, int N, float alpha, const float *A, int lda, const float *X,

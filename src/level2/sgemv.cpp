@@ -1,4 +1,5 @@
 // cblas_sgemv: checks, row-major mapping, then the column-major driver.
+#include "frame/check_reports.h"
 #include "level2/checks.h"
 #include "level2/gemv.h"
 

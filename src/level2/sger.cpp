@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "frame/check_reports.h"
 #include "frame/error.h"
 #include "level1/vector.h"
 #include "level2/checks.h"

@@ -10,7 +10,7 @@
 
 #include "frame/error.h"
 #include "kernels/contract.h"
-#include "level3/gemm/gemm_mt.h"
+#include "level3/tile_split.h"
 #include "platform/work_queue.h"
 #include "platform/workspace.h"
 

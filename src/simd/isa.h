@@ -19,19 +19,19 @@ namespace qm::simd {
 struct Sse3 {
   static constexpr const char *name = "sse3";
 };
-// Wider sets, each built only in its own object library.
-struct Avx2 {
-  static constexpr const char *name = "avx2";
-};
-struct Avx512 {
-  static constexpr const char *name = "avx512";
-};
-
 using Baseline = Sse3;
+// A wider set's tag and traits live in its own folder (kernels/<isa>/simd.h)
+// and are compiled only into its own object library.
 
 // Vectors of T for one instruction set. Real T: lanes of T. Complex T
 // (ccomplex, zcomplex): whole elements, real part in the even lanes.
 template <class Isa, class T>
 struct Simd;
+
+// Complex helpers on Simd<Isa, R>'s vectors of a real type R, for the wide
+// complex kernels: swap (re, im) -> (im, re) and addsub (even lanes a - b,
+// odd lanes a + b).
+template <class Isa, class R>
+struct Cx;
 
 }  // namespace qm::simd

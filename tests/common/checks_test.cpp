@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/check_messages.h"
-#include "common/checks.h"
+#include "frame/check_reports.h"
 #include "support/capture.h"
 #include "support/recorder.h"
 

@@ -35,7 +35,7 @@ using Cases = ::testing::Types<Case<qm::zcomplex, kAvx512>, Case<qm::ccomplex, k
                                Case<qm::zcomplex, kAvx2>, Case<qm::ccomplex, kAvx2>>;
 
 template <class T>
-using R = qm::kernels::creal_t<T>;
+using R = qm::real_t<T>;
 
 template <class C>
 class WideComplexSet : public ::testing::Test {

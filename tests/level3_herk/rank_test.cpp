@@ -5,7 +5,7 @@
 // leaves' aligned and unaligned workers; and the paths without workspace.
 #include <string>
 
-#include "kernels/sse3/complex/ctriangle.h"
+#include "level3/complex/ctriangle.h"
 #include "rank_util.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"

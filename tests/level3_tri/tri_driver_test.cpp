@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "level3/trsm/strip.h"
-#include "level3/trsm/trsm_mt.h"
+#include "level3/tri/strip.h"
+#include "level3/tri/trsm_mt.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
 #include "tri_util.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "level3/trsm/trsm_mt.h"
+#include "level3/tri/trsm_mt.h"
 #include "support/refusals.h"
 #include "tri_util.h"
 

@@ -8,7 +8,7 @@
 
 #include "kernels/sse3/trmm_leaf.h"
 #include "kernels/sse3/trsm_leaf.h"
-#include "level3/trsm/tri_names.h"
+#include "level3/tri/tri_names.h"
 
 #include <cmath>
 #include <limits>

@@ -7,7 +7,7 @@
 #include <random>
 #include <thread>
 
-#include "level3/trsm/trsm_mt.h"
+#include "level3/tri/trsm_mt.h"
 #include "tri_util.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // and 64 as in the AVX-512 set (the diagonal blocks' cost is the driver's,
 // not the kernels'); TRMM keeps the tile block.
 #include "kernels/wide/complex_engine.h"
-#include "kernels/wide/csets.h"
-#include "simd/avx2_cx.h"
+#include "kernels/avx2/records.h"
+#include "kernels/avx2/simd.h"
 
 namespace qm::avx2 {
 

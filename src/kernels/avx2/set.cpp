@@ -4,9 +4,9 @@
 // stays in L1 while the MC x KC A block (768 KiB) streams from L2; NC
 // keeps one thread's B panel near 2 MiB so all threads share L3.
 #include "kernels/wide/engine.h"
-#include "kernels/tri_leaf_lanes.h"
-#include "kernels/wide/sets.h"
-#include "simd/avx2.h"
+#include "kernels/sse3/tri_leaf_lanes.h"
+#include "kernels/avx2/records.h"
+#include "kernels/avx2/simd.h"
 
 namespace qm::avx2 {
 

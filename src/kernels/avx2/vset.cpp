@@ -1,8 +1,8 @@
 // The vector kernel records of the AVX2+FMA set: Level 1 and Level 2 on the
 // wide walk (kernels/wide/level1.h, level2.h).
 #include "kernels/wide/vector_record.h"
-#include "kernels/wide/vector_sets.h"
-#include "simd/avx2.h"
+#include "kernels/avx2/records.h"
+#include "kernels/avx2/simd.h"
 
 namespace qm::avx2 {
 

@@ -12,8 +12,8 @@
 // little faster (48, 64, 96 were close on the shared machine). TRMM keeps
 // the tile block (smaller panels measured no faster there).
 #include "kernels/wide/complex_engine.h"
-#include "kernels/wide/csets.h"
-#include "simd/avx512_cx.h"
+#include "kernels/avx512/records.h"
+#include "kernels/avx512/simd.h"
 
 namespace qm::avx512 {
 

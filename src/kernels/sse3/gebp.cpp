@@ -1,7 +1,6 @@
 #include "kernels/sse3/gebp.h"
 
-
-#include "level1/baseline.h"
+#include "kernels/sse3/dot.h"
 
 #include "common/fixed_args.h"
 #include "common/unaligned.h"
@@ -34,8 +33,8 @@ struct Vec : simd::Simd<simd::Sse3, T> {
 
 template <class T>
 T dot(int k, const T *row, const T *col) {
-  if constexpr (sizeof(T) == sizeof(double)) return l1::base::dot<double>(k, row, 1, col, 1);
-  else return l1::base::dot<float>(k, row, 1, col, 2);  // the first copy of each pair
+  if constexpr (sizeof(T) == sizeof(double)) return sse3::dot<double>(k, row, 1, col, 1);
+  else return sse3::dot<float>(k, row, 1, col, 2);  // the first copy of each pair
 }
 
 // C element or vector finished with its sum.

@@ -1,4 +1,5 @@
-// The baseline kernel set: SSE3 kernels and packers, every slot filled.
+// The baseline kernel set: SSE3 kernels and packers, every slot filled
+// (assembled in sets/baseline_real.cpp).
 #pragma once
 
 #include "kernels/contract.h"

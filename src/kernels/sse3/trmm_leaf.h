@@ -14,11 +14,11 @@
 //    and an odd last column to cblas_strmv; Right takes the one-term column
 //    as (A(d,d)*b)*alpha and an odd last row through cblas_strmv.
 // Aligned and Unaligned members are one template (same bits by design):
-// the baseline's instance of the lanes form in kernels/tri_leaf_lanes.h,
+// the baseline's instance of the lanes form in kernels/sse3/tri_leaf_lanes.h,
 // whose wider instances give these bits too.
 #pragma once
 
-#include "kernels/tri_leaf_lanes.h"
+#include "kernels/sse3/tri_leaf_lanes.h"
 #include "simd/sse3.h"
 
 namespace qm::sse3 {

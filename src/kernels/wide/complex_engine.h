@@ -37,20 +37,13 @@
 #include "common/defs.h"
 #include "kernels/complex_contract.h"
 #include "kernels/sse3/complex/cset.h"
-#include "level3/complex/same_array.h"
 #include "simd/isa.h"
-
-namespace qm::simd {
-// Complex helpers on Simd<Isa, R>'s vectors (simd/<isa>_cx.h).
-template <class Isa, class R>
-struct Cx;
-}  // namespace qm::simd
 
 namespace qm::wide {
 
 template <class Isa, class T, int MV, int NR>
 struct ComplexEngine {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   using S = simd::Simd<Isa, R>;
   using X = simd::Cx<Isa, R>;
   using V = typename S::V;
@@ -329,9 +322,7 @@ struct ComplexEngine {
     assert(block >= kernels::kComplexSmallMax);
     s.c_aligned = any_c;
     s.gemm_tile_aligned = never, s.symm_tile_aligned = never;
-    // The same-array product on this set's rank-K engine (compiled in the
-    // baseline's objects, it reaches this set only through its slots).
-    s.same_array = l3c::rank_k_same_array<T>;
+    // same_array: the registry fills it (sets/registry.h).
     return kernels::overlay(sse3::complex_baseline<T>(), s);
   }
 };

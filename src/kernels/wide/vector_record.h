@@ -12,8 +12,7 @@ namespace qm::wide {
 template <class Isa, class T>
 kernels::VectorSet<T> vector_record() {
   if constexpr (is_complex_v<T>) {
-    using R = decltype(T{}.real);
-    return kernels::overlay(sse3::vector_baseline<T>(), Level1<Isa, R>::template complex_record<T>());
+    return kernels::overlay(sse3::vector_baseline<T>(), Level1<Isa, real_t<T>>::template complex_record<T>());
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
     Level2<Isa, T>::fill(k);

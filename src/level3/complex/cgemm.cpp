@@ -3,7 +3,7 @@
 // of the transposes, with the operands and their options exchanged.
 #include <quelmor/level3_complex.h>
 
-#include "common/checks.h"
+#include "frame/check_reports.h"
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/cgemm_mt.h"

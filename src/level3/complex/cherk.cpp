@@ -5,6 +5,7 @@
 // again Hermitian, and the scalars are real).
 #include <quelmor/level3_complex.h>
 
+#include "frame/check_reports.h"
 #include "level3/complex/crank_checks.h"
 #include "level3/complex/crank_mt.h"
 

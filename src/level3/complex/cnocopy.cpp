@@ -8,7 +8,7 @@ namespace qm::l3c {
 template <class T, int OpA, int OpB>
 void gemm_no_copy(int M, int N, int K, const T *alpha, const T *A, int lda, const T *B, int ldb,
                   const T *beta, T *C, int ldc) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   if (N < 1 || M < 1) return;
   const T al = *alpha, be = *beta;
   const idx la = lda, lb = ldb, lc = ldc;

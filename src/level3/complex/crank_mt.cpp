@@ -4,7 +4,7 @@
 
 #include "common/scalar_class.h"
 #include "common/thread_limits.h"
-#include "kernels/sse3/complex/ctriangle.h"
+#include "level3/complex/ctriangle.h"
 #include "level3/complex/cgemm_mt.h"
 #include "matrix/ptscale.h"
 #include "platform/work_queue.h"

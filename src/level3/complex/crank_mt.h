@@ -28,16 +28,13 @@ void rank_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, co
              T beta, T *C, int ldc, int nthreads);
 
 template <class T>
-using real_of = kernels::creal_t<T>;
-
-template <class T>
 void syrk_driver(int Uplo, int Trans, int N, int K, const T *alpha, const T *A, int lda,
                  const T *beta, T *C, int ldc) {
   rank_mt<T, false, false>(Uplo, Trans, N, K, *alpha, A, lda, A, lda, *beta, C, ldc, MORVA_NTHREADS());
 }
 template <class T>
-void herk_driver(int Uplo, int Trans, int N, int K, real_of<T> alpha, const T *A, int lda,
-                 real_of<T> beta, T *C, int ldc) {
+void herk_driver(int Uplo, int Trans, int N, int K, real_t<T> alpha, const T *A, int lda,
+                 real_t<T> beta, T *C, int ldc) {
   rank_mt<T, true, false>(Uplo, Trans, N, K, T{alpha, 0}, A, lda, A, lda, T{beta, 0}, C, ldc, MORVA_NTHREADS());
 }
 template <class T>
@@ -47,7 +44,7 @@ void syr2k_driver(int Uplo, int Trans, int N, int K, const T *alpha, const T *A,
 }
 template <class T>
 void her2k_driver(int Uplo, int Trans, int N, int K, const T *alpha, const T *A, int lda,
-                  const T *B, int ldb, real_of<T> beta, T *C, int ldc) {
+                  const T *B, int ldb, real_t<T> beta, T *C, int ldc) {
   rank_mt<T, true, true>(Uplo, Trans, N, K, *alpha, A, lda, B, ldb, T{beta, 0}, C, ldc, MORVA_NTHREADS());
 }
 

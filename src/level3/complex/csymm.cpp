@@ -4,7 +4,7 @@
 // holds the conjugate of S, again Hermitian).
 #include <quelmor/level3_complex.h>
 
-#include "common/checks.h"
+#include "frame/check_reports.h"
 #include "level3/complex/csymm_mt.h"
 
 namespace qm::l3c {

@@ -20,7 +20,7 @@ constexpr const char *kPath =
 // expanders, for the workspace-free path.
 template <class T, bool He, bool Upper>
 T s_elem(const T *Ad, const T *Am, idx ld, idx r, idx c, idx local_r, idx local_c, bool left) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   const T &direct = left ? Ad[local_r + c * ld] : Ad[r + local_c * ld];
   if (r == c) return {direct.real, He ? R(0) : direct.imag};
   if ((r < c) == Upper) return direct;
@@ -31,7 +31,7 @@ T s_elem(const T *Ad, const T *Am, idx ld, idx r, idx c, idx local_r, idx local_
 template <class T, bool He, bool Left, bool Upper>
 void symm_elementwise(int m, int n, int order, int offset, const T *alpha, const T *Ad,
                       const T *Am, int lda, const T *B, int ldb, const T *beta, T *C, int ldc) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   const idx la = lda, lb = ldb, lc = ldc;
   const T al = *alpha, be = *beta;
   for (idx j = 0; j < n; ++j)

@@ -5,6 +5,7 @@
 // conj(alpha) between its two terms: the driver gets conj(alpha).
 #include <quelmor/level3_complex.h>
 
+#include "frame/check_reports.h"
 #include "level3/complex/crank_checks.h"
 #include "level3/complex/crank_mt.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "common/defs.h"
-#include "level3/gemm/gemm_mt.h"
+#include "level3/tile_split.h"
 #include "platform/work_queue.h"
 
 namespace qm::l3c {

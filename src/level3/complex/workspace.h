@@ -13,7 +13,7 @@ namespace qm::l3c {
 template <class T>
 class TileBuffer {
  public:
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   TileBuffer(const kernels::ComplexKernelSet<T> &ks, int m, int n, int K) {
     const int kb = std::min(K, ks.block), nb = std::min(n, ks.nc);
     // A short last row block of single-complex rows is padded to an even

@@ -5,8 +5,9 @@
 #include <quelmor/frame.h>
 #include <quelmor/level3_complex.h>
 
+#include "frame/check_reports.h"
 #include "level3/complex_tri/ctri.h"
-#include "level3/tri_rules.h"
+#include "level3/tri/tri_rules.h"
 
 namespace {
 

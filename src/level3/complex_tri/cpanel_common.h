@@ -7,17 +7,17 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 
+#include "common/align.h"
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
-#include "level3/trsm/strip.h"
+#include "level3/tri/strip.h"
 #include "platform/workspace.h"
 
 namespace qm::ctri {
 
 template <class T>
-using R = kernels::creal_t<T>;
+using R = real_t<T>;
 
 template <class T>
 struct StripSpace {
@@ -40,13 +40,11 @@ struct StripSpace {
   R<T> *b(std::size_t k) const { return a(k) + a_span; }
 };
 
-inline bool on16(const void *p) { return reinterpret_cast<std::uintptr_t>(p) % 16 == 0; }
-
 // The choosers' test for the Aligned driver; single complex also needs
 // even leading dimensions, rows in fours and (TRMM) an even N.
 template <class T>
 bool driver_aligned(const T *X, int ldx, const T *Y, int ldy, int M, int N, bool need_even_n) {
-  if (!on16(X) || !on16(Y)) return false;
+  if (!aligned16(X) || !aligned16(Y)) return false;
   if constexpr (sizeof(T) == 16) return M % 2 == 0;
   else return ldx % 2 == 0 && ldy % 2 == 0 && M % 4 == 0 && (!need_even_n || N % 2 == 0);
 }

@@ -4,19 +4,9 @@
 #pragma once
 
 #include "common/defs.h"
+#include "level3/tile_split.h"
 
 namespace qm::l3 {
-
-// The tile grid: row and column counts (MT_tileSplit gives powers of two).
-struct TileGrid {
-  int rows = 1, cols = 1;
-};
-
-// MT_tileSplit: halve the larger part (a tie halves the columns) while it
-// exceeds the threshold and there are fewer pieces than threads; else lower
-// the threshold by 32 until it drops below the precision's floor.
-template <class T>
-TileGrid MT_tileSplit(int M, int N, int nthreads);
 
 // The grid gemm_mt runs: on a shared machine one preempted thread holds up
 // a grid of one tile per thread, so large products take up to kQueuedWaves

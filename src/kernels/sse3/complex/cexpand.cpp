@@ -7,12 +7,12 @@ namespace {
 
 template <class T, bool He>
 inline Cx<T> mirrored(const T &e) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   return {e.real, He ? e.imag * R(-1) : e.imag};
 }
 template <class T, bool He>
 inline Cx<T> diagonal(const T &e) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   return {e.real, He ? R(0) : e.imag};
 }
 
@@ -21,8 +21,8 @@ idx clamp_to(idx v, int hi) { return std::clamp<idx>(v, 0, hi); }
 // H rows (r .. r+H-1 of S) of a plain block: for each k the H values
 // S(r+t, c0+k), t ascending. P and Q point at the strip's first row.
 template <class T, bool He, bool Upper, int H>
-kernels::creal_t<T> *strip(int kb, idx r, idx c0, const T *P, const T *Q, idx ld,
-                           kernels::creal_t<T> *out) {
+real_t<T> *strip(int kb, idx r, idx c0, const T *P, const T *Q, idx ld,
+                           real_t<T> *out) {
   // Columns left of the strip's first row: every row lies below the
   // diagonal; right of its last row: every row lies above it.
   const idx k_below = clamp_to(r - c0, kb), k_above = clamp_to(r + H - c0, kb);
@@ -51,8 +51,8 @@ kernels::creal_t<T> *strip(int kb, idx r, idx c0, const T *P, const T *Q, idx ld
 
 template <class T, bool He, bool Upper, bool Aligned>
 void cexpand(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda,
-             kernels::creal_t<T> *dst) {
-  using R = kernels::creal_t<T>;
+             real_t<T> *dst) {
+  using R = real_t<T>;
   constexpr int h = CPanel<T>::mr;
   if (mb < 1 || kb < 1) return;
   const idx ld = lda, full = mb / h * h;
@@ -68,7 +68,7 @@ void cexpand(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda,
 
 template <class T, bool He, bool Upper, bool Aligned>
 void cexpand_scl(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda,
-                 kernels::creal_t<T> *dst, const T *alpha) {
+                 real_t<T> *dst, const T *alpha) {
   if (kb < 1 || n < 1) return;
   const Cx<T> a{alpha->real, alpha->imag};
   const idx ld = lda;
@@ -89,9 +89,9 @@ void cexpand_scl(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda,
 
 #define QM_CEXPAND(T, He, Up, Al)                                                           \
   template void cexpand<T, He, Up, Al>(int, int, int, int, const T *, const T *, int,       \
-                                       kernels::creal_t<T> *);                              \
+                                       real_t<T> *);                              \
   template void cexpand_scl<T, He, Up, Al>(int, int, int, int, const T *, const T *, int,   \
-                                           kernels::creal_t<T> *, const T *);
+                                           real_t<T> *, const T *);
 #define QM_CEXPAND_ALL(T)                                                                    \
   QM_CEXPAND(T, false, false, false) QM_CEXPAND(T, false, false, true)                       \
   QM_CEXPAND(T, false, true, false) QM_CEXPAND(T, false, true, true)                         \

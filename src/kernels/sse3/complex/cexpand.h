@@ -21,10 +21,10 @@ namespace qm::sse3 {
 
 template <class T, bool He, bool Upper, bool Aligned>
 void cexpand(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda,
-             kernels::creal_t<T> *dst);
+             real_t<T> *dst);
 template <class T, bool He, bool Upper, bool Aligned>
 void cexpand_scl(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda,
-                 kernels::creal_t<T> *dst, const T *alpha);
+                 real_t<T> *dst, const T *alpha);
 
 }  // namespace qm::sse3
 

@@ -78,9 +78,9 @@ inline void finish(T *c, typename CV<T>::V sr, typename CV<T>::V si, const T *be
 
 // One leftover row in scalars, in the order of the vector lanes.
 template <class T, bool Scale>
-inline void one_row(const kernels::creal_t<T> *a, const kernels::creal_t<T> *b, T *c, int k,
+inline void one_row(const real_t<T> *a, const real_t<T> *b, T *c, int k,
                     const T *beta) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   constexpr int e = CPanel<T>::entry;
   constexpr int im_at = e == 2 ? 1 : 2;
   R rr = 0, ir = 0, ri = 0, ii = 0;
@@ -103,7 +103,7 @@ inline void one_row(const kernels::creal_t<T> *a, const kernels::creal_t<T> *b, 
 // S strips side by side (S accumulator sets), so 4*S independent sums
 // hide the add latency; each row's sums still run over ascending k.
 template <class T, bool AlignedC, bool Scale, int S>
-inline void strips(const kernels::creal_t<T> *Ap, const kernels::creal_t<T> *Bcol, T *C, int k,
+inline void strips(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int k,
                    const T *beta) {
   using X = CV<T>;
   constexpr int h = CPanel<T>::mr, e = CPanel<T>::entry, im_at = e == 2 ? 1 : 2;
@@ -138,7 +138,7 @@ void cgebp_rows(const float *Ap, const float *Bcol, ccomplex *C, int ldc, int m,
 }
 
 template <class T, bool AlignedC, bool Scale>
-void cgebp(const kernels::creal_t<T> *Ap, const kernels::creal_t<T> *Bcol, T *C, int ldc, int m,
+void cgebp(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int ldc, int m,
            int n, int k, const T *beta) {
   constexpr int h = CPanel<T>::mr;
   QM_FIXED_ARG(!AlignedC || (m % h == 0 && k % 4 == 0));
@@ -159,7 +159,7 @@ template void cgebp_rows<false>(const float *, const float *, ccomplex *, int, i
 template void cgebp_rows<true>(const float *, const float *, ccomplex *, int, int, int, int,
                                const ccomplex *);
 #define QM_CGEBP(T, A, S)                                                                        \
-  template void cgebp<T, A, S>(const kernels::creal_t<T> *, const kernels::creal_t<T> *, T *, int, \
+  template void cgebp<T, A, S>(const real_t<T> *, const real_t<T> *, T *, int, \
                                int, int, int, const T *);
 QM_CGEBP(zcomplex, true, false)
 QM_CGEBP(zcomplex, true, true)

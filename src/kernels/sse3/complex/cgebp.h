@@ -17,7 +17,7 @@
 namespace qm::sse3 {
 
 template <class T, bool AlignedC, bool Scale>
-void cgebp(const kernels::creal_t<T> *Ap, const kernels::creal_t<T> *Bcol, T *C, int ldc, int m,
+void cgebp(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int ldc, int m,
            int n, int k, const T *beta);
 // The leftover-row kernel of single complex: rows of the padded row layout.
 template <bool Scale>
@@ -25,7 +25,7 @@ void cgebp_rows(const float *Ap, const float *Bcol, ccomplex *C, int ldc, int m,
                 const ccomplex *beta);
 
 template <auto K, class T>
-void cplain(const kernels::creal_t<T> *Ap, const kernels::creal_t<T> *Bcol, T *C, int ldc, int m,
+void cplain(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int ldc, int m,
             int n, int k) {
   K(Ap, Bcol, C, ldc, m, n, k, nullptr);
 }

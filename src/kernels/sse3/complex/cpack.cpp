@@ -3,8 +3,8 @@
 namespace qm::sse3 {
 
 template <class T, int Op, bool Aligned>
-void cpack_a(int mb, int kb, const T *A, int lda, kernels::creal_t<T> *p) {
-  using R = kernels::creal_t<T>;
+void cpack_a(int mb, int kb, const T *A, int lda, real_t<T> *p) {
+  using R = real_t<T>;
   constexpr int h = CPanel<T>::mr;
   if (mb < 1 || kb < 1) return;
   const idx ld = lda, full = mb / h * h;
@@ -22,7 +22,7 @@ void cpack_a(int mb, int kb, const T *A, int lda, kernels::creal_t<T> *p) {
 }
 
 template <class T, int Op, bool Aligned>
-void cpack_b(int kb, int n, const T *B, int ldb, kernels::creal_t<T> *p, const T *s) {
+void cpack_b(int kb, int n, const T *B, int ldb, real_t<T> *p, const T *s) {
   if (n < 1 || kb < 1) return;
   const Cx<T> sc{s->real, s->imag};
   const idx ld = ldb;
@@ -31,10 +31,10 @@ void cpack_b(int kb, int n, const T *B, int ldb, kernels::creal_t<T> *p, const T
 }
 
 #define QM_CPACK(T, OP)                                                                        \
-  template void cpack_a<T, OP, true>(int, int, const T *, int, kernels::creal_t<T> *);         \
-  template void cpack_a<T, OP, false>(int, int, const T *, int, kernels::creal_t<T> *);        \
-  template void cpack_b<T, OP, true>(int, int, const T *, int, kernels::creal_t<T> *, const T *); \
-  template void cpack_b<T, OP, false>(int, int, const T *, int, kernels::creal_t<T> *, const T *);
+  template void cpack_a<T, OP, true>(int, int, const T *, int, real_t<T> *);         \
+  template void cpack_a<T, OP, false>(int, int, const T *, int, real_t<T> *);        \
+  template void cpack_b<T, OP, true>(int, int, const T *, int, real_t<T> *, const T *); \
+  template void cpack_b<T, OP, false>(int, int, const T *, int, real_t<T> *, const T *);
 QM_CPACK(zcomplex, kNoTran)
 QM_CPACK(zcomplex, kTran)
 QM_CPACK(zcomplex, kConjTran)

@@ -9,9 +9,9 @@
 namespace qm::sse3 {
 
 template <class T, int Op, bool Aligned>
-void cpack_a(int mb, int kb, const T *A, int lda, kernels::creal_t<T> *panel);
+void cpack_a(int mb, int kb, const T *A, int lda, real_t<T> *panel);
 template <class T, int Op, bool Aligned>
-void cpack_b(int kb, int n, const T *B, int ldb, kernels::creal_t<T> *panel, const T *s);
+void cpack_b(int kb, int n, const T *B, int ldb, real_t<T> *panel, const T *s);
 
 inline constexpr auto &zgePack_A_NoTran_Aligned = cpack_a<zcomplex, kNoTran, true>;
 inline constexpr auto &zgePack_A_NoTran_Unaligned = cpack_a<zcomplex, kNoTran, false>;

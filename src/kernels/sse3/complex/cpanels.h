@@ -39,20 +39,20 @@ enum COp : int { kNoTran = 0, kTran = 1, kConjTran = 2 };
 
 template <class T>
 struct Cx {
-  kernels::creal_t<T> re, im;
+  real_t<T> re, im;
 };
 
 // op(X)(r, c) of a column-major X; conj multiplies the imaginary part by -1.
 template <int Op, class T>
 inline Cx<T> op_at(const T *X, idx ld, idx r, idx c) {
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   const T &e = Op == kNoTran ? X[r + c * ld] : X[c + r * ld];
   return {e.real, Op == kConjTran ? e.imag * R(-1) : e.imag};
 }
 
 // One value of a B panel: s*v as (re, im), or (re, re, im, im) in single complex.
 template <class T>
-inline kernels::creal_t<T> *put_b(kernels::creal_t<T> *p, Cx<T> s, Cx<T> v) {
+inline real_t<T> *put_b(real_t<T> *p, Cx<T> s, Cx<T> v) {
   const auto re = s.re * v.re - s.im * v.im, im = s.re * v.im + s.im * v.re;
   if constexpr (CPanel<T>::entry == 2) {
     p[0] = re, p[1] = im;
@@ -62,7 +62,7 @@ inline kernels::creal_t<T> *put_b(kernels::creal_t<T> *p, Cx<T> s, Cx<T> v) {
   return p + CPanel<T>::entry;
 }
 template <class T>
-inline kernels::creal_t<T> *put_a(kernels::creal_t<T> *p, Cx<T> v) {
+inline real_t<T> *put_a(real_t<T> *p, Cx<T> v) {
   p[0] = v.re, p[1] = v.im;
   return p + 2;
 }

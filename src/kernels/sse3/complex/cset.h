@@ -1,4 +1,5 @@
-// The baseline complex kernel sets: SSE3 kernels, packers and expanders.
+// The baseline complex kernel sets: SSE3 kernels, packers and expanders
+// (assembled in sets/baseline_complex.cpp).
 #pragma once
 
 #include "kernels/complex_contract.h"

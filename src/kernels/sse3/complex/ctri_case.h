@@ -29,7 +29,7 @@ struct CCase {
 
 template <class T>
 struct Cv {
-  kernels::creal_t<T> re, im;
+  real_t<T> re, im;
 };
 
 // a*x, or conj(a)*x, each operation rounded on its own.

@@ -20,7 +20,7 @@ void leaf_vector(int Order, int Uplo, int TransA, int Diag, int n, const T *alph
 template <class T, CCase C, int NF>
 inline void product_positions(const CView<T, C> &v, int n, int u, int f, Cv<T> al) {
   constexpr bool cj = C.op == kC;
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   R sr[NF], si[NF];
   for (int q = 0; q < NF; ++q) sr[q] = R(0), si[q] = R(0);
   const int k0 = C.lower() ? 0 : u, k1 = C.lower() ? u : n - 1;

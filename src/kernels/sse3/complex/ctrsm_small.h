@@ -27,7 +27,7 @@ inline Cv<T> smith(Cv<T> t, Cv<T> q) {
 template <class T, CCase C, int NF>
 inline void solve_positions(const CView<T, C> &v, int n, int u, int f, Cv<T> al) {
   constexpr bool cj = C.op == kC;
-  using R = kernels::creal_t<T>;
+  using R = real_t<T>;
   R sr[NF], si[NF];
   for (int q = 0; q < NF; ++q) sr[q] = R(0), si[q] = R(0);
   const int step = C.lower() ? 1 : -1;

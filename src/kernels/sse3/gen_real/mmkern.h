@@ -14,8 +14,8 @@
 // below carry it and nothing else varies between members.
 #pragma once
 
-#include <cstdint>
 
+#include "common/align.h"
 #include "common/defs.h"
 #include "kernels/sse3/mmkern.h"
 
@@ -65,6 +65,6 @@ void lane4(int M, int N, int K, float alpha, const float *A, int lda, const floa
            float beta, float *C, int ldc);
 
 // Address test of the vector paths.
-inline bool aligned16(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0; }
+using qm::aligned16;
 
 }  // namespace qm::sse3

@@ -1,4 +1,4 @@
-#include "kernels/sse3/complex/ctriangle.h"
+#include "level3/complex/ctriangle.h"
 
 #include <quelmor/types.h>
 
@@ -13,7 +13,6 @@
 namespace qm::sse3 {
 namespace {
 
-using kernels::creal_t;
 
 // The tallest strip and the most columns per call of any complex kernel set.
 constexpr idx kMaxGroup = 64, kMaxCols = 16;
@@ -29,7 +28,7 @@ const T *row_at(const T *X, idx ld, bool trans, idx r, idx k) {
 template <class T, bool He, bool Upper>
 void tri_elementwise(bool trans, int N, int K, const T *alpha, const T *A, idx la, const T *B,
                      idx lb, const T *beta, T *C, idx lc) {
-  using R = creal_t<T>;
+  using R = real_t<T>;
   const T al = *alpha, be = *beta;
   for (idx j = 0; j < N; ++j)
     for (idx i = Upper ? 0 : j; i < (Upper ? j + 1 : N); ++i) {
@@ -56,7 +55,7 @@ void tri_elementwise(bool trans, int N, int K, const T *alpha, const T *A, idx l
 template <class T, bool He, bool Upper, bool Aligned>
 void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const T *A, int lda,
               const T *B, int ldb, const T *beta, T *C, int ldc) {
-  using R = creal_t<T>;
+  using R = real_t<T>;
   if (N < 1 || K < 1) return;
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const bool trans = Trans == (He ? CblasConjTrans : CblasTrans);

@@ -5,7 +5,7 @@
 #include <quelmor/frame.h>
 #include <quelmor/level3.h>
 
-#include "common/checks.h"
+#include "frame/check_reports.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/syrk/same_array.h"
 

@@ -1,4 +1,4 @@
-#include "level3/trsm/trsm_mt.h"
+#include "level3/tri/trsm_mt.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 
 #include "common/thread_limits.h"
 
-#include "level3/trsm/strip.h"
-#include "level3/trsm/trsm_panel.h"
+#include "level3/tri/strip.h"
+#include "level3/tri/trsm_panel.h"
 #include "matrix/ptscale.h"
 
 namespace qm::tri {

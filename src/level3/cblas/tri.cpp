@@ -4,8 +4,9 @@
 #include <quelmor/frame.h>
 #include <quelmor/level3.h>
 
-#include "level3/tri_rules.h"
-#include "level3/trsm/trsm_mt.h"
+#include "frame/check_reports.h"
+#include "level3/tri/tri_rules.h"
+#include "level3/tri/trsm_mt.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The two reporting styles of the check tables.
-#include "common/checks.h"
+#include "frame/check_reports.h"
 
 #include "frame/error.h"
 

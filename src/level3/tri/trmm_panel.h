@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "level3/trmm/trmm_block.h"
-#include "level3/trsm/panel_kernels.h"
-#include "level3/trsm/trsm_panel.h"
+#include "level3/tri/trmm_block.h"
+#include "level3/tri/panel_kernels.h"
+#include "level3/tri/trsm_panel.h"
 
 namespace qm::tri {
 

@@ -3,7 +3,7 @@
 #include <quelmor/frame.h>
 #include <quelmor/level3.h>
 
-#include "common/checks.h"
+#include "frame/check_reports.h"
 #include "level3/syrk/rank_update.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "level3/trsm/strip.h"
+#include "level3/tri/strip.h"
 
 namespace qm::tri {
 

@@ -4,7 +4,7 @@
 #include <quelmor/frame.h>
 #include <quelmor/level3.h>
 
-#include "common/checks.h"
+#include "frame/check_reports.h"
 #include "level3/symm/symm_tile.h"
 
 namespace {

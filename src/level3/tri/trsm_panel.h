@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "level3/trsm/panel_kernels.h"
-#include "level3/trsm/trsm_block.h"
+#include "level3/tri/panel_kernels.h"
+#include "level3/tri/trsm_block.h"
 
 namespace qm::tri {
 

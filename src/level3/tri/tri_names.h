@@ -2,9 +2,9 @@
 // and panel drivers: each an instance of its family's template.
 #pragma once
 
-#include "level3/trmm/trmm_panel.h"
-#include "level3/trsm/trsm_mt.h"
-#include "level3/trsm/trsm_panel.h"
+#include "level3/tri/trmm_panel.h"
+#include "level3/tri/trsm_mt.h"
+#include "level3/tri/trsm_panel.h"
 
 namespace qm::tri::names {
 

@@ -2,9 +2,9 @@
 
 #include "common/thread_limits.h"
 
-#include "level3/trmm/trmm_panel.h"
-#include "level3/trsm/strip.h"
-#include "level3/trsm/trsm_mt.h"
+#include "level3/tri/trmm_panel.h"
+#include "level3/tri/strip.h"
+#include "level3/tri/trsm_mt.h"
 #include "matrix/ptscale.h"
 
 namespace qm::tri {

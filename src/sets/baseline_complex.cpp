@@ -1,3 +1,6 @@
+// The baseline complex kernel records: the SSE3 kernels, packers and
+// expanders of kernels/sse3/complex/, the no-copy products of Level 3 and
+// the core's same-array product, every slot filled.
 #include "kernels/sse3/complex/cset.h"
 
 #include "common/align.h"

@@ -1,21 +1,21 @@
+// The baseline real kernel record: the SSE3 kernels and packers of
+// kernels/sse3/ and the no-copy products of Level 3, every slot filled.
 #include "kernels/sse3/set.h"
 
 #include "common/align.h"
 #include "kernels/sse3/gebp.h"
 #include "kernels/sse3/pack.h"
 #include "kernels/sse3/sympack.h"
-#include "kernels/tri_leaf_lanes.h"
+#include "kernels/sse3/tri_leaf_lanes.h"
 #include "level3/gemm/nocopy.h"
 #include "simd/sse3.h"
 
 namespace qm::sse3 {
 namespace {
 
-bool on16(const void *p) { return aligned16(p); }
-
 template <class T>
 bool c_aligned(const T *C, int ldc) {
-  return on16(C) && ldc % (16 / static_cast<int>(sizeof(T))) == 0;
+  return aligned16(C) && ldc % (16 / static_cast<int>(sizeof(T))) == 0;
 }
 
 // The tile shapes and operands for which the aligned packers are valid
@@ -23,14 +23,14 @@ bool c_aligned(const T *C, int ldc) {
 bool d_tile_aligned(bool ta, bool tb, int m, int n, const double *A, int lda, const double *B,
                     int ldb) {
   if (m % 4 || n % 2) return false;
-  const bool a_ok = lda % 2 == 0 && on16(A), b_ok = ldb % 2 == 0 && on16(B);
+  const bool a_ok = lda % 2 == 0 && aligned16(A), b_ok = ldb % 2 == 0 && aligned16(B);
   if (!ta) return a_ok && (!tb || b_ok);  // NN, NT
   return !tb || b_ok;                     // TN, TT
 }
 
 bool s_tile_aligned(bool ta, bool, int m, int n, const float *A, int lda, const float *, int) {
   if (m % 4 || n % 4) return false;
-  return ta || (lda % 4 == 0 && on16(A));
+  return ta || (lda % 4 == 0 && aligned16(A));
 }
 
 template <class T>

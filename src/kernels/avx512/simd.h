@@ -1,5 +1,7 @@
-// AVX-512 (F): 64-byte vectors of float and double for the wide kernel
-// set. Included only by units of the avx512 object library.
+// The AVX-512 F, DQ and VL instruction set: its tag, its vectors of float and double,
+// and the complex helpers on them (real part in the even lanes). Included
+// only by units of this set's object library and by tests built with its
+// flags, so no baseline unit sees a wide instruction.
 #pragma once
 
 #include <immintrin.h>
@@ -7,6 +9,10 @@
 #include "simd/isa.h"
 
 namespace qm::simd {
+
+struct Avx512 {
+  static constexpr const char *name = "avx512";
+};
 
 template <>
 struct Simd<Avx512, double> {
@@ -83,6 +89,22 @@ struct Simd<Avx512, float> {
     s = _mm_max_ps(s, _mm_movehl_ps(s, s));
     return _mm_cvtss_f32(_mm_max_ss(s, _mm_shuffle_ps(s, s, 1)));
   }
+};
+
+template <>
+struct Cx<Avx512, double> {
+  using V = __m512d;
+  static V swap(V v) { return _mm512_shuffle_pd(v, v, 0x55); }
+  // Even lanes a - b, odd lanes a + b: 1*a is exact, so one rounding as in
+  // a plain subtraction or addition.
+  static V addsub(V a, V b) { return _mm512_fmaddsub_pd(_mm512_set1_pd(1.0), a, b); }
+};
+
+template <>
+struct Cx<Avx512, float> {
+  using V = __m512;
+  static V swap(V v) { return _mm512_shuffle_ps(v, v, 0xB1); }
+  static V addsub(V a, V b) { return _mm512_fmaddsub_ps(_mm512_set1_ps(1.0f), a, b); }
 };
 
 }  // namespace qm::simd

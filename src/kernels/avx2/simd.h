@@ -1,5 +1,7 @@
-// AVX2 with FMA: 32-byte vectors of float and double for the wide kernel
-// set. Included only by units of the avx2 object library.
+// The AVX2 with FMA instruction set: its tag, its vectors of float and double,
+// and the complex helpers on them (real part in the even lanes). Included
+// only by units of this set's object library and by tests built with its
+// flags, so no baseline unit sees a wide instruction.
 #pragma once
 
 #include <immintrin.h>
@@ -7,6 +9,10 @@
 #include "simd/isa.h"
 
 namespace qm::simd {
+
+struct Avx2 {
+  static constexpr const char *name = "avx2";
+};
 
 template <>
 struct Simd<Avx2, double> {
@@ -89,6 +95,22 @@ struct Simd<Avx2, float> {
     s = _mm_max_ps(s, _mm_movehl_ps(s, s));
     return _mm_cvtss_f32(_mm_max_ss(s, _mm_shuffle_ps(s, s, 1)));
   }
+};
+
+template <>
+struct Cx<Avx2, double> {
+  using V = __m256d;
+  // (re, im) -> (im, re) in every element.
+  static V swap(V v) { return _mm256_permute_pd(v, 0x5); }
+  // Even lanes a - b, odd lanes a + b.
+  static V addsub(V a, V b) { return _mm256_addsub_pd(a, b); }
+};
+
+template <>
+struct Cx<Avx2, float> {
+  using V = __m256;
+  static V swap(V v) { return _mm256_permute_ps(v, 0xB1); }
+  static V addsub(V a, V b) { return _mm256_addsub_ps(a, b); }
 };
 
 }  // namespace qm::simd
