@@ -13,7 +13,9 @@
 // baseline's bits never depend on the set chosen.
 //
 // Order. The baseline fills every slot with the routines of the baseline
-// order, whose bits may depend on the operands' alignment. A wide set's
+// order, whose bits may depend on the operands' alignment, but for the
+// slots that only a wide set fills (null or 0 in the baseline: the callers
+// then take the Parts' own path). A wide set's
 // slots walk peel-free: blocks of lanes from element 0, the elements left
 // over in whole and then masked vectors, lane sums combined in a fixed tree,
 // so their results depend only on the values and the lengths, never on the
@@ -91,6 +93,16 @@ struct VectorKernels {
   RowSums<T> row_sums = nullptr;
   GerTile<T> ger_tile = nullptr;
   GerRows<T> ger_rows = nullptr;
+  // Wide sets only. The solves' updates y := alpha*op(A)*x + y (unit
+  // strides, alpha read, beta not): a set that fills them walks its
+  // full-storage solves so that every update reads whole runs of columns
+  // (level2/triangular.h), subtracting through them without staging.
+  GemvKernel<T> gemv_n_alpha = nullptr, gemv_t_alpha = nullptr;
+  // Chunks of a split cblas_dgemv (0: the drivers' own counts). A set
+  // whose row kernels give each element of y the same bits however the
+  // rows or columns are cut may ask for finer ones, so that the threads
+  // share the work evenly.
+  int split_chunks = 0;
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -132,6 +144,8 @@ QM_OVERLAY_INLINE VectorKernels<T> overlay(const VectorKernels<T> &base, const V
       take(s.gemv_n[b], w.gemv_n[b]), take(s.gemv_s[b], w.gemv_s[b]), take(s.gemv_t[b], w.gemv_t[b]);
     take(s.row_dots, w.row_dots), take(s.row_sums, w.row_sums);
     take(s.ger_tile, w.ger_tile), take(s.ger_rows, w.ger_rows);
+    take(s.gemv_n_alpha, w.gemv_n_alpha), take(s.gemv_t_alpha, w.gemv_t_alpha);
+    take(s.split_chunks, w.split_chunks);
   });
 }
 template <class C, class R>
