@@ -120,6 +120,10 @@ struct ComplexVectorKernels {
   RotSlot<C, R> rot = nullptr;
   NormSlot<C, R> asum = nullptr, nrm2 = nullptr;
   IndexSlot<C> iamax = nullptr;
+  // Wide sets only: the complex GEMV kernels of the drivers (unit strides,
+  // alpha one), [family N, Nc, S, T, C][beta zero, one, any, real].
+  void (*gemv[5][4])(int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
+                     const C *beta, C *Y, int incY) = {};
 };
 
 // A copy of `base` with every slot that `wide` fills replaced. Always
@@ -155,6 +159,8 @@ QM_OVERLAY_INLINE ComplexVectorKernels<C, R> overlay(const ComplexVectorKernels<
     take(s.isa, w.isa), take(s.dot[0], w.dot[0]), take(s.dot[1], w.dot[1]), take(s.axpy, w.axpy);
     take(s.scal, w.scal), take(s.rscal, w.rscal), take(s.copy, w.copy), take(s.swap, w.swap);
     take(s.rot, w.rot), take(s.asum, w.asum), take(s.nrm2, w.nrm2), take(s.iamax, w.iamax);
+    for (int f = 0; f < 5; ++f)
+      for (int b = 0; b < 4; ++b) take(s.gemv[f][b], w.gemv[f][b]);
   });
 }
 
