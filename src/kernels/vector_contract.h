@@ -13,7 +13,9 @@
 // baseline's bits never depend on the set chosen.
 //
 // Order. The baseline fills every slot with the routines of the baseline
-// order, whose bits may depend on the operands' alignment. A wide set's
+// order, whose bits may depend on the operands' alignment, but for the
+// slots that only a wide set fills (null or 0 in the baseline: the callers
+// then take the Parts' own path). A wide set's
 // slots walk peel-free: blocks of lanes from element 0, the elements left
 // over in whole and then masked vectors, lane sums combined in a fixed tree,
 // so their results depend only on the values and the lengths, never on the
@@ -96,6 +98,16 @@ struct VectorKernels {
   RowSums<T> row_sums = nullptr;
   GerTile<T> ger_tile = nullptr;
   GerRows<T> ger_rows = nullptr;
+  // Wide sets only. The solves' updates y := alpha*op(A)*x + y (unit
+  // strides, alpha read, beta not): a set that fills them walks its
+  // full-storage solves so that every update reads whole runs of columns
+  // (level2/triangular.h), subtracting through them without staging.
+  GemvKernel<T> gemv_n_alpha = nullptr, gemv_t_alpha = nullptr;
+  // Chunks of a split cblas_dgemv (0: the drivers' own counts). A set
+  // whose row kernels give each element of y the same bits however the
+  // rows or columns are cut may ask for finer ones, so that the threads
+  // share the work evenly.
+  int split_chunks = 0;
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -113,6 +125,10 @@ struct ComplexVectorKernels {
   RotSlot<C, R> rot = nullptr;
   NormSlot<C, R> asum = nullptr, nrm2 = nullptr;
   IndexSlot<C> iamax = nullptr;
+  // Wide sets only: the complex GEMV kernels of the drivers (unit strides,
+  // alpha one), [family N, Nc, S, T, C][beta zero, one, any, real].
+  void (*gemv[5][4])(int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
+                     const C *beta, C *Y, int incY) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -128,6 +144,8 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("gemv_t", dst.gemv_t, src.gemv_t);
   v("row_dots", dst.row_dots, src.row_dots), v("row_sums", dst.row_sums, src.row_sums);
   v("ger_tile", dst.ger_tile, src.ger_tile), v("ger_rows", dst.ger_rows, src.ger_rows);
+  v("gemv_n_alpha", dst.gemv_n_alpha, src.gemv_n_alpha), v("gemv_t_alpha", dst.gemv_t_alpha, src.gemv_t_alpha);
+  v("split_chunks", dst.split_chunks, src.split_chunks);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {
@@ -136,6 +154,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("scal", dst.scal, src.scal), v("rscal", dst.rscal, src.rscal), v("copy", dst.copy, src.copy);
   v("swap", dst.swap, src.swap), v("rot", dst.rot, src.rot), v("asum", dst.asum, src.asum);
   v("nrm2", dst.nrm2, src.nrm2), v("iamax", dst.iamax, src.iamax);
+  v("gemv", dst.gemv, src.gemv);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level1/vector.h"
 #include "level2/complex_gemv.h"
 #include "matrix/cvector.h"
@@ -29,7 +30,13 @@ template <class C> struct Blocks {
                                              "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_gemv");
 };
 
+// A wide set's kernel where it has one (its slots numbered as Fam and Beta).
+static_assert(static_cast<int>(Fam::C) == 4 && static_cast<int>(Beta::real) == 3);
+// Those kernels keep their order over whole columns, and the hardware
+// follows whole columns best: the driver does not cut them.
+template <class C> bool whole_columns() { return kernels::vector_set<C>().gemv[0][0] != nullptr; }
 template <class C, Fam F> GemvKernel<C> kernel_for(Beta b) {
+  if (const GemvKernel<C> k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(b)]) return k;
   switch (b) {
     case Beta::zero: return gemv_kernel<C, F, Beta::zero>;
     case Beta::one: return gemv_kernel<C, F, Beta::one>;
@@ -42,7 +49,7 @@ template <class C>
 bool no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X, int incX, C beta,
               C *Y, int incY, const GemvWork<C> *work) {
   using D = Blocks<C>;
-  const idx m = M, mb = std::min<idx>(m, D::MB);
+  const idx m = M, mb = whole_columns<C>() ? m : std::min<idx>(m, D::MB);
   platform::Aligned<C> xb, yb;
   const C *xs = X;
   C alpha1 = alpha;
@@ -83,7 +90,7 @@ bool trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
            int incY, const GemvWork<C> *work) {
   using D = Blocks<C>;
   constexpr idx elt = sizeof(C);
-  const idx n = N, nb = std::min<idx>(n, D::NB);
+  const idx n = N, nb = whole_columns<C>() ? n : std::min<idx>(n, D::NB);
   platform::Aligned<C> xb, yb;
   C *xstage = nullptr;
   C alpha1 = alpha;

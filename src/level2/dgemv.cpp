@@ -18,6 +18,12 @@ constexpr idx kSplitProducts = 65537;  // split from this many multiply-adds
 constexpr idx kSplitOutputs = 129;     // and this many elements of y
 constexpr int kRowChunks = 32, kColumnChunks = 16;
 
+// The chunks of a split: the set's count, else the given one.
+int chunk_count(int own) {
+  const int c = kernels::vector_set<double>().split_chunks;
+  return c > 0 ? c : own;
+}
+
 // Chunks k0 .. k1-1 of `parts` slices of len, as one slice. A run of
 // chunks that one task computes goes in one kernel call: every element of
 // y is formed as in its own chunk, while the rows of A stream on without
@@ -59,8 +65,9 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
     row_dots(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
     return;
   }
-  run_chunk_runs(kRowChunks, [=](int k0, int k1) {
-    const Slice p = chunks(rows, kRowChunks, k0, k1);
+  const int parts = chunk_count(kRowChunks);
+  run_chunk_runs(parts, [=](int k0, int k1) {
+    const Slice p = chunks(rows, parts, k0, k1);
     row_dots(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
                  Y + p.first * incY, incY, alpha, beta);
   });
@@ -77,8 +84,9 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
     row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
     return;
   }
-  run_chunk_runs(kColumnChunks, [=](int k0, int k1) {
-    const Slice p = chunks(cols, kColumnChunks, k0, k1);
+  const int parts = chunk_count(kColumnChunks);
+  run_chunk_runs(parts, [=](int k0, int k1) {
+    const Slice p = chunks(cols, parts, k0, k1);
     row_sums(rows, static_cast<int>(p.len), A + p.first, lda, X, incX, Y + p.first * incY, incY,
              alpha);
   });

@@ -192,9 +192,13 @@ Piece<T> split_piece(const Tri<T> &A, idx a, idx w, idx h, T *x) {
 // the workspace it needs was missing. Defined per precision family.
 template <class T, Store S> struct Updates;
 
-// Context of one call: the workspace the solve updates may use.
+// Context of one call: the workspace the solve updates may use, and
+// whether the walk is to give every update long runs of its columns (the
+// updates then span the whole finished or unfinished part beside a block,
+// nb columns wide, instead of nb rows).
 template <class T> struct Ctx {
   const void *work = nullptr;
+  bool long_runs = false;
 };
 
 template <class T, Store S, bool Upper, Op O, Work W>
@@ -243,15 +247,21 @@ bool blocked(idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
   auto U = [&](idx a, idx w, idx h) { return update<T, S, Upper, O, W>(A, a, w, h, x, c); };
   if (n <= nb) return D(0, n);
   const idx r = n - nb * ((n - 1) / nb), J = n - r;
-  if constexpr (!Upper && forward(W, Upper, O)) {
+  // The first two walks update through the piece between the corner and a
+  // block, the last two through the piece past it: nb rows high in a lower
+  // triangle and nb columns wide in an upper one, or the other way round.
+  // Long runs want nb columns.
+  constexpr bool fwd = forward(W, Upper, O);
+  const bool lower_walk = Upper == c.long_runs;
+  if (lower_walk && fwd) {
     if (!D(0, r)) return false;
     for (idx j = r; j < n; j += nb)
       if (!U(0, j, nb) || !D(j, nb)) return false;
-  } else if constexpr (!Upper) {
+  } else if (lower_walk) {
     for (idx m = n - nb; m > 0; m -= nb)
       if (!D(m, nb) || !U(0, m, nb)) return false;
     if (!D(0, r)) return false;
-  } else if constexpr (forward(W, Upper, O)) {
+  } else if (fwd) {
     for (idx i = 0; n - nb - i > 0; i += nb)
       if (!D(i, nb) || !U(i, nb, n - i - nb)) return false;
     if (!D(J, r)) return false;

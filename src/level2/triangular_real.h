@@ -31,6 +31,14 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
       kernels::vector_set<T>().gemv_t[1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
   }
   template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *work) {
+    const auto &set = kernels::vector_set<T>();
+    if (set.gemv_n_alpha && set.gemv_t_alpha) {
+      if constexpr (O == Op::N)
+        set.gemv_n_alpha(R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+      else
+        set.gemv_t_alpha(R::i(p.cols), R::i(p.rows), T(-1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+      return true;
+    }
     const auto *w = static_cast<const GemvWork<T> *>(work);
     if constexpr (O == Op::N)
       return gemv_status(CblasNoTrans, R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld), p.xc, 1,
@@ -95,6 +103,11 @@ template <> struct Blocks<double> {
   static constexpr const char *prec = "Double";
 };
 
+// Diagonal blocks of the long-run walk: narrow, so that little of the
+// triangle goes through the short runs of the recursion (measured at n =
+// 4000, 32 to 128 alike).
+inline constexpr idx kLongRunBlock = 64;
+
 // Elements of T in 32 bytes, and n rounded up to a multiple of them.
 template <class T> constexpr idx kPer32 = 32 / sizeof(T);
 template <class T> constexpr idx round32(idx n) {
@@ -130,8 +143,11 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
     xb = buf.data + gx + gy;
     vec::copy(N, X, incX, xb, 1);
   }
-  const Ctx<T> c{gemv_work ? &work : nullptr};
-  const bool ok = run_case<T, S, W>(uplo, trans, diag, n, A, xb, Blocks<T>::n, Blocks<T>::t, c);
+  const auto &set = kernels::vector_set<T>();
+  const Ctx<T> c{gemv_work ? &work : nullptr,
+                 W == Work::solve && S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha};
+  const idx nb_n = c.long_runs ? kLongRunBlock : Blocks<T>::n, nb_t = c.long_runs ? kLongRunBlock : Blocks<T>::t;
+  const bool ok = run_case<T, S, W>(uplo, trans, diag, n, A, xb, nb_n, nb_t, c);
   if (ok && incX != 1) vec::copy(N, xb, 1, X, incX);
   platform::ws_free(buf.raw);
 }

@@ -40,7 +40,7 @@ TYPED_TEST(WideLevel2, GemvKernelsAgainstTheOracle) {
   const T nan = std::numeric_limits<T>::quiet_NaN();
   for (int m : {0, 1, 3, 8, 15, 16, 17, 33, 70, 130})
     for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 17, 40})
-      for (int b = 0; b < 3; ++b)
+      for (int b = 0; b < 4; ++b)  // 3: the solves' slots, y := alpha*op(A)*x + y
         for (bool trans : {false, true}) {
           SCOPED_TRACE(testing::Message() << "m " << m << " n " << n << " beta class " << b << " trans " << trans);
           const int rows = trans ? n : m, cols = trans ? m : n, lda = rows + 3;
@@ -50,14 +50,17 @@ TYPED_TEST(WideLevel2, GemvKernelsAgainstTheOracle) {
           const auto y0 = qmtest::random_vector<T>(m + 1, 63);
           for (int i = 0; i < m; ++i) y.set(i, b == 0 ? nan : y0[i]);
           y.snapshot();
-          const T beta = b == 0 ? T(0) : b == 1 ? T(1) : T(-0.75);
-          (trans ? this->set->gemv_t : this->set->gemv_n)[b](m, n, T(1), a.data(), lda, x.data(), 1,
-                                                             beta, y.data(), 1);
+          const T beta = b == 0 ? T(0) : b == 1 || b == 3 ? T(1) : T(-0.75), alpha = b == 3 ? T(-1.5) : T(1);
+          const GemvKernel<T> k = b == 3 ? (trans ? this->set->gemv_t_alpha : this->set->gemv_n_alpha)
+                                         : (trans ? this->set->gemv_t : this->set->gemv_n)[b];
+          ASSERT_NE(k, nullptr);
+          // The solves' slots take no beta: a NaN there must not matter.
+          k(m, n, alpha, a.data(), lda, x.data(), 1, b == 3 ? nan : beta, y.data(), 1);
           EXPECT_TRUE(y.guards_intact());
           for (int i = 0; i < m; ++i) {
             long double s = b == 0 ? 0 : static_cast<long double>(beta) * y0[i], mag = std::fabs(s);
             for (int j = 0; j < n; ++j) {
-              const long double t = static_cast<long double>(trans ? a[j + idx{i} * lda] : a[i + idx{j} * lda]) * x[j];
+              const long double t = static_cast<long double>(alpha) * (trans ? a[j + idx{i} * lda] : a[i + idx{j} * lda]) * x[j];
               s += t, mag += std::fabs(t);
             }
             EXPECT_TRUE(qmtest::close(y.get(i), s, mag, n + 1)) << i << " " << y.get(i) << " " << static_cast<double>(s);

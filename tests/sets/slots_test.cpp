@@ -54,9 +54,13 @@ TYPED_TEST(SlotWalk, CoversTheWholeRecordButPadding) {
 }
 
 // Slots a set may leave empty by design.
-bool may_be_empty(const std::string &slot, bool float_vector) {
+bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   // A rank-K update packs B from the A block only where a set has that path.
   if (slot == "b_from_a") return true;
+  // Only the wide sets walk the solves through alpha slots, cut cblas_dgemv
+  // finer and have complex GEMV kernels; the baseline's drivers keep their own.
+  if (baseline && (slot == "gemv_n_alpha" || slot == "gemv_t_alpha" || slot == "split_chunks" || slot == "gemv"))
+    return true;
   // The row-major GEMV and GER kernels serve double only.
   if (float_vector) return slot == "row_dots" || slot == "row_sums" || slot == "ger_tile" || slot == "ger_rows";
   return false;
@@ -64,10 +68,11 @@ bool may_be_empty(const std::string &slot, bool float_vector) {
 
 template <class Rec>
 std::vector<std::string> empty_slots(const Rec &r, bool float_vector = false) {
+  const bool baseline = std::string(r.isa) == "sse3";
   std::vector<std::string> out;
   Rec copy = r;
   k::for_each_slot(copy, r, [&](const char *name, auto &, const auto &s) {
-    if (!s && !may_be_empty(name, float_vector)) out.push_back(name);
+    if (!s && !may_be_empty(name, float_vector, baseline)) out.push_back(name);
   });
   return out;
 }

@@ -2,9 +2,8 @@
 // each element of y goes through its vectors (columns, or rows of a
 // row-major view) one after the other, y := fma(a, s, y); and dots, each a
 // sum in two vectors of partial sums over its length, chunked as lanes.h's
-// cascade says. Groups of vectors
-// share the loads of x or y, but every output element keeps one order
-// whatever group or thread chunk it falls in.
+// cascade says. Groups of vectors share the loads of x or y, but every
+// output element keeps one order whatever group or thread chunk it falls in.
 #pragma once
 
 #include <cmath>
@@ -29,6 +28,10 @@ struct Level2 {
   // Runs up to this long are fetched ahead by group (measured; the hardware
   // follows longer ones by itself).
   static constexpr idx kShortRun = 2048;
+  // The row kernels' bits do not follow the cut (each element keeps its
+  // order), so a split may be fine: 240 chunks share out evenly over 2 to
+  // 6, 8, 10, 12, 15 or 16 threads.
+  static constexpr int kSplitChunks = 240;
 
   // Asks for the line of row i of each of the G vectors at next[g] (two
   // groups on) once per line of rows: a group's runs of rows are short, and
@@ -135,6 +138,16 @@ struct Level2 {
     });
   }
 
+  // y := alpha*A*x + y and y := alpha*A'*x + y (the solves' updates, alpha
+  // -1): alpha*x[c] swept in for column c, or y[j] := fma(alpha, d, y[j]).
+  static void gemv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
+    if (M > 0) sweeps(M, N, A, lda, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1});
+  }
+  static void gemv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
+    if (M > 0)
+      dots(M, N, A, lda, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); });
+  }
+
   // cblas_dgemv's row dots and row sums; X and Y at element 0.
   static void row_dots(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha, T beta) {
@@ -189,11 +202,14 @@ struct Level2 {
     constexpr GemvKernel<T> n[3] = {gemv_n<qm::Sc::Zero>, gemv_n<qm::Sc::One>, gemv_n<qm::Sc::Gen>};
     constexpr GemvKernel<T> t[3] = {gemv_t<qm::Sc::Zero>, gemv_t<qm::Sc::One>, gemv_t<qm::Sc::Gen>};
     for (int b = 0; b < 3; ++b) k.gemv_n[b] = k.gemv_s[b] = n[b], k.gemv_t[b] = t[b];
+    k.gemv_n_alpha = gemv_n_alpha;
+    k.gemv_t_alpha = gemv_t_alpha;
     if constexpr (std::is_same_v<T, double>) {
       k.row_dots = row_dots;
       k.row_sums = row_sums;
       k.ger_tile = ger_tile;
       k.ger_rows = ger_rows;
+      k.split_chunks = kSplitChunks;
     }
   }
 };

@@ -1,0 +1,139 @@
+// The wide sets' complex GEMV kernels on the walk of lanes.h, the parts of
+// each element in consecutive lanes. N, Nc (and S): beta applied first, then
+// the columns swept in, two fmas per column and element: y := fma(a, m1, y),
+// y := fma(swap(a), m2, y), with (m1, m2) = (xr, (-xi, xi)) or, for
+// conj(a), ((xr, -xr), xi). T, C: each dot in two sums over its length,
+// a*x and a*swap(x), whose lane sums give the parts; then the start value of
+// beta's class is added. Every element keeps one order whatever group it
+// falls in or wherever the operands lie.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/vector_contract.h"
+#include "kernels/wide/lanes.h"
+#include "kernels/wide/level2.h"
+
+namespace qm::wide {
+
+template <class Isa, class C>
+struct ComplexLevel2 {
+  using R = decltype(C{}.real);
+  using S = simd::Simd<Isa, R>;
+  using V = typename S::V;
+  using Unit = View<Isa, R, 2, true, const R>;
+  using Out = View<Isa, R, 2, true, R>;
+  using Sx = Scalars<Isa>;
+  using Real = Level2<Isa, R>;
+  // Slot indices: the families N, Nc, S, T, C and the beta classes zero,
+  // one, any, real (bXi0), as the drivers number them.
+  enum { kN, kNc, kS, kT, kC };
+  enum { kZero, kOne, kAny, kReal };
+
+  static V pairs(R re, R im) {
+    alignas(64) R t[S::L];
+    for (int l = 0; l < S::L; ++l) t[l] = l % 2 ? im : re;
+    return S::loadu(t);
+  }
+
+  // y := y + sum over g of op(a[g])*s[g], in g order, over m elements.
+  template <int G, bool Cj>
+  QM_LANES_APART static void sweep(idx m, const R *const *a, const C *s, const Out &y,
+                                   const std::uintptr_t *next) {
+    V m1[G], m2[G];
+    for (int g = 0; g < G; ++g)
+      m1[g] = Cj ? pairs(s[g].real, -s[g].real) : S::splat(s[g].real),
+      m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag);
+    lanes<4, Out::E>(m, [&](int, idx j, int k) QM_LAMBDA_INLINE {
+      Real::template fetch_next<G>(next, 2 * j);
+      V acc = y.load(j, k);
+      for (int g = 0; g < G; ++g) {
+        const V av = Unit{a[g] + 2 * j, 1}.load(0, k);
+        acc = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc));
+      }
+      y.store(j, k, acc);
+    });
+  }
+
+  // d[g] := sum of op(a[g])*x over n elements.
+  template <int G, bool Cj>
+  QM_LANES_APART static void dot_group(idx n, const R *const *a, const Unit &x, C *d,
+                                       const std::uintptr_t *next) {
+    const auto sums = cascade<S, 2 * G, 1, Unit::E>(n, [&](int, idx j, int k, auto acc) QM_LAMBDA_INLINE {
+      Real::template fetch_next<G>(next, 2 * j);
+      const V xv = x.load(j, k), xs = S::swap_pairs(xv);
+      for (int g = 0; g < G; ++g) {
+        const V av = Unit{a[g] + 2 * j, 1}.load(0, k);
+        acc(2 * g) = S::fma(av, xv, acc(2 * g));
+        acc(2 * g + 1) = S::fma(av, xs, acc(2 * g + 1));
+      }
+    });
+    for (int g = 0; g < G; ++g) {
+      const R rr = S::even_sum(sums[2 * g]), ii = S::odd_sum(sums[2 * g]);
+      const R ri = S::even_sum(sums[2 * g + 1]), ir = S::odd_sum(sums[2 * g + 1]);
+      d[g] = Cj ? C{rr + ii, ri - ir} : C{rr - ii, ri + ir};
+    }
+  }
+
+  // y := op(A)*x + beta*y (N, Nc: A M x N; T, C: A stored N x M), alpha one,
+  // unit strides.
+  template <int F, int B>
+  static void gemv(int M, int N, const C *, const C *A, int lda, const C *X, int, const C *beta,
+                   C *Y, int) {
+    if (M <= 0) return;
+    const C b = B == kOne || B == kZero ? C{} : Sx::get(beta);
+    const R *a = reinterpret_cast<const R *>(A);
+    const idx ld = 2 * idx{lda};
+    constexpr bool Cj = F == kNc || F == kC;
+    if constexpr (F == kT || F == kC) {
+      const Unit x{reinterpret_cast<const R *>(X), 1};
+      Real::template groups<4, 1>(M, 2 * idx{N}, a, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+        constexpr int G = decltype(g)::value;
+        C d[G];
+        dot_group<G, Cj>(N, col, x, d, next);
+        for (int k = 0; k < G; ++k) {
+          C *yj = Y + c + k;
+          C s = d[k];
+          if constexpr (B != kZero) {
+            const C y = Sx::get(yj);
+            if constexpr (B == kOne) s = {y.real + s.real, y.imag + s.imag};
+            else if constexpr (B == kReal) s = {std::fma(b.real, y.real, s.real), std::fma(b.real, y.imag, s.imag)};
+            else s = {b.real * y.real - b.imag * y.imag + s.real, b.real * y.imag + b.imag * y.real + s.imag};
+          }
+          Sx::put(yj, s);
+        }
+      });
+    } else {
+      const Out y{reinterpret_cast<R *>(Y), 1};
+      if constexpr (B != kOne) {
+        const V br = S::splat(b.real), bi = pairs(-b.imag, b.imag);
+        lanes<4, Out::E>(M, [&](int, idx j, int k) QM_LAMBDA_INLINE {
+          if constexpr (B == kZero) y.store(j, k, S::zero());
+          else if constexpr (B == kReal) y.store(j, k, S::mul(br, y.load(j, k)));
+          else {
+            const V v = y.load(j, k);
+            y.store(j, k, S::fma(S::swap_pairs(v), bi, S::mul(v, br)));
+          }
+        });
+      }
+      Real::template groups<8, 4, 1>(N, 2 * idx{M}, a, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+        constexpr int G = decltype(g)::value;
+        C s[G];
+        for (int k = 0; k < G; ++k) s[k] = Sx::get(X + c + k);
+        sweep<G, Cj>(M, col, s, y, next);
+      });
+    }
+  }
+
+  template <int F>
+  static void fill_family(kernels::ComplexVectorKernels<C, R> &k) {
+    k.gemv[F][kZero] = gemv<F, kZero>, k.gemv[F][kOne] = gemv<F, kOne>;
+    k.gemv[F][kAny] = gemv<F, kAny>, k.gemv[F][kReal] = gemv<F, kReal>;
+  }
+  static void fill(kernels::ComplexVectorKernels<C, R> &k) {
+    fill_family<kN>(k), fill_family<kNc>(k), fill_family<kT>(k), fill_family<kC>(k);
+    for (int b = 0; b < 4; ++b) k.gemv[kS][b] = k.gemv[kN][b];
+  }
+};
+
+}  // namespace qm::wide

@@ -1,0 +1,183 @@
+// The wide vector records' complex GEMV kernels on each set this processor
+// runs, every family (N, conj(A) N, S, T, C) and beta class: against a
+// long-double oracle and the baseline's kernel within rounding over lengths
+// across the groups and lanes, guard zones kept, b0 never reading y; the
+// same bits at every offset within 64 bytes; NaN and Inf carried through.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include "kernels/vector_contract.h"
+#include "level2/complex_gemv.h"
+#include "support/guarded.h"
+#include "support/reference.h"
+#include "vector_cases.h"
+
+namespace {
+
+using namespace qmtest::vectors;
+using qm::idx;
+using qmtest::Guarded;
+using qmtest::lcplx;
+
+using Cases = qmtest::vectors::OnWideSets<qm::ccomplex, qm::zcomplex>;
+using qm::l2c::Beta;
+using qm::l2c::Fam;
+
+template <class C>
+class WideComplexGemv : public ::testing::Test {
+ protected:
+  using T = typename C::type;
+  const qm::kernels::ComplexVectorKernels<T, qmtest::real_t<T>> *set = nullptr;
+  void SetUp() override {
+    set = qm::kernels::vector_set_named<T>(C::name);
+    if (!set) GTEST_SKIP() << C::name << " does not run here";
+  }
+};
+TYPED_TEST_SUITE(WideComplexGemv, Cases);
+
+constexpr Fam kFams[] = {Fam::N, Fam::Nc, Fam::S, Fam::T, Fam::C};
+constexpr Beta kBetas[] = {Beta::zero, Beta::one, Beta::any, Beta::real};
+bool trans(Fam f) { return f == Fam::T || f == Fam::C; }
+bool conj(Fam f) { return f == Fam::Nc || f == Fam::C; }
+
+template <class T>
+T beta_of(Beta b) {
+  return b == Beta::zero ? qmtest::make<T>(0) : b == Beta::one ? qmtest::make<T>(1)
+         : b == Beta::real ? qmtest::make<T>(-0.75) : qmtest::make<T>(0.5, -1.25);
+}
+
+// The baseline's kernel of a slot, through the names the drivers use.
+template <class T, Fam F, Beta B>
+auto base_of() { return qm::l2c::gemv_kernel<T, F, B>; }
+template <class T, Fam F>
+auto base_family(Beta b) {
+  switch (b) {
+    case Beta::zero: return base_of<T, F, Beta::zero>();
+    case Beta::one: return base_of<T, F, Beta::one>();
+    case Beta::real: return base_of<T, F == Fam::S ? Fam::N : F, Beta::real>();  // S has no bXi0 of its own
+    default: return base_of<T, F, Beta::any>();
+  }
+}
+template <class T>
+auto baseline(Fam f, Beta b) {
+  switch (f) {
+    case Fam::N: return base_family<T, Fam::N>(b);
+    case Fam::Nc: return base_family<T, Fam::Nc>(b);
+    case Fam::S: return base_family<T, Fam::S>(b);
+    case Fam::T: return base_family<T, Fam::T>(b);
+    default: return base_family<T, Fam::C>(b);
+  }
+}
+
+// y := op(A)*x + beta*y with A stored rows x cols, lda apart.
+TYPED_TEST(WideComplexGemv, AgainstTheOracleAndTheBaseline) {
+  using T = typename TestFixture::T;
+  using R = qmtest::real_t<T>;
+  const R nan = std::numeric_limits<R>::quiet_NaN();
+  const T one = qmtest::make<T>(1);
+  for (Fam f : kFams)
+    for (Beta b : kBetas)
+      for (int m : {0, 1, 2, 3, 5, 8, 9, 16, 17, 33, 70})
+        for (int n : {0, 1, 2, 3, 4, 5, 8, 9, 13, 40}) {
+          SCOPED_TRACE(testing::Message() << "family " << int(f) << " beta " << int(b) << " m " << m << " n " << n);
+          const auto k = this->set->gemv[int(f)][int(b)];
+          ASSERT_NE(k, nullptr);
+          const int rows = trans(f) ? n : m, cols = trans(f) ? m : n, lda = rows + 2;
+          const auto a = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * cols + 1, 81);
+          const auto x = qmtest::random_vector<T>(n + 1, 82);
+          const auto y0 = qmtest::random_vector<T>(m + 1, 83);
+          const T beta = beta_of<T>(b);
+          Guarded<T> y(m, 8), yb(m, 8);
+          for (int i = 0; i < m; ++i) {
+            const T v = b == Beta::zero ? T{nan, nan} : y0[i];
+            y.set(i, v), yb.set(i, v);
+          }
+          y.snapshot();
+          k(m, n, &one, a.data(), lda, x.data(), 1, &beta, y.data(), 1);
+          baseline<T>(f, b)(m, n, &one, a.data(), lda, x.data(), 1, &beta, yb.data(), 1);
+          EXPECT_TRUE(y.guards_intact());
+          for (int i = 0; i < m; ++i) {
+            lcplx s = b == Beta::zero ? lcplx{} : qmtest::wide(beta) * qmtest::wide(y0[i]);
+            long double mag = std::abs(s);
+            for (int j = 0; j < n; ++j) {
+              lcplx e = qmtest::wide(trans(f) ? a[j + idx{i} * lda] : a[i + idx{j} * lda]);
+              if (conj(f)) e = std::conj(e);
+              const lcplx t = e * qmtest::wide(x[j]);
+              s += t, mag += std::abs(t);
+            }
+            EXPECT_TRUE(qmtest::close(y.get(i), s, mag, n + 2)) << "oracle, element " << i;
+            // (The drivers never call a kernel with n = 0; not every
+            // baseline kernel writes y then.)
+            if (n > 0)
+              EXPECT_TRUE(qmtest::close(y.get(i), qmtest::wide(yb.get(i)), mag, 2 * (n + 2))) << "baseline, element " << i;
+          }
+          if (testing::Test::HasFailure()) return;
+        }
+}
+
+// The same bits with A, x and y at every 4-byte offset within 64 bytes.
+TYPED_TEST(WideComplexGemv, SameBitsAtEveryOffset) {
+  using T = typename TestFixture::T;
+  const T one = qmtest::make<T>(1);
+  const int m = 37, n = 29;
+  for (Fam f : kFams)
+    for (Beta b : {Beta::zero, Beta::any}) {
+      const int rows = trans(f) ? n : m, cols = trans(f) ? m : n, lda = rows + 1;
+      const std::size_t elems = static_cast<std::size_t>(lda) * cols;
+      const auto a0 = qmtest::random_vector<T>(elems, 91), x0 = qmtest::random_vector<T>(n, 92),
+                 y0 = qmtest::random_vector<T>(m, 93);
+      const T beta = beta_of<T>(b);
+      std::vector<T> first;
+      for (std::size_t off = 0; off < 64; off += 4) {
+        Guarded<T> a(elems, off), x(n, (off * 3) % 64), y(m, (off * 5) % 64);
+        for (std::size_t i = 0; i < elems; ++i) a.set(i, a0[i]);
+        for (int i = 0; i < n; ++i) x.set(i, x0[i]);
+        for (int i = 0; i < m; ++i) y.set(i, y0[i]);
+        this->set->gemv[int(f)][int(b)](m, n, &one, a.data(), lda, x.data(), 1, &beta, y.data(), 1);
+        std::vector<T> got(m);
+        for (int i = 0; i < m; ++i) got[i] = y.get(i);
+        if (first.empty()) first = got;
+        for (int i = 0; i < m; ++i)
+          ASSERT_TRUE(qmtest::same_bits(got[i], first[i])) << "family " << int(f) << " offset " << off << " i " << i;
+      }
+    }
+}
+
+// A NaN or an infinity in A or x reaches exactly the elements it feeds, as
+// in the baseline; b1 keeps one in y.
+TYPED_TEST(WideComplexGemv, NaNAndInfinityReachTheirElements) {
+  using T = typename TestFixture::T;
+  using R = qmtest::real_t<T>;
+  const R inf = std::numeric_limits<R>::infinity(), nan = std::numeric_limits<R>::quiet_NaN();
+  const T one = qmtest::make<T>(1);
+  const int m = 19, n = 11;
+  for (Fam f : kFams)
+    for (R bad : {nan, inf}) {
+      const int rows = trans(f) ? n : m, cols = trans(f) ? m : n, lda = rows;
+      auto a = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * cols, 95);
+      auto x = qmtest::random_vector<T>(n, 96);
+      // Output 5 gets the bad value through A, every output through x[7]
+      // would be too many: x[7] stays finite, A's element (5, 2) does not.
+      const idx at = trans(f) ? 2 + idx{5} * lda : 5 + idx{2} * lda;
+      a[at] = T{bad, 0};
+      for (Beta b : {Beta::zero, Beta::one}) {
+        const T beta = beta_of<T>(b);
+        std::vector<T> y = qmtest::random_vector<T>(m, 97), yb = y;
+        y[11] = yb[11] = T{b == Beta::one ? bad : R(0), 0};
+        this->set->gemv[int(f)][int(b)](m, n, &one, a.data(), lda, x.data(), 1, &beta, y.data(), 1);
+        baseline<T>(f, b)(m, n, &one, a.data(), lda, x.data(), 1, &beta, yb.data(), 1);
+        for (int i = 0; i < m; ++i) {
+          const bool finite = std::isfinite(y[i].real) && std::isfinite(y[i].imag);
+          const bool finite_b = std::isfinite(yb[i].real) && std::isfinite(yb[i].imag);
+          EXPECT_EQ(finite, finite_b) << "family " << int(f) << " beta " << int(b) << " i " << i;
+          EXPECT_EQ(finite, i != 5 && !(b == Beta::one && i == 11)) << "family " << int(f) << " i " << i;
+        }
+      }
+    }
+}
+
+}  // namespace
