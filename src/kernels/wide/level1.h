@@ -1,5 +1,5 @@
 // The wide sets' Level 1 routines, whole routines in the CBLAS form with the
-// special cases of their Parts, on the walk of lanes.h. Products are fused
+// special cases the baseline routines give, on the walk of lanes.h. Products are fused
 // (one rounding per multiply-add). Reductions keep U vectors of partial sums
 // (U*L lanes), enough to hide the add latency and to keep long sums
 // accurate. A zero stride runs the element loop, one element at a time.
