@@ -16,10 +16,11 @@
 // order, whose bits may depend on the operands' alignment, but for the
 // slots that only a wide set fills (null or 0 in the baseline: the callers
 // then take their own baseline path). A wide set's slots walk peel-free:
-// blocks of lanes from element 0, the elements left over in whole and then masked vectors, lane sums combined in a fixed tree,
-// so their results depend only on the values and the lengths, never on the
-// addresses or on how a caller splits rows over threads. Each Level 2 output
-// element keeps one order whatever group of rows or columns it falls in.
+// blocks of lanes from element 0, the elements left over in whole and then
+// masked vectors, lane sums combined in a fixed tree, so their results
+// depend only on the values and the lengths, never on the addresses or on
+// how a caller splits rows over threads. Each Level 2 output element keeps
+// one order whatever group of rows or columns it falls in.
 //
 // Instruction sets, building and choice as for the Level 3 records
 // (contract.h, sets/choice.h): the baseline record is assembled in
