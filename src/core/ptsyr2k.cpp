@@ -40,9 +40,9 @@ void r2k_leaf(const TVX_ptsyr2k_arg_t &a) {
         const auto tr = plain ? CblasNoTrans : CblasTrans;
         const T *Ad = A + r.of_row(i) * sa, *Bd = B + r.of_row(i) * sb;
         if constexpr (Herm)
-          her2k<T>(uplo, tr, a.K, a.L, alpha, Ad, a.lda, Bd, a.ldb, beta->real, at(i, j), a.ldc);
+          her2k<T, true>(uplo, tr, a.K, a.L, alpha, Ad, a.lda, Bd, a.ldb, beta->real, at(i, j), a.ldc);
         else
-          syr2k<T>(uplo, tr, a.K, a.L, alpha, Ad, a.lda, Bd, a.ldb, beta, at(i, j), a.ldc);
+          syr2k<T, true>(uplo, tr, a.K, a.L, alpha, Ad, a.lda, Bd, a.ldb, beta, at(i, j), a.ldc);
       });
 }
 

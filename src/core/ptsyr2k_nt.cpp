@@ -22,8 +22,8 @@ int ptr2k_nt(int nthreads, pthread_attr_t *attr, int Uplo, int Trans, int TransT
   // No product to fold in: beta alone, as the serial driver settles it,
   // without a workspace that nothing would write.
   if (K < 1) {
-    if constexpr (Herm) her2k<T>(uplo, tr, N, K, &al, Am, lda, Bm, ldb, be.real, Cm, ldc);
-    else syr2k<T>(uplo, tr, N, K, &al, Am, lda, Bm, ldb, &be, Cm, ldc);
+    if constexpr (Herm) her2k<T, true>(uplo, tr, N, K, &al, Am, lda, Bm, ldb, be.real, Cm, ldc);
+    else syr2k<T, true>(uplo, tr, N, K, &al, Am, lda, Bm, ldb, &be, Cm, ldc);
     return 0;
   }
   Work W(bytes);

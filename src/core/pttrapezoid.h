@@ -13,8 +13,7 @@
 
 #include "common/defs.h"
 #include "core/dispatch_rules.h"
-#include "core/gemm_pair.h"
-#include "core/gemm_plain.h"
+#include "core/complete_slots.h"
 
 namespace qm::core {
 
@@ -49,19 +48,6 @@ void walk_trapezoid(bool upper, int M, int N, int K, Rect rect, Diag diag) {
     diag(idx{0}, idx{N});
     if (M > 0 && K > 0) rect(M, K, idx{K}, idx{N});
   }
-}
-
-inline constexpr CBLAS_TRANSPOSE cblas_of(Op o) {
-  return o == Op::N ? CblasNoTrans : o == Op::T ? CblasTrans : CblasConjTrans;
-}
-
-// C := alpha·op1(X)·op2(Y) + beta·C with the one-pair GEMM; should it
-// decline (reported, C as it was) the plain loops compute it.
-template <class T, Op A_, Op B_>
-void piece_gemm(int p, int q, int L, const T *alpha, const T *X, int ldx, const T *Y, int ldy, const T *beta,
-                T *C, int ldc) {
-  if (gemm_pair<T, A_, B_>(p, q, L, alpha, X, ldx, Y, ldy, beta, C, ldc) != 0)
-    gemm_plain<T>(cblas_of(A_), cblas_of(B_), p, q, L, *alpha, X, ldx, Y, ldy, *beta, C, ldc);
 }
 
 }  // namespace qm::core

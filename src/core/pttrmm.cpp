@@ -49,7 +49,7 @@ void *pttrxm0(void *p) {
   auto *node = static_cast<TVX_thread_node_t *>(p);
   TVX_wait_tree(node);
   const auto *r = static_cast<const TVX_pttrmm_arg_t *>(node->arg);
-  trxm<T, Solve>(static_cast<CBLAS_SIDE>(r->Side), static_cast<CBLAS_UPLO>(r->Uplo),
+  trxm<T, Solve, true>(static_cast<CBLAS_SIDE>(r->Side), static_cast<CBLAS_UPLO>(r->Uplo),
                  static_cast<CBLAS_TRANSPOSE>(r->TA), static_cast<CBLAS_DIAG>(r->Diag), r->M, r->N,
                  static_cast<const T *>(r->alpha), static_cast<const T *>(r->A), r->lda, static_cast<T *>(r->B),
                  r->ldb);
@@ -73,7 +73,7 @@ TVX_thread_node_t *pttrmm_nt(int nthreads, pthread_attr_t *attr, int Side, int U
     return root;
   }
   const T al = *static_cast<const T *>(alpha);
-  trxm<T, false>(static_cast<CBLAS_SIDE>(Side), static_cast<CBLAS_UPLO>(Uplo), static_cast<CBLAS_TRANSPOSE>(TA),
+  trxm<T, false, true>(static_cast<CBLAS_SIDE>(Side), static_cast<CBLAS_UPLO>(Uplo), static_cast<CBLAS_TRANSPOSE>(TA),
                  static_cast<CBLAS_DIAG>(Diag), M, N, &al, static_cast<const T *>(A), lda, static_cast<T *>(B), ldb);
   return nullptr;
 }

@@ -49,6 +49,9 @@ template <Uplo U, bool Tr>
 int rher2k(const TVX_rsyr2k_t *RTYP, int N, int K, const void *alpha, const void *calpha,
            const void *A, int lda, const void *B, int ldb, const void *beta, void *C, int ldc,
            int RB);
+// The recursion's report for a block of order at most RB declined twice.
+template <Uplo U, bool Tr, bool Herm>
+void report_r2k_declined();
 
 // B := alpha·op(A)·B (S = L) or alpha·B·op(A) (S = R), A triangular with
 // its U triangle stored; Tr: op(A) is Aᵀ or Aᴴ (the record's GEMM and

@@ -31,7 +31,7 @@ int r2k(const TVX_rsyr2k_t *RTYP, int N, int K, const void *alpha, const void *a
     if (RTYP->Tsyr2k(N, K, alpha, A, lda, B, ldb, beta, C, ldc) == 0) return 0;
     if (N - RB <= 0) {
       if (RTYP->Tsyr2k(N, K, alpha, A, lda, B, ldb, beta, C, ldc) == 0) return 0;
-      report_internal(kDeclined<U, Tr, Herm>);
+      report_r2k_declined<U, Tr, Herm>();
       return 1;
     }
     const int n1 = recursion_cut(N, RB), n2 = N - n1;
@@ -60,6 +60,11 @@ int r2k(const TVX_rsyr2k_t *RTYP, int N, int K, const void *alpha, const void *a
 
 }  // namespace
 
+template <Uplo U, bool Tr, bool Herm>
+void report_r2k_declined() {
+  report_internal(kDeclined<U, Tr, Herm>);
+}
+
 template <Uplo U, bool Tr>
 int rsyr2k(const TVX_rsyr2k_t *RTYP, int N, int K, const void *alpha, const void *A, int lda,
            const void *B, int ldb, const void *beta, void *C, int ldc, int RB) {
@@ -73,6 +78,14 @@ int rher2k(const TVX_rsyr2k_t *RTYP, int N, int K, const void *alpha, const void
   return r2k<U, Tr, true>(RTYP, N, K, alpha, calpha, A, lda, B, ldb, beta, C, ldc, RB);
 }
 
+template void report_r2k_declined<Uplo::L, false, false>();
+template void report_r2k_declined<Uplo::L, true, false>();
+template void report_r2k_declined<Uplo::U, false, false>();
+template void report_r2k_declined<Uplo::U, true, false>();
+template void report_r2k_declined<Uplo::L, false, true>();
+template void report_r2k_declined<Uplo::L, true, true>();
+template void report_r2k_declined<Uplo::U, false, true>();
+template void report_r2k_declined<Uplo::U, true, true>();
 template decltype(rsyr2k<Uplo::L, false>) rsyr2k<Uplo::L, false>;
 template decltype(rsyr2k<Uplo::L, true>) rsyr2k<Uplo::L, true>;
 template decltype(rsyr2k<Uplo::U, false>) rsyr2k<Uplo::U, false>;

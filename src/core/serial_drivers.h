@@ -36,6 +36,7 @@
 // a smallest block twice; it has been reported through TVX_xerbla, the
 // blocks done before it hold their new values and nothing after it is
 // written. The leaves of SYMM, HEMM, TRMM and TRSM always complete.
+// The tree workers use the Complete form, which never stops (see below).
 #pragma once
 
 #include <quelmor/types.h>
@@ -48,20 +49,23 @@ template <class T>
 inline constexpr int kSerialRB = is_single<T> ? 80 : 52;
 inline constexpr int kTrsmRB = 4;
 
-template <class T, bool He>
+// Complete (the tree workers' form): the GEMM updates and the rank-2K
+// leaves take plain loops after their report instead of stopping the
+// recursion, so the result is always 0 and the operation always done.
+template <class T, bool He, bool Complete = false>
 int symm(CBLAS_SIDE Side, CBLAS_UPLO Uplo, int M, int N, const T *alpha, const T *A, int lda,
          const T *B, int ldb, const T *beta, T *C, int ldc);
 
-template <class T>
+template <class T, bool Complete = false>
 int syr2k(CBLAS_UPLO Uplo, CBLAS_TRANSPOSE Trans, int N, int K, const T *alpha, const T *A, int lda,
           const T *B, int ldb, const T *beta, T *C, int ldc);
 
-template <class T>
+template <class T, bool Complete = false>
 int her2k(CBLAS_UPLO Uplo, CBLAS_TRANSPOSE Trans, int N, int K, const T *alpha, const T *A, int lda,
           const T *B, int ldb, real_t<T> beta, T *C, int ldc);
 
 // TRMM (Solve false) and TRSM (Solve true).
-template <class T, bool Solve>
+template <class T, bool Solve, bool Complete = false>
 int trxm(CBLAS_SIDE Side, CBLAS_UPLO Uplo, CBLAS_TRANSPOSE TransA, CBLAS_DIAG Diag, int M, int N,
          const T *alpha, const T *A, int lda, T *B, int ldb);
 

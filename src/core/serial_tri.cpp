@@ -1,7 +1,7 @@
 #include <array>
 #include <utility>
 
-#include "core/gemm_pair.h"
+#include "core/complete_slots.h"
 #include "core/recursion.h"
 #include "core/serial_drivers.h"
 #include "core/trmm_leaf.h"
@@ -11,12 +11,13 @@
 namespace qm::core {
 namespace {
 
-template <class T, bool Solve, Side S, Uplo U, Trans Tr, Diag D>
+template <class T, bool Solve, bool Complete, Side S, Uplo U, Trans Tr, Diag D>
 int tri_run(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb) {
   // The off-diagonal update transposes the triangle's block: the first
   // operand on the left, the second on the right.
   constexpr Op t = Tr == Trans::N ? Op::N : Tr == Trans::T ? Op::T : Op::C;
-  GemmSlot *const gemm = S == Side::L ? &gemm_pair_rb<T, t, Op::N> : &gemm_pair_rb<T, Op::N, t>;
+  constexpr Op a = S == Side::L ? t : Op::N, b = S == Side::L ? Op::N : t;
+  GemmSlot *const gemm = Complete ? &gemm_complete_rb<T, a, b> : &gemm_pair_rb<T, a, b>;
   constexpr bool tr = Tr != Trans::N;
   const T one{1, 0};
   if constexpr (Solve) {
@@ -31,14 +32,14 @@ int tri_run(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb) {
 
 // Entry (Side, Uplo, Trans, Diag) at 12·s + 6·u + 2·t + d, each letter
 // numbered in the order of its enumeration.
-template <class T, bool Solve, int... I>
+template <class T, bool Solve, bool Complete, int... I>
 constexpr auto tri_table(std::integer_sequence<int, I...>) {
-  return std::array{&tri_run<T, Solve, Side(I / 12), Uplo(I / 6 % 2), Trans(I / 2 % 3), Diag(I % 2)>...};
+  return std::array{&tri_run<T, Solve, Complete, Side(I / 12), Uplo(I / 6 % 2), Trans(I / 2 % 3), Diag(I % 2)>...};
 }
 
 }  // namespace
 
-template <class T, bool Solve>
+template <class T, bool Solve, bool Complete>
 int trxm(CBLAS_SIDE Side, CBLAS_UPLO Uplo, CBLAS_TRANSPOSE TransA, CBLAS_DIAG Diag, int M, int N,
          const T *alpha, const T *A, int lda, T *B, int ldb) {
   if (M < 1 || N < 1) return 0;
@@ -47,7 +48,7 @@ int trxm(CBLAS_SIDE Side, CBLAS_UPLO Uplo, CBLAS_TRANSPOSE TransA, CBLAS_DIAG Di
     matrix::gescal<T>(M, N, &al, B, ldb);
     return 0;
   }
-  static constexpr auto kRun = tri_table<T, Solve>(std::make_integer_sequence<int, 24>{});
+  static constexpr auto kRun = tri_table<T, Solve, Complete>(std::make_integer_sequence<int, 24>{});
   const int s = Side == CblasLeft ? 0 : 1, u = Uplo == CblasUpper ? 1 : 0,
             t = TransA == CblasNoTrans ? 0 : TransA == CblasTrans ? 1 : 2, d = Diag == CblasNonUnit ? 0 : 1;
   return kRun[12 * s + 6 * u + 2 * t + d](M, N, &al, A, lda, B, ldb);
@@ -57,5 +58,9 @@ template decltype(trxm<ccomplex, false>) trxm<ccomplex, false>;
 template decltype(trxm<ccomplex, true>) trxm<ccomplex, true>;
 template decltype(trxm<zcomplex, false>) trxm<zcomplex, false>;
 template decltype(trxm<zcomplex, true>) trxm<zcomplex, true>;
+template decltype(trxm<ccomplex, false, true>) trxm<ccomplex, false, true>;
+template decltype(trxm<ccomplex, true, true>) trxm<ccomplex, true, true>;
+template decltype(trxm<zcomplex, false, true>) trxm<zcomplex, false, true>;
+template decltype(trxm<zcomplex, true, true>) trxm<zcomplex, true, true>;
 
 }  // namespace qm::core

@@ -16,6 +16,7 @@
 #include "support/alloc_fail.h"
 #include "support/child.h"
 #include "support/recorder.h"
+#include "support/refusals.h"
 #include "tree_util.h"
 
 namespace coretest {
@@ -236,6 +237,28 @@ TYPED_TEST(ThreadedTri, EveryRefusedBuildAllocationStillGivesB) {
     EXPECT_NE(std::find(sites.begin(), sites.end(), calls[0]), sites.end()) << calls[0].routine;
     EXPECT_TRUE(same_bits(c.B, good)) << "allocation " << skip;
   }
+}
+
+// Refusals while the tree runs: a piece's GEMM update that cannot get
+// its workspace takes the plain loops after its report, so the solve or
+// the product is whole whatever is refused.
+template <class T, bool Solve>
+void refusals_while_running(Side S, Uplo U, Trans Tr, Diag D) {
+  constexpr int nb = qm::core::Prec<T>::nb;
+  TriCase<T, Solve> c(S, U, Tr, D, 2 * nb + 5, 2 * nb + 7, false, 9);
+  const long count = qmtest::for_each_refusal(
+      [&] { c.restore(); }, [&] { c.run(4); },
+      [&](const qmtest::Refusal &, const std::vector<qmtest::ErrorCall> &calls) {
+        for (const auto &e : calls) EXPECT_EQ(e.position, 0);
+        EXPECT_TRUE(c.right());
+      });
+  EXPECT_GT(count, 0);
+}
+
+TYPED_TEST(ThreadedTri, RefusalsWhileTheTreeRunsStillGiveTheWholeResult) {
+  using T = TypeParam;
+  refusals_while_running<T, false>(Side::L, Uplo::U, Trans::N, Diag::N);
+  refusals_while_running<T, true>(Side::R, Uplo::L, Trans::C, Diag::U);
 }
 
 TYPED_TEST(ThreadedTri, ThreadsThatCannotStartAreReportedAndTheirWorkDone) {

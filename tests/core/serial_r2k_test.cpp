@@ -27,6 +27,7 @@ struct R2kCall {
   int N, K;
   T alpha, beta;  // HER2K: beta.real is the driver's real beta
   Mat<T> A, B, C;
+  bool complete = false;  // the tree workers' form
 
   R2kCall(bool upper_, bool trans_, int N_, int K_, T alpha_, T beta_, unsigned seed)
       : upper(upper_), trans(trans_), N(N_), K(K_), alpha(alpha_), beta(beta_), A(trans ? K : N, trans ? N : K),
@@ -40,12 +41,13 @@ struct R2kCall {
   }
   LMat want() const { return r2k_want(A, B, C, N, trans, Herm, upper, alpha, beta); }
   int run(CBLAS_UPLO uplo, CBLAS_TRANSPOSE tr) {
-    if constexpr (Herm)
-      return qm::core::her2k<T>(uplo, tr, N, K, &alpha, A.data(), A.ld(), B.data(), B.ld(), beta.real, C.data(),
-                                C.ld());
-    else
-      return qm::core::syr2k<T>(uplo, tr, N, K, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(),
-                                C.ld());
+    if constexpr (Herm) {
+      auto *run = complete ? &qm::core::her2k<T, true> : &qm::core::her2k<T>;
+      return run(uplo, tr, N, K, &alpha, A.data(), A.ld(), B.data(), B.ld(), beta.real, C.data(), C.ld());
+    } else {
+      auto *run = complete ? &qm::core::syr2k<T, true> : &qm::core::syr2k<T>;
+      return run(uplo, tr, N, K, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(), C.ld());
+    }
   }
   int run() {
     return run(upper ? CblasUpper : CblasLower, !trans ? CblasNoTrans : Herm ? CblasConjTrans : CblasTrans);
@@ -237,13 +239,15 @@ TEST(CoreSerialRank2k, ALeafDeclinedOnceIsCutAndFinished) {
 
 // Any refusal: 0 means C is complete, anything else has been reported.
 template <class T, bool Herm>
-void check_refusals(int N, int K) {
-  R2kCall<T, Herm> c(true, false, N, K, mk<T>(0.8, -0.6), mk<T>(-0.5, 0), 41);
+void check_refusals(int N, int K, bool complete = false, bool upper = true, bool trans = false) {
+  R2kCall<T, Herm> c(upper, trans, N, K, mk<T>(0.8, -0.6), mk<T>(-0.5, 0), 41);
+  c.complete = complete;
   const LMat want = c.want();
   int st = -1;
   qmtest::for_each_refusal([&] { c.restore(); }, [&] { st = c.run(); },
                            [&](const qmtest::Refusal &, const std::vector<qmtest::ErrorCall> &calls) {
                              for (const auto &e : calls) EXPECT_EQ(e.position, 0);
+                             if (complete) EXPECT_EQ(st, 0);
                              if (st == 0)
                                c.expect_done(want);
                              else
@@ -255,6 +259,13 @@ void check_refusals(int N, int K) {
 TEST(CoreSerialRank2k, RefusedAllocationsNeverPassForSuccess) {
   check_refusals<ccomplex, true>(100, 40);
   check_refusals<zcomplex, false>(60, 30);
+  // The complete form (the tree workers'): 0 and C done whatever is
+  // refused, the smallest blocks by plain loops after their report.
+  for (bool upper : {false, true})
+    for (bool trans : {false, true}) {
+      check_refusals<ccomplex, true>(100, 40, true, upper, trans);
+      check_refusals<zcomplex, false>(60, 30, true, upper, trans);
+    }
 }
 
 QM_CHILD_SCENARIO(syr2k_declined_twice_z) {

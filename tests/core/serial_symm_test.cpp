@@ -24,6 +24,7 @@ struct SymmCall {
   int M, N, X;
   T alpha, beta;
   Mat<T> A, B, C;
+  bool complete = false;  // the tree workers' form
 
   SymmCall(bool left_, bool upper_, int X_, int D, T alpha_, T beta_, unsigned seed)
       : left(left_), upper(upper_), M(left ? X_ : D), N(left ? D : X_), X(X_), alpha(alpha_), beta(beta_),
@@ -36,8 +37,8 @@ struct SymmCall {
   }
   LMat want() const { return symm_want(A, X, upper, He, B, C, alpha, beta, left); }
   int run(CBLAS_SIDE side, CBLAS_UPLO uplo) {
-    return qm::core::symm<T, He>(side, uplo, M, N, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(),
-                                 C.ld());
+    auto *run = complete ? &qm::core::symm<T, He, true> : &qm::core::symm<T, He>;
+    return run(side, uplo, M, N, &alpha, A.data(), A.ld(), B.data(), B.ld(), &beta, C.data(), C.ld());
   }
   int run() { return run(left ? CblasLeft : CblasRight, upper ? CblasUpper : CblasLower); }
   void restore() {
@@ -159,16 +160,18 @@ TEST(CoreSerialSymm, ABetaInsideCIsReadAtEntry) {
 
 // Whatever allocation is refused: the leaves finish without workspace,
 // so a result of 0 means C is complete; a non-zero result (a GEMM update
-// that gave up) has been reported. A problem of one leaf always ends 0.
+// that gave up) has been reported. A problem of one leaf always ends 0,
+// and so does every problem in the complete form.
 template <class T, bool He>
-void check_refusals(bool left, int X, int D) {
+void check_refusals(bool left, int X, int D, bool complete = false) {
   SymmCall<T, He> c(left, !left, X, D, mk<T>(0.8, -0.6), mk<T>(-0.5, 0.25), 11);
+  c.complete = complete;
   const LMat want = c.want();
   int st = -1;
   qmtest::for_each_refusal([&] { c.restore(); }, [&] { st = c.run(); },
                            [&](const qmtest::Refusal &, const std::vector<qmtest::ErrorCall> &calls) {
                              for (const auto &e : calls) EXPECT_EQ(e.position, 0);
-                             if (X <= kSerialRB<T>) EXPECT_EQ(st, 0);
+                             if (X <= kSerialRB<T> || complete) EXPECT_EQ(st, 0);
                              if (st == 0)
                                EXPECT_TRUE(close_to(c.C, want, X));
                              else
@@ -182,6 +185,8 @@ TEST(CoreSerialSymm, RefusedAllocationsNeverPassForSuccess) {
   check_refusals<ccomplex, true>(false, 161, 41);
   check_refusals<zcomplex, true>(true, 105, 33);
   check_refusals<zcomplex, false>(false, 52, 60);
+  check_refusals<ccomplex, false>(true, 161, 41, true);
+  check_refusals<zcomplex, true>(false, 105, 33, true);
 }
 
 TEST(CoreSerialSymm, TheNamesReachTheirDrivers) {

@@ -28,6 +28,7 @@ struct TriCall {
   int M, N, X;
   T alpha;
   Mat<T> A, B;
+  bool complete = false;  // the tree workers' form
 
   TriCall(Side s, Uplo u, Trans t, Diag d, int X_, int other, T alpha_, unsigned seed)
       : S(s), U(u), Tr(t), D(d), M(s == Side::L ? X_ : other), N(s == Side::L ? other : X_), X(X_), alpha(alpha_),
@@ -38,9 +39,9 @@ struct TriCall {
   }
   LMat want() const { return tri_want(A, X, U == Uplo::U, Tr, D == Diag::U, B, alpha, S == Side::L, Solve); }
   int run(int side, int uplo, int trans, int diag) {
-    return qm::core::trxm<T, Solve>(static_cast<CBLAS_SIDE>(side), static_cast<CBLAS_UPLO>(uplo),
-                                    static_cast<CBLAS_TRANSPOSE>(trans), static_cast<CBLAS_DIAG>(diag), M, N,
-                                    &alpha, A.data(), A.ld(), B.data(), B.ld());
+    auto *run = complete ? &qm::core::trxm<T, Solve, true> : &qm::core::trxm<T, Solve>;
+    return run(static_cast<CBLAS_SIDE>(side), static_cast<CBLAS_UPLO>(uplo), static_cast<CBLAS_TRANSPOSE>(trans),
+               static_cast<CBLAS_DIAG>(diag), M, N, &alpha, A.data(), A.ld(), B.data(), B.ld());
   }
   int run() { return run(cblas(S), cblas(U), cblas(Tr), cblas(D)); }
   void restore() {
@@ -160,8 +161,9 @@ TEST(CoreSerialTri, QuickReturns) {
 // workspace), anything else has been reported. A problem of one leaf
 // always ends 0.
 template <class T, bool Solve>
-void check_refusals(Side S, Uplo U, Trans Tr, Diag D, int X, int other) {
+void check_refusals(Side S, Uplo U, Trans Tr, Diag D, int X, int other, bool complete = false) {
   TriCall<T, Solve> c(S, U, Tr, D, X, other, mk<T>(-0.7, 0.4), 51);
+  c.complete = complete;
   const LMat want = c.want();
   const int RB = Solve ? kTrsmRB : kSerialRB<T>;
   int st = -1;
@@ -169,7 +171,7 @@ void check_refusals(Side S, Uplo U, Trans Tr, Diag D, int X, int other) {
       [&] { c.restore(); }, [&] { st = c.run(); },
       [&](const qmtest::Refusal &, const std::vector<qmtest::ErrorCall> &calls) {
         for (const auto &e : calls) EXPECT_EQ(e.position, 0);
-        if (X <= RB) EXPECT_EQ(st, 0);
+        if (X <= RB || complete) EXPECT_EQ(st, 0);
         if (st == 0)
           EXPECT_TRUE(close_to(c.B, want, X));
         else
@@ -184,6 +186,9 @@ TEST(CoreSerialTri, RefusedAllocationsNeverPassForSuccess) {
   check_refusals<zcomplex, false>(Side::R, Uplo::L, Trans::N, Diag::U, 110, 40);
   check_refusals<zcomplex, true>(Side::L, Uplo::L, Trans::T, Diag::N, 3, 40);
   check_refusals<ccomplex, true>(Side::R, Uplo::U, Trans::N, Diag::U, 30, 150);
+  // The complete form (the tree workers'): 0 and B done whatever is refused.
+  check_refusals<zcomplex, false>(Side::L, Uplo::U, Trans::C, Diag::N, 110, 40, true);
+  check_refusals<ccomplex, true>(Side::R, Uplo::L, Trans::T, Diag::U, 30, 150, true);
 }
 
 TEST(CoreSerialTri, TheNamesReachTheirDrivers) {
