@@ -177,7 +177,8 @@ struct Problem {
 
 const int N = CblasNoTrans, T_ = CblasTrans, H = CblasConjTrans, L = CblasLeft, Rt = CblasRight, U = CblasUpper,
           Lo = CblasLower;
-// Small products, one tile, k-blocks and the threaded grids and recursion.
+// Small products, one tile, k-blocks and the threaded grids and recursion;
+// a depth of 0 (the scaling road: zeros).
 const Case kCases[] = {
     {Kind::gemm, 3, 4, 5, N, N},       {Kind::gemm, 37, 29, 45, H, T_},  {Kind::gemm, 130, 70, 300, N, H},
     {Kind::gemm, 7, 333, 65, T_, N},   {Kind::symm, 5, 4, 0, L, U},      {Kind::symm, 37, 29, 0, Rt, Lo},
@@ -186,7 +187,8 @@ const Case kCases[] = {
     {Kind::syrk, 0, 90, 60, U, T_},    {Kind::herk, 0, 4, 6, Lo, H},     {Kind::herk, 0, 33, 20, U, N},
     {Kind::herk, 0, 101, 70, Lo, N},   {Kind::syr2k, 0, 5, 2, Lo, N},    {Kind::syr2k, 0, 29, 50, U, T_},
     {Kind::syr2k, 0, 80, 64, Lo, N},   {Kind::her2k, 0, 3, 5, U, H},     {Kind::her2k, 0, 35, 17, Lo, N},
-    {Kind::her2k, 0, 97, 52, U, H},
+    {Kind::her2k, 0, 97, 52, U, H},    {Kind::gemm, 6, 5, 0, N, N},      {Kind::herk, 0, 6, 0, U, N},
+    {Kind::syr2k, 0, 7, 0, Lo, T_},
 };
 
 template <class T>
