@@ -17,8 +17,10 @@
 //    broadcasts each part.
 // Kernels update n <= nr columns of C per call: (Apanel, Bcol, C, ldc, m,
 // n, k) adds A*B, column j of B at Bcol + b_col_elems(k)*j; the Scale form
-// (..., beta) stores beta*C + A*B, beta applied whatever its value (drivers
-// zero C before passing a zero beta). The baseline's nr is 1. For each
+// (..., beta) stores beta*C + A*B. beta = 0 never reads C: the Scale
+// kernels then store A*B (zeros for a k of 0), so NaN or Inf in C cannot
+// survive, as in the real sets; the drivers pass a zero beta as it is and
+// make no pass over C before the kernels. The baseline's nr is 1. For each
 // element the four sums re*re, im*re, re*im, im*im run over ascending k and
 // are combined once; the leftover rows use the same order, so an element's
 // bits do not depend on where the tile grid put it or on how many columns
@@ -35,9 +37,10 @@
 //
 // Small products: small_gemm[opA][opB] computes on the calling thread,
 // without workspace, the products the GEMM driver does not tile (no
-// dimension above kComplexSmallMax; alpha not zero; C already zero when
-// beta is). The baseline's are the no-copy loops with their own order; a
-// wide set's give every element the bits of the set's tile workers.
+// dimension above kComplexSmallMax; alpha not zero; a zero beta, as in
+// the kernels, never reads C). The baseline's are the no-copy loops with
+// their own order; a wide set's give every element the bits of the set's
+// tile workers.
 //
 // As for the real sets, a wider set is a full record of its own, started
 // from the baseline with the slots it improves replaced; one that changes

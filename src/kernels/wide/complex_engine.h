@@ -20,7 +20,8 @@
 //   C + t                                                 (plain)
 //   (Re C*Re beta + Im C*(-Im beta), Im C*Re beta + Re C*Im beta) + t
 //                                                          (Scale)
-//   t alone for beta = 0 (Scale), so nothing of the old C survives.
+//   t alone for beta = 0 (Scale), C not read: nothing of the old C
+//   survives, as the contract asks of every set.
 // The merge has no fma: it is the baseline's, so a rank-K leaf that sends
 // a diagonal group through a temporary gets the same bits as a direct row.
 // Full tiles store from the vectors, edge tiles through a small buffer with
@@ -154,13 +155,15 @@ struct ComplexEngine {
   // The merge of one element, in scalars (edge tiles) and in vectors.
   template <bool Scale>
   static void merge(R *c, R tre, R tim, const T *beta) {
+    R out[2] = {tre, tim};
+    if (Scale && beta->real == R(0) && beta->imag == R(0)) {
+      std::memcpy(c, out, sizeof out);  // C is not read
+      return;
+    }
     R cre, cim;
     std::memcpy(&cre, c, sizeof cre), std::memcpy(&cim, c + 1, sizeof cim);
-    R out[2];
     if (!Scale) {
       out[0] = cre + tre, out[1] = cim + tim;
-    } else if (beta->real == R(0) && beta->imag == R(0)) {
-      out[0] = tre, out[1] = tim;
     } else {
       const R br = beta->real, bi = beta->imag;
       R a = cre * br, b = cim * -bi, c = cim * br, d = cre * bi;

@@ -21,8 +21,9 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, const T *alpha_p, cons
     else matrix::ptgescal<T>(M, N, &beta, C, ldc);
     return;
   }
-  // Whatever C held (NaN included) must not reach the result.
-  if (is_zero(beta)) matrix::ptgezero<T>(M, N, C, ldc);
+  // A zero beta goes down as it is: the kernels and the small products
+  // then store the product without reading C, so whatever C held (NaN
+  // included) does not reach the result.
   // The no-copy loops on the baseline; a wide set's own small path, which
   // gives its tile workers' bits.
   constexpr int small = kernels::kComplexSmallMax;

@@ -1,6 +1,6 @@
 // The complex GEMM no-copy loops for tiny products (M, N, K <= 5): per
-// element one complex sum over ascending k, then C = beta*c + alpha*s,
-// beta applied whatever its value. Op letters: N as stored, T transposed,
+// element one complex sum over ascending k, then C = beta*c + alpha*s (a
+// zero beta: alpha*s, C not read). Op letters: N as stored, T transposed,
 // C conjugate-transposed. Also the tile workers' way out when they cannot
 // get workspace.
 #pragma once
@@ -9,12 +9,18 @@
 
 namespace qm::l3c {
 
-// c := beta*c + alpha*s, each a full complex product, from the old c.
+// c := beta*c + alpha*s, each a full complex product, from the old c; a
+// zero beta stores alpha*s and leaves the old c unread.
 template <class T, class R>
 inline void beta_c_plus_alpha_s(T &c, const T &alpha, const T &beta, R sr, R si) {
+  const R tr = alpha.real * sr - alpha.imag * si, ti = alpha.real * si + alpha.imag * sr;
+  if (beta.real == 0 && beta.imag == 0) {
+    c.real = tr, c.imag = ti;
+    return;
+  }
   const R cr = c.real, ci = c.imag;
-  c.real = beta.real * cr - beta.imag * ci + (alpha.real * sr - alpha.imag * si);
-  c.imag = beta.real * ci + beta.imag * cr + (alpha.real * si + alpha.imag * sr);
+  c.real = beta.real * cr - beta.imag * ci + tr;
+  c.imag = beta.real * ci + beta.imag * cr + ti;
 }
 
 template <class T, int OpA, int OpB>

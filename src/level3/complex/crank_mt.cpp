@@ -86,8 +86,9 @@ void rank_r(const Pass<T> &p, int N, const T *A, const T *B, T *C, int nt, platf
 }
 
 // The SYR2K serial path: W = alpha*op(A)*op(B)^T once, then
-// C(i, j) = W(j, i) + (W(i, j) + beta*C(i, j)) on the triangle. False when
-// W is too large or refused; the caller then runs two triangle passes.
+// C(i, j) = W(j, i) + (W(i, j) + beta*C(i, j)) on the triangle (a zero
+// beta: W(j, i) + W(i, j), C not read). False when W is too large or
+// refused; the caller then runs two triangle passes.
 template <class T>
 bool syr2k_through_temporary(const Pass<T> &p, int N, const T *A, const T *B, T *C, int nt) {
   const std::size_t n = static_cast<std::size_t>(N);
@@ -99,10 +100,15 @@ bool syr2k_through_temporary(const Pass<T> &p, int N, const T *A, const T *B, T 
   gemm_mt<T>(ta, tb, N, N, p.K, &p.alpha, A, p.lda, B, p.ldb, &zero, W.data, N, nt);
   const idx lc = p.ldc, ln = N;
   const T be = p.beta;
+  const bool store = is_zero(be);
   for (idx j = 0; j < N; ++j)
     for (idx i = p.upper ? 0 : j; i < (p.upper ? j + 1 : N); ++i) {
       T &c = C[i + j * lc];
       const T w = W.data[i + j * ln], wt = W.data[j + i * ln];
+      if (store) {
+        c = {wt.real + w.real, wt.imag + w.imag};
+        continue;
+      }
       const auto cr = c.real, ci = c.imag;
       c.real = wt.real + (w.real + (be.real * cr - be.imag * ci));
       c.imag = wt.imag + (w.imag + (be.real * ci + be.imag * cr));
@@ -125,8 +131,8 @@ void rank_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, co
     if (!is_one(beta)) scale();
     return;
   }
-  // The passes add to exact zeros: no NaN or Inf of the old C survives.
-  if (is_zero(beta)) scale();
+  // A zero beta goes down as it is: the first pass stores the product
+  // without reading C, so no NaN or Inf of the old C survives.
   const int nt = usable_threads(nthreads);
   const bool trans = Trans == Ops<T, He>::tx;
   const Pass<T> p{Uplo == CblasUpper, trans, Trans, K, alpha, beta, lda, ldb, ldc};

@@ -19,8 +19,8 @@ void symm_mt(int Side, int Uplo, int M, int N, const T *alpha_p, const T *A, int
     else matrix::ptgescal<T>(M, N, &beta, C, ldc);
     return;
   }
-  // The tiles add to exact zeros: no NaN or Inf of the old C survives.
-  if (is_zero(beta)) matrix::ptgezero<T>(M, N, C, ldc);
+  // A zero beta goes down as it is: the tiles store the product without
+  // reading C, so no NaN or Inf of the old C survives.
   const bool left = Side == CblasLeft;
   const SymmTileWorker<T> worker = left ? symm_pack_dist<T, He, true> : symm_pack_dist<T, He, false>;
   const int order = left ? M : N;

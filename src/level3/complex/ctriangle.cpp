@@ -24,12 +24,14 @@ const T *row_at(const T *X, idx ld, bool trans, idx r, idx k) {
 }
 
 // The same pass without workspace: per element one complex sum over
-// ascending k, then C = beta*C + alpha*s (He: the diagonal from real parts).
+// ascending k, then C = beta*C + alpha*s (He: the diagonal from real parts;
+// a zero beta: alpha*s, C not read).
 template <class T, bool He, bool Upper>
 void tri_elementwise(bool trans, int N, int K, const T *alpha, const T *A, idx la, const T *B,
                      idx lb, const T *beta, T *C, idx lc) {
   using R = real_t<T>;
   const T al = *alpha, be = *beta;
+  const bool store = be.real == 0 && be.imag == 0;
   for (idx j = 0; j < N; ++j)
     for (idx i = Upper ? 0 : j; i < (Upper ? j + 1 : N); ++i) {
       R sr = 0, si = 0;
@@ -40,7 +42,12 @@ void tri_elementwise(bool trans, int N, int K, const T *alpha, const T *A, idx l
         si += a.real * bi + ai * b.real;
       }
       T &c = C[i + j * lc];
-      const R cr = c.real, ci = c.imag, tr = al.real * sr - al.imag * si;
+      const R tr = al.real * sr - al.imag * si;
+      if (store) {
+        c = {tr, He && i == j ? R(0) : al.real * si + al.imag * sr};
+        continue;
+      }
+      const R cr = c.real, ci = c.imag;
       if (He && i == j) {
         c = {be.real * cr + tr, R(0)};
         continue;
@@ -77,6 +84,7 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
   const T be = *beta;
+  const bool store = be.real == 0 && be.imag == 0;  // the first k-block then leaves C unread
   alignas(64) T tmp[kMaxGroup];
   // Every set's strips and calls fit (checked by the kernel-set tests).
   assert(G <= kMaxGroup && ks.nr <= kMaxCols);
@@ -137,6 +145,10 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
           for (idx r = k0; r < k1; ++r) {
             T &x = cc[r];
             const T t = tmp[r - g];
+            if (first && store) {
+              x = {t.real, He && r == c ? R(0) : t.imag};
+              continue;
+            }
             const R xr = x.real, xi = x.imag;
             if (He && r == c) x = {(first ? be.real * xr : xr) + t.real, R(0)};
             else if (first)

@@ -61,15 +61,23 @@ struct CV<ccomplex> {
   }
 };
 
+// How a kernel call ends with each element: C + t, beta*C + t, or, for a
+// zero beta, t alone without reading C.
+enum class End { add, scale, store };
+
 // C (one register of elements) finished with the sums re-part (a*b.re)
 // and im-part (a*b.im) accumulated over k.
-template <class T, bool AlignedC, bool Scale>
+template <class T, bool AlignedC, End E>
 inline void finish(T *c, typename CV<T>::V sr, typename CV<T>::V si, const T *beta) {
   using X = CV<T>;
   const auto t = X::add(sr, X::mul(X::swap(si), X::sign()));
+  if constexpr (E == End::store) {
+    X::template storec<AlignedC>(c, t);
+    return;
+  }
   const auto old = X::template loadc<AlignedC>(c);
   auto base = old;
-  if constexpr (Scale) {
+  if constexpr (E == End::scale) {
     const auto bi = X::splat(beta->imag);
     base = X::add(X::mul(old, X::splat(beta->real)), X::mul(X::swap(old), X::mul(bi, X::sign())));
   }
@@ -77,7 +85,7 @@ inline void finish(T *c, typename CV<T>::V sr, typename CV<T>::V si, const T *be
 }
 
 // One leftover row in scalars, in the order of the vector lanes.
-template <class T, bool Scale>
+template <class T, End E>
 inline void one_row(const real_t<T> *a, const real_t<T> *b, T *c, int k,
                     const T *beta) {
   using R = real_t<T>;
@@ -89,8 +97,12 @@ inline void one_row(const real_t<T> *a, const real_t<T> *b, T *c, int k,
     rr += are * bre, ir += aim * bre, ri += are * bim, ii += aim * bim;
   }
   const R tre = rr + ii * R(-1), tim = ir + ri;
+  if constexpr (E == End::store) {
+    c->real = tre, c->imag = tim;
+    return;
+  }
   const R cre = c->real, cim = c->imag;
-  if constexpr (Scale) {
+  if constexpr (E == End::scale) {
     const R br = beta->real, bi = beta->imag;
     c->real = (cre * br + cim * (bi * R(-1))) + tre;
     c->imag = (cim * br + cre * bi) + tim;
@@ -102,7 +114,7 @@ inline void one_row(const real_t<T> *a, const real_t<T> *b, T *c, int k,
 
 // S strips side by side (S accumulator sets), so 4*S independent sums
 // hide the add latency; each row's sums still run over ascending k.
-template <class T, bool AlignedC, bool Scale, int S>
+template <class T, bool AlignedC, End E, int S>
 inline void strips(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int k,
                    const T *beta) {
   using X = CV<T>;
@@ -123,9 +135,36 @@ inline void strips(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int k,
     }
   }
   for (int s = 0; s < S; ++s) {
-    finish<T, AlignedC, Scale>(C + s * h, re[s][0], im[s][0], beta);
-    finish<T, AlignedC, Scale>(C + s * h + lanes, re[s][1], im[s][1], beta);
+    finish<T, AlignedC, E>(C + s * h, re[s][0], im[s][0], beta);
+    finish<T, AlignedC, E>(C + s * h + lanes, re[s][1], im[s][1], beta);
   }
+}
+
+template <End E>
+void rows_body(const float *Ap, const float *Bcol, ccomplex *C, int k, int m, const ccomplex *beta) {
+  const idx row = c_row_elems<ccomplex>(k);
+  for (int r = 0; r < m; ++r) one_row<ccomplex, E>(Ap + r * row, Bcol, C + r, k, beta);
+}
+
+template <class T, bool AlignedC, End E>
+void body(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int m, int k, const T *beta) {
+  constexpr int h = CPanel<T>::mr;
+  QM_FIXED_ARG(!AlignedC || (m % h == 0 && k % 4 == 0));
+  const int full = m / h * h;
+  const idx stride = static_cast<idx>(2 * h) * k;
+  int i = 0;
+  for (; i + 2 * h <= full; i += 2 * h, Ap += 2 * stride)
+    strips<T, AlignedC, E, 2>(Ap, Bcol, C + i, k, beta);
+  if (i < full) strips<T, AlignedC, E, 1>(Ap, Bcol, C + i, k, beta), i += h, Ap += stride;
+  if constexpr (!AlignedC) {
+    const idx row = c_row_elems<T>(k);
+    for (int r = full; r < m; ++r, Ap += row) one_row<T, E>(Ap, Bcol, C + r, k, beta);
+  }
+}
+
+template <class T>
+bool is_zero(const T *beta) {
+  return beta->real == 0 && beta->imag == 0;
 }
 
 }  // namespace
@@ -133,25 +172,17 @@ inline void strips(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int k,
 template <bool Scale>
 void cgebp_rows(const float *Ap, const float *Bcol, ccomplex *C, int ldc, int m, int n, int k,
                 const ccomplex *beta) {
-  const idx row = c_row_elems<ccomplex>(k);
-  for (int r = 0; r < m; ++r) one_row<ccomplex, Scale>(Ap + r * row, Bcol, C + r, k, beta);
+  if constexpr (!Scale) rows_body<End::add>(Ap, Bcol, C, k, m, beta);
+  else if (is_zero(beta)) rows_body<End::store>(Ap, Bcol, C, k, m, beta);
+  else rows_body<End::scale>(Ap, Bcol, C, k, m, beta);
 }
 
 template <class T, bool AlignedC, bool Scale>
 void cgebp(const real_t<T> *Ap, const real_t<T> *Bcol, T *C, int ldc, int m,
            int n, int k, const T *beta) {
-  constexpr int h = CPanel<T>::mr;
-  QM_FIXED_ARG(!AlignedC || (m % h == 0 && k % 4 == 0));
-  const int full = m / h * h;
-  const idx stride = static_cast<idx>(2 * h) * k;
-  int i = 0;
-  for (; i + 2 * h <= full; i += 2 * h, Ap += 2 * stride)
-    strips<T, AlignedC, Scale, 2>(Ap, Bcol, C + i, k, beta);
-  if (i < full) strips<T, AlignedC, Scale, 1>(Ap, Bcol, C + i, k, beta), i += h, Ap += stride;
-  if constexpr (!AlignedC) {
-    const idx row = c_row_elems<T>(k);
-    for (int r = full; r < m; ++r, Ap += row) one_row<T, Scale>(Ap, Bcol, C + r, k, beta);
-  }
+  if constexpr (!Scale) body<T, AlignedC, End::add>(Ap, Bcol, C, m, k, beta);
+  else if (is_zero(beta)) body<T, AlignedC, End::store>(Ap, Bcol, C, m, k, beta);
+  else body<T, AlignedC, End::scale>(Ap, Bcol, C, m, k, beta);
 }
 
 template void cgebp_rows<false>(const float *, const float *, ccomplex *, int, int, int, int,

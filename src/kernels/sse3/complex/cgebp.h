@@ -6,7 +6,8 @@
 // height, k of 4, C on 16 bytes). Each row keeps the sums re*re, im*re,
 // re*im, im*im over ascending k and ends with
 //   C = C + t             (plain)
-//   C = beta*C + t        (Scale; beta*C the complex product, any beta),
+//   C = beta*C + t        (Scale; beta*C the complex product)
+//   C = t                 (Scale with a zero beta: C is not read),
 // t = (sum re*re - sum im*im, sum im*re + sum re*im). The leftover rows
 // (AnyC_1M1N) sum in that same order, so a row's bits do not depend on
 // whether it sits in a strip.
