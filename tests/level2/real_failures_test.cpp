@@ -235,7 +235,8 @@ TEST(RealLevel2Errors, WideSolvesTakeNoWorkspace) {
     if (!set) continue;
     SCOPED_TRACE(isa);
     qm::kernels::select_vector_set_for_testing<double>(set);
-    for (int n : {17, 40, 1000})
+    // 2100: updates shared over the threads.
+    for (int n : {17, 40, 1000, 2100})
       for (CBLAS_UPLO u : {CblasUpper, CblasLower})
         for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasTrans}) {
           std::vector<double> a(static_cast<std::size_t>(n) * n, 0.5 / n), x(n, 1.0);
