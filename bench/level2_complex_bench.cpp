@@ -1,5 +1,6 @@
-// Complex GEMV, HEMV and GERC beside the peer: zgemv N and C, cgemv N,
-// zhemv and zgerc, column-major, 1000^2 and 4000^2. Our routines are
+// Complex GEMV, HEMV and GER beside the peer: zgemv N and C, cgemv N,
+// zhemv L and U, chemv L, zgerc, zgeru and cgerc, column-major, 1000^2 and
+// 4000^2. Our routines are
 // serial; the peer's thread count follows OPENBLAS_NUM_THREADS, so run once
 // with OPENBLAS_NUM_THREADS=1 and once without for the two figures.
 #include <benchmark/benchmark.h>
@@ -46,13 +47,13 @@ template <class C> void run_gemv(benchmark::State &st, GemvFn fn, CBLAS_TRANSPOS
   bytes<C>(st, n, 1);
 }
 
-template <class C> void run_hemv(benchmark::State &st, HemvFn fn, int n) {
+template <class C> void run_hemv(benchmark::State &st, HemvFn fn, CBLAS_UPLO uplo, int n) {
   const auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
   const auto x = data<C>(n, 0.1);
   auto y = data<C>(n, 0.1);
   const C alpha{1.0001f, 0.0f}, beta{0.5f, 0.0f};
   for (auto _ : st) {
-    fn(CblasColMajor, CblasLower, n, &alpha, a.data(), n, x.data(), 1, &beta, y.data(), 1);
+    fn(CblasColMajor, uplo, n, &alpha, a.data(), n, x.data(), 1, &beta, y.data(), 1);
     benchmark::ClobberMemory();
   }
   bytes<C>(st, n, 0.5);  // one triangle read
@@ -89,12 +90,24 @@ void both(const std::string &tail, const char *peer_name, Fn ours, Reg reg) {
     both("/cblas_zgemv/N" + s, "cblas_zgemv", GemvFn(&cblas_zgemv), gemv(CblasNoTrans, TVX_zcomplex_t{}));
     both("/cblas_zgemv/C" + s, "cblas_zgemv", GemvFn(&cblas_zgemv), gemv(CblasConjTrans, TVX_zcomplex_t{}));
     both("/cblas_cgemv/N" + s, "cblas_cgemv", GemvFn(&cblas_cgemv), gemv(CblasNoTrans, TVX_ccomplex_t{}));
-    both("/cblas_zhemv/L" + s, "cblas_zhemv", HemvFn(&cblas_zhemv), [n](const char *name, HemvFn f) {
-      benchmark::RegisterBenchmark(name, run_hemv<TVX_zcomplex_t>, f, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    });
-    both("/cblas_zgerc" + s, "cblas_zgerc", GercFn(&cblas_zgerc), [n](const char *name, GercFn f) {
-      benchmark::RegisterBenchmark(name, run_gerc<TVX_zcomplex_t>, f, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
-    });
+    auto hemv = [n](CBLAS_UPLO u, auto tag) {
+      using C = decltype(tag);
+      return [n, u](const char *name, HemvFn f) {
+        benchmark::RegisterBenchmark(name, run_hemv<C>, f, u, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+      };
+    };
+    both("/cblas_zhemv/L" + s, "cblas_zhemv", HemvFn(&cblas_zhemv), hemv(CblasLower, TVX_zcomplex_t{}));
+    both("/cblas_zhemv/U" + s, "cblas_zhemv", HemvFn(&cblas_zhemv), hemv(CblasUpper, TVX_zcomplex_t{}));
+    both("/cblas_chemv/L" + s, "cblas_chemv", HemvFn(&cblas_chemv), hemv(CblasLower, TVX_ccomplex_t{}));
+    auto ger = [n](auto tag) {
+      using C = decltype(tag);
+      return [n](const char *name, GercFn f) {
+        benchmark::RegisterBenchmark(name, run_gerc<C>, f, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+      };
+    };
+    both("/cblas_zgerc" + s, "cblas_zgerc", GercFn(&cblas_zgerc), ger(TVX_zcomplex_t{}));
+    both("/cblas_zgeru" + s, "cblas_zgeru", GercFn(&cblas_zgeru), ger(TVX_zcomplex_t{}));
+    both("/cblas_cgerc" + s, "cblas_cgerc", GercFn(&cblas_cgerc), ger(TVX_ccomplex_t{}));
   }
   return true;
 }();

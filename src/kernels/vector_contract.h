@@ -129,6 +129,14 @@ struct ComplexVectorKernels {
   // alpha one), [family N, Nc, S, T, C][beta zero, one, any, real].
   void (*gemv[5][4])(int M, int N, const C *alpha, const C *A, int lda, const C *X, int incX,
                      const C *beta, C *Y, int incY) = {};
+  // Wide sets only: the rank-1 column kernels of the complex GER drivers
+  // (alpha one, incX one, any incY), [0] A += x*y', [1] A += x*conj(y)'.
+  void (*ger1[2])(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int incY, C *A,
+                  int lda) = {};
+  // Wide sets only: TVX_?hemv's whole product on full storage, in the block
+  // routines' form (unit strides, alpha one, beta read), [0] upper, [1]
+  // lower.
+  void (*hemv[2])(int N, const C *A, int lda, const C *X, const C *beta, C *Y) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -154,7 +162,8 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("scal", dst.scal, src.scal), v("rscal", dst.rscal, src.rscal), v("copy", dst.copy, src.copy);
   v("swap", dst.swap, src.swap), v("rot", dst.rot, src.rot), v("asum", dst.asum, src.asum);
   v("nrm2", dst.nrm2, src.nrm2), v("iamax", dst.iamax, src.iamax);
-  v("gemv", dst.gemv, src.gemv);
+  v("gemv", dst.gemv, src.gemv), v("ger1", dst.ger1, src.ger1);
+  v("hemv", dst.hemv, src.hemv);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

@@ -8,6 +8,7 @@
 
 #include "common/prefetch.h"
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level1/complex_simd.h"
 #include "simd/sse3.h"
 #include "level1/vector.h"
@@ -86,7 +87,9 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
   platform::Aligned<C> buf;
   const C *ys = Y;
   int incys = incY;
-  Ger1Kernel<C> kernel = ger1<C, Conj>;
+  // A wide set's column kernels where it has them.
+  const auto &set = kernels::vector_set<C>();
+  Ger1Kernel<C> kernel = set.ger1[Conj] ? set.ger1[Conj] : ger1<C, Conj>;
   bool stage_x = false;
   if (incX == 1 && is_one(a)) {
   } else if (incX == 1 && M / 16 > N) {
@@ -96,7 +99,7 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
     else matrix::cpsc(N, &a, Y, incY, buf.data, 1);
     ys = buf.data;
     incys = 1;
-    kernel = ger1<C, false>;
+    kernel = set.ger1[0] ? set.ger1[0] : ger1<C, false>;
   } else {
     buf = platform::ws_aligned<C>(static_cast<std::size_t>(std::min(m, S::RB)));
     if (!buf) return report_internal({S::path, "vx", S::line_x});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "kernels/vector_contract.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
 #include "level2/complex_hemv.h"
@@ -151,9 +152,12 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
   const C a = read(alpha), b = read(beta);
   if (trivial_product(N, N, a, b, Y, incY)) return;
   const char *path = Packed ? Site<C>::hpmv : Site<C>::hemv;
+  // A wide set's product of its own: full storage, one pass over A.
+  const auto wide = Packed ? nullptr : kernels::vector_set<C>().hemv[Uplo != CblasUpper];
   staged_hermitian(N, a, X, incX, b, Y, incY, path, Packed ? 131 : 136, Packed ? 140 : 145,
                    [&](const C *x, C b1, C *y) {
-                     if (Uplo == CblasUpper) triangle<C, Packed, false>(N, A, lda, x, b1, y);
+                     if (wide) wide(N, A, lda, x, &b1, y);
+                     else if (Uplo == CblasUpper) triangle<C, Packed, false>(N, A, lda, x, b1, y);
                      else triangle<C, Packed, true>(N, A, lda, x, b1, y);
                    });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level2/complex_gbmv.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
@@ -23,7 +24,8 @@ constexpr int code_of(Op o) {
                                                                            : CblasConjNoTrans;
 }
 
-// Products add through the alpha-one, beta-one kernels; solves subtract
+// Products add through the alpha-one, beta-one kernels (a wide set's, on
+// full storage, where it has them); solves subtract
 // through the general drivers with alpha -1 and beta 1. The full-storage
 // solves stage in the buffer the driver took for them (the work of the
 // call's context), so a GEMV update never fails half-way.
@@ -37,8 +39,11 @@ template <class C, Store S> struct ComplexUpdates {
     const idx m = transposed(O) ? p.cols : p.rows, n = transposed(O) ? p.rows : p.cols;
     const C *in = transposed(O) ? p.xr : p.xc;
     C *out = transposed(O) ? p.xc : p.xr;
-    if constexpr (S == Store::full)
-      l2c::gemv_kernel<C, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+    if constexpr (S == Store::full) {
+      // A wide set's kernel where it has one.
+      const auto k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(B)];
+      (k ? k : l2c::gemv_kernel<C, F, B>)(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+    }
     else if constexpr (S == Store::band)
       l2c::gbmv_fixed<C, F, B>(i(m), i(n), i(p.kl), i(p.ku), &one, p.a, i(p.ld), in, 1, &one, out, 1);
     else

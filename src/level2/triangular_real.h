@@ -6,6 +6,7 @@
 #include "level1/vector_by_type.h"
 #include "kernels/vector_contract.h"
 #include "level2/kernels.h"
+#include "level2/split.h"
 #include "level2/triangular.h"
 #include "platform/workspace.h"
 
@@ -24,6 +25,20 @@ template <class T> struct RealUpdates {
 
 template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
+  // A wide set's solve update, its `outputs` elements of x cut into runs of
+  // whole groups of `group` shared by the threads: the wide kernels give
+  // every element one order wherever a cut falls, so the bits do not follow
+  // the thread count. Small updates stay on the calling thread.
+  static constexpr idx kSplitProducts = 65536;
+  template <class Run>
+  static void split_outputs(idx outputs, idx len, idx group, const Run &run) {
+    const idx groups = (outputs + group - 1) / group;
+    if (outputs * len < kSplitProducts || groups < 2) return run(0, outputs);
+    run_chunk_runs(static_cast<int>(groups), [&](int g0, int g1) {
+      const idx first = g0 * group, end = std::min(outputs, g1 * group);
+      if (end > first) run(first, end - first);
+    });
+  }
   template <bool Upper, Op O> static void add(const Piece<T> &p) {
     if constexpr (O == Op::N)
       kernels::vector_set<T>().gemv_n[1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
@@ -34,9 +49,13 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
     const auto &set = kernels::vector_set<T>();
     if (set.gemv_n_alpha && set.gemv_t_alpha) {
       if constexpr (O == Op::N)
-        set.gemv_n_alpha(R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+        split_outputs(p.rows, p.cols, 8, [&](idx r0, idx r) {
+          set.gemv_n_alpha(R::i(r), R::i(p.cols), T(-1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1);
+        });
       else
-        set.gemv_t_alpha(R::i(p.cols), R::i(p.rows), T(-1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+        split_outputs(p.cols, p.rows, 4, [&](idx c0, idx c) {
+          set.gemv_t_alpha(R::i(c), R::i(p.rows), T(-1), p.a + c0 * p.ld, R::i(p.ld), p.xr, 1, T(1), p.xc + c0, 1);
+        });
       return true;
     }
     const auto *w = static_cast<const GemvWork<T> *>(work);
@@ -115,14 +134,17 @@ template <class T> constexpr idx round32(idx n) {
 }
 
 // The driver: N = 0 returns at once; a strided x works in an aligned copy.
-// A full-storage solve also takes, before it touches x, the buffers its
-// GEMV updates stage in, so a failure never leaves x half solved.
+// A full-storage solve on the baseline also takes, before it touches x, the
+// buffers its GEMV updates stage in, so a failure never leaves x half
+// solved; a wide set's updates need none.
 template <class T, Store S, Work W>
 void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX,
            const FailureSite &site) {
   if (N <= 0) return;
   const idx n = N;
-  const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf;
+  const auto &set = kernels::vector_set<T>();
+  const bool long_runs = W == Work::solve && S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha;
+  const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf && !long_runs;
   const idx gx = gemv_work ? round32<T>(n + kPer32<T>) : 0, gy = gemv_work ? round32<T>(n) : 0;
   const idx xn = incX != 1 ? n : 0;
   platform::Aligned<T> buf;
@@ -143,9 +165,7 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
     xb = buf.data + gx + gy;
     vec::copy(N, X, incX, xb, 1);
   }
-  const auto &set = kernels::vector_set<T>();
-  const Ctx<T> c{gemv_work ? &work : nullptr,
-                 W == Work::solve && S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha};
+  const Ctx<T> c{gemv_work ? &work : nullptr, long_runs};
   const idx nb_n = c.long_runs ? kLongRunBlock : Blocks<T>::n, nb_t = c.long_runs ? kLongRunBlock : Blocks<T>::t;
   const bool ok = run_case<T, S, W>(uplo, trans, diag, n, A, xb, nb_n, nb_t, c);
   if (ok && incX != 1) vec::copy(N, xb, 1, X, incX);

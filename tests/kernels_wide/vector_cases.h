@@ -7,6 +7,8 @@
 #include <cstddef>
 
 #include "common/defs.h"
+#include "kernels/vector_contract.h"
+#include "support/reference.h"
 
 namespace qmtest::vectors {
 
@@ -18,6 +20,22 @@ struct Case {
 inline constexpr char kAvx2[] = "avx2", kAvx512[] = "avx512";
 template <class... Ts>
 using OnWideSets = ::testing::Types<Case<Ts, kAvx2>..., Case<Ts, kAvx512>...>;
+
+// A suite on one wide set's vector record (C a Case), skipped where the
+// set does not run; the set the routines use is the chosen one again after
+// each test.
+template <class C>
+class OnWideSet : public ::testing::Test {
+ protected:
+  using T = typename C::type;
+  using R = qmtest::real_t<T>;
+  const qm::kernels::VectorSet<T> *set = nullptr;
+  void SetUp() override {
+    set = qm::kernels::vector_set_named<T>(C::name);
+    if (!set) GTEST_SKIP() << C::name << " does not run here";
+  }
+  void TearDown() override { qm::kernels::select_vector_set_for_testing<T>(nullptr); }
+};
 
 struct Strides {
   int x, y;

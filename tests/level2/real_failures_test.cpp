@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "support/default_exit.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
+#include "support/vector_sets.h"
 
 namespace {
 
@@ -174,6 +177,7 @@ struct AllocCase {
   Call call;
   long successes;    // allocations that succeed before the failing one
   const char *file;  // the reporting driver, after "Intel/TVX_"
+  bool baseline = false;  // a workspace only the baseline takes
 };
 
 std::vector<AllocCase> alloc_cases() {
@@ -196,9 +200,9 @@ std::vector<AllocCase> alloc_cases() {
       v.push_back({c(fn, 40, 1, 2), 0, kNames[fn]});
     }
     for (Fn fn : {trmv, tbmv, tpmv, trsv, tbsv, tpsv}) v.push_back({c(fn, 40, -2, 1), 0, kNames[fn]});
-    // A full-storage solve takes its update workspace before it starts,
-    // also in place; with a strided x in the same block.
-    for (int n : {17, 40, 1000}) v.push_back({c(trsv, n, 1, 1), 0, "trsv"});
+    // A full-storage solve on the baseline takes its update workspace
+    // before it starts, also in place; with a strided x in the same block.
+    for (int n : {17, 40, 1000}) v.push_back({c(trsv, n, 1, 1), 0, "trsv", true});
     v.push_back({c(trsv, 40, 3, 1), 0, "trsv"});
   }
   return v;
@@ -212,6 +216,8 @@ template <class T> void run_alloc_case(const AllocCase &c) {
   a.snapshot(), x.snapshot(), y.snapshot();
   qmtest::ErrorRecorder rec;
   {
+    std::optional<qmtest::BaselineVectors> pinned;
+    if (c.baseline) pinned.emplace();
     qmtest::FailAllocations fail(c.successes);
     run<T>(c.call, a.data(), x.data(), y.data());
   }
@@ -219,6 +225,42 @@ template <class T> void run_alloc_case(const AllocCase &c) {
                            "/Intel/TVX_" + c.file;
   EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{positional(path, 0)});
   EXPECT_TRUE(a.changed().empty() && x.changed().empty() && y.changed().empty());
+}
+
+// A wide set's in-place full-storage solve takes no workspace: refusals
+// change nothing and the solve is done.
+TEST(RealLevel2Errors, WideSolvesTakeNoWorkspace) {
+  for (const char *isa : {"avx2", "avx512"}) {
+    const auto *set = qm::kernels::vector_set_named<double>(isa);
+    if (!set) continue;
+    SCOPED_TRACE(isa);
+    qm::kernels::select_vector_set_for_testing<double>(set);
+    // 2100: updates shared over the threads.
+    for (int n : {17, 40, 1000, 2100})
+      for (CBLAS_UPLO u : {CblasUpper, CblasLower})
+        for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasTrans}) {
+          std::vector<double> a(static_cast<std::size_t>(n) * n, 0.5 / n), x(n, 1.0);
+          for (int j = 0; j < n; ++j) a[j + static_cast<std::size_t>(j) * n] = 2;
+          auto b = x;
+          qmtest::ErrorRecorder rec;
+          {
+            qmtest::FailAllocations fail(0);
+            cblas_dtrsv(CblasColMajor, u, t, CblasNonUnit, n, a.data(), n, x.data(), 1);
+          }
+          EXPECT_TRUE(rec.calls().empty());
+          // The residual op(A)*x - b, row by row.
+          const bool up = u == CblasUpper, tr = t == CblasTrans;
+          for (int i = 0; i < n; ++i) {
+            long double r = -b[i];
+            for (int j = 0; j < n; ++j) {
+              const int row = tr ? j : i, col = tr ? i : j;
+              if (up ? row <= col : row >= col) r += static_cast<long double>(a[row + static_cast<std::size_t>(col) * n]) * x[j];
+            }
+            ASSERT_LT(std::abs(static_cast<double>(r)), 1e-13 * n) << "n " << n << " row " << i;
+          }
+        }
+    qm::kernels::select_vector_set_for_testing<double>(nullptr);
+  }
 }
 
 TEST(RealLevel2Errors, FailedWorkspaceReportsAndChangesNothing) {

@@ -1,5 +1,6 @@
 // The work-queue splits of cblas_dgemv and cblas_dger at and around their
-// thresholds give the serial path's bits, whatever the thread count
+// thresholds, and of the wide sets' dtrsv updates, give the serial path's
+// bits, whatever the thread count
 // (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process): the
 // baseline's against its model, and the kernel set this processor chooses
 // against itself.
@@ -103,6 +104,20 @@ int run_cases(bool with_model) {
     }
     h = fnv(got, h);
   }
+  // Solves past the long-run blocks: a wide set shares their updates out
+  // over the threads (updates of 65536 products or more).
+  for (int n : {1000, 2100})
+    for (int uplo : {CblasUpper, CblasLower})
+      for (int trans : {CblasNoTrans, CblasTrans})
+        for (int incx : {1, -2}) {
+          auto a = qmtest::random_vector<double>(static_cast<std::size_t>(n) * n, 94);
+          for (double &e : a) e /= n;  // a dominant diagonal keeps x finite
+          for (int j = 0; j < n; ++j) a[j + static_cast<std::size_t>(j) * n] = 1.0;
+          auto x = qmtest::random_vector<double>(qmtest::strided_span(n, incx), 95);
+          cblas_dtrsv(CblasColMajor, CBLAS_UPLO(uplo), CBLAS_TRANSPOSE(trans), CblasNonUnit, n, a.data(), n,
+                      x.data(), incx);
+          h = fnv(x, h);
+        }
   std::printf("%llx", static_cast<unsigned long long>(h));
   return bad;
 }

@@ -1,4 +1,4 @@
-// The wide sets' complex GEMV kernels on the walk of lanes.h, the parts of
+// The wide sets' complex GEMV and GER kernels on the walk of lanes.h, the parts of
 // each element in consecutive lanes. N, Nc (and S): beta applied first, then
 // the columns swept in, two fmas per column and element: y := fma(a, m1, y),
 // y := fma(swap(a), m2, y), with (m1, m2) = (xr, (-xi, xi)) or, for
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "kernels/vector_contract.h"
 #include "kernels/wide/lanes.h"
@@ -125,6 +126,45 @@ struct ComplexLevel2 {
     }
   }
 
+  // Columns a[k] (m elements) += t[k]*x, each element by two fmas, real
+  // part of t first.
+  template <int K>
+  QM_LANES_APART static void rank1_columns(idx m, R *const *a, const C *t, const Unit &x) {
+    V m1[K], m2[K];
+    for (int k = 0; k < K; ++k) m1[k] = S::splat(t[k].real), m2[k] = pairs(-t[k].imag, t[k].imag);
+    lanes<4, Unit::E>(m, [&](int, idx i, int e) QM_LAMBDA_INLINE {
+      const V xv = x.load(i, e), xs = S::swap_pairs(xv);
+      for (int k = 0; k < K; ++k) {
+        const Out col{a[k] + 2 * i, 1};
+        col.store(0, e, S::fma(xs, m2[k], S::fma(xv, m1[k], col.load(0, e))));
+      }
+    });
+  }
+
+  // The GER drivers' column kernel: column j += op(y[j])*x (alpha one, x
+  // unit stride), four columns to a sweep of x. Each element's bits follow
+  // only its own values.
+  template <bool Cj>
+  static void ger1(int M, int N, const C *, const C *X, int, const C *Y, int incY, C *A, int lda) {
+    if (M <= 0) return;
+    const Unit x{reinterpret_cast<const R *>(X), 1};
+    R *a = reinterpret_cast<R *>(A);
+    const idx ld = 2 * idx{lda}, n = N, iy = incY;
+    auto group = [&](auto g, idx j) QM_LAMBDA_INLINE {
+      constexpr int K = decltype(g)::value;
+      R *col[K];
+      C t[K];
+      for (int k = 0; k < K; ++k) {
+        const C yk = Sx::get(Y + (j + k) * iy);
+        col[k] = a + (j + k) * ld, t[k] = Cj ? C{yk.real, -yk.imag} : yk;
+      }
+      rank1_columns<K>(M, col, t, x);
+    };
+    idx j = 0;
+    for (; j + 4 <= n; j += 4) group(std::integral_constant<int, 4>{}, j);
+    for (; j < n; ++j) group(std::integral_constant<int, 1>{}, j);
+  }
+
   template <int F>
   static void fill_family(kernels::ComplexVectorKernels<C, R> &k) {
     k.gemv[F][kZero] = gemv<F, kZero>, k.gemv[F][kOne] = gemv<F, kOne>;
@@ -133,6 +173,7 @@ struct ComplexLevel2 {
   static void fill(kernels::ComplexVectorKernels<C, R> &k) {
     fill_family<kN>(k), fill_family<kNc>(k), fill_family<kT>(k), fill_family<kC>(k);
     for (int b = 0; b < 4; ++b) k.gemv[kS][b] = k.gemv[kN][b];
+    k.ger1[0] = ger1<false>, k.ger1[1] = ger1<true>;
   }
 };
 
