@@ -103,7 +103,7 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
             const T *A, int lda, T *B, int ldb, int nthreads) {
   using E = Engine<K, T>;
   if (M <= 0 || N <= 0) return;
-  const T alpha = value_of(alpha_in);
+  const T alpha = load(alpha_in);
   if (is_zero(alpha)) return matrix::ptgezero<T>(M, N, B, ldb);
   const bool left = Side == CblasLeft, upper = E::upper(Uplo), trans = TransA != CblasNoTrans;
   Diag = E::diag(Diag);

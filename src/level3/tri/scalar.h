@@ -1,31 +1,21 @@
 // How the triangular drivers hold alpha, real and complex alike: real
 // routines take it by value, complex ones by pointer (read once, at entry,
-// into a local copy whose address is what they pass on).
+// into a local copy whose address is what they pass on); the walk over
+// diagonal blocks or panels all of them share.
 #pragma once
 
 #include <type_traits>
 
 #include "common/defs.h"
+#include "matrix/elem.h"
 
 namespace qm::tri {
 
 template <class T>
-using Scalar = std::conditional_t<is_complex_v<T>, const T *, T>;
+using Scalar = matrix::Scal<T>;
+using matrix::load;
+using matrix::unit;
 
-template <class T>
-constexpr T value_of(T v) {
-  return v;
-}
-template <class T>
-constexpr T value_of(const T *p) {
-  return *p;
-}
-
-template <class T>
-constexpr T one() {
-  if constexpr (is_complex_v<T>) return T{1, 0};
-  else return T(1);
-}
 template <class T>
 constexpr T minus_one() {
   if constexpr (is_complex_v<T>) return T{-1, 0};

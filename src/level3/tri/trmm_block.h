@@ -38,7 +38,7 @@ void trmm_forward(int M, int N, Scalar<T> alpha, const T *A, int lda, T *B, int 
 template <class T>
 void trmm_update(int tA, int tB, int m, int n, int k, T alpha, const T *X, int ldx, const T *Y,
                  int ldy, T *C, int ldc) {
-  const T one_v = one<T>();
+  const T one_v = unit<T>();
   if constexpr (is_complex_v<T>)
     l3c::gemm_mt<T>(tA, tB, m, n, k, &alpha, X, ldx, Y, ldy, &one_v, C, ldc, 1);
   else
@@ -49,7 +49,7 @@ template <class T, Case C>
 void trmm_block(int Diag, int M, int N, Scalar<T> alpha_in, const T *A, int lda, T *B, int ldb) {
   const int Tn = C.left ? M : N;
   if (Tn < 1) return;
-  const T alpha = value_of(alpha_in);
+  const T alpha = load(alpha_in);
   const bool fwd = !C.lower();
   const int tA = C.trans_a();
   const int npieces = (Tn + kTrmmPiece - 1) / kTrmmPiece;

@@ -73,7 +73,7 @@ void trsm_block_walk(int Diag, int M, int N, Scalar<T> alpha_in, const T *A, int
                      int ldb, T *scratch) {
   if (M < 1 || N < 1) return;
   constexpr int BS = trsm_block_size<T, C>(), CH = trsm_chunk<T, C>();
-  const T alpha = value_of(alpha_in), m1 = minus_one<T>(), one_v = one<T>();
+  const T alpha = load(alpha_in), m1 = minus_one<T>(), one_v = unit<T>();
   const int Tn = C.left ? M : N, F = C.left ? N : M;
   const bool fwd = C.lower();
   const int nblocks = (Tn + BS - 1) / BS;
