@@ -10,7 +10,7 @@
 #include <quelmor/quelmor.h>
 
 #include "kernels/complex_contract.h"
-#include "level3/complex_tri/ctri.h"
+#include "level3/tri/ctri.h"
 #include "peer.h"
 
 namespace {

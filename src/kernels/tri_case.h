@@ -1,13 +1,17 @@
-// One case of the real triangular Level 3 routines (Side, Uplo, TransA,
-// Diag) and the views the leaves and block routines share.
+// One case of the triangular Level 3 routines, real and complex (Side,
+// Uplo, the operation on A and Diag), the run-time reading that picks it,
+// and the view the real leaves and block routines share.
 //
 // Every case is seen from its unknowns (TRSM) or result indices (TRMM):
 // the triangular dimension of B, rows for Side Left and columns for Side
 // Right. coef(r, k) is the coefficient of index k in the equation of index
-// r: op(A)(r, k) on the Left, op(A)(k, r) on the Right. "Lower" means that
-// coefficient triangle is lower, which makes a solve walk forward and a
-// multiply a prefix case (index r has the terms k = 0 .. r).
+// r: op(A)(r, k) on the Left, op(A)(k, r) on the Right, conjugated for
+// ConjTrans. "Lower" means that coefficient triangle is lower, which makes
+// a solve walk forward and a multiply a prefix case (index r has the terms
+// k = 0 .. r).
 #pragma once
+
+#include <utility>
 
 #include "common/defs.h"
 #include "simd/isa.h"
@@ -16,21 +20,72 @@
 
 namespace qm::tri {
 
+// The operation on A as the complex packers index it.
+enum Op : int { kN = 0, kT = 1, kC = 2 };
+
 struct Case {
   bool left, upper, trans, unit;
+  bool conj = false;  // ConjTrans (complex only; trans is set too)
   constexpr bool lower() const { return left ? upper == trans : upper != trans; }
   // True when coef(r, k) is A(r, k); else it is A(k, r).
   constexpr bool direct() const { return left != trans; }
-  // Slot of the case in a kernel set's leaf tables.
+  constexpr int op() const { return !trans ? kN : conj ? kC : kT; }
+  constexpr int trans_a() const {
+    return !trans ? CblasNoTrans : conj ? CblasConjTrans : CblasTrans;
+  }
+  // Slot of the case in a real kernel set's leaf tables.
   constexpr int index() const { return left << 3 | upper << 2 | trans << 1 | unit; }
 };
 constexpr Case case_at(int index) {
-  return {bool(index & 8), bool(index & 4), bool(index & 2), bool(index & 1)};
+  return {bool(index & 8), bool(index & 4), bool(index & 2), bool(index & 1), bool(index & 16)};
 }
 
-// Case from its four letters, as the routine names spell them.
+// Case from its four letters, as the routine names spell them (C for
+// ConjTrans).
 constexpr Case make_case(char side, char uplo, char trans, char diag) {
-  return {side == 'L', uplo == 'U', trans == 'T', diag == 'U'};
+  return {side == 'L', uplo == 'U', trans != 'N', diag == 'U', trans == 'C'};
+}
+
+template <Case C, bool Unit>
+constexpr Case with_unit() {
+  return {C.left, C.upper, C.trans, Unit, C.conj};
+}
+
+namespace detail {
+// Cases I .. N-1 (a conjugate without a transpose is no case), the last
+// one taking every code not matched before it.
+template <int I, int N, class F>
+decltype(auto) case_from(int code, F &f) {
+  constexpr Case c = case_at(I);
+  if constexpr (c.conj && !c.trans) {
+    return case_from<I + 1, N>(code, f);
+  } else {
+    if constexpr (I + 1 < N) {
+      if (code != I) return case_from<I + 1, N>(code, f);
+    }
+    return f.template operator()<c>();
+  }
+}
+}  // namespace detail
+
+// Calls f.template operator()<Case>() for run-time options: anything but
+// NoTrans is a transpose, and ConjTrans conjugates where the element is
+// Complex (the triangle and the diagonal as each driver reads them).
+template <bool Complex, class F>
+decltype(auto) with_case(bool left, bool upper, int TransA, bool unit, F &&f) {
+  const bool trans = TransA != CblasNoTrans, conj = Complex && TransA == CblasConjTrans;
+  const int code = conj << 4 | left << 3 | upper << 2 | trans << 1 | unit;
+  return detail::case_from<0, Complex ? 32 : 16>(code, f);
+}
+
+// Calls f.template operator()<Op>() for TransA read as with_case reads it.
+template <bool Complex, class F>
+decltype(auto) with_op(int TransA, F &&f) {
+  if (TransA == CblasNoTrans) return f.template operator()<kN>();
+  if constexpr (Complex) {
+    if (TransA == CblasConjTrans) return f.template operator()<kC>();
+  }
+  return f.template operator()<kT>();
 }
 
 // Isa only tags the instance: a leaf built for a wider set gets its own

@@ -68,24 +68,12 @@ void run_strips(bool left, int p, const StripTask<T, S> &t, Body body) {
   platform::apply(static_cast<std::size_t>(p), one);
 }
 
-// Calls f.template operator()<Case>() for the run-time options (the
-// drivers' reading: anything but Left is Right, but Upper is Lower, but
-// NoTrans is a transpose, but Unit is non-unit).
-template <class F>
-decltype(auto) with_case(int Side, int Uplo, int TransA, int Diag, F &&f) {
-  const bool l = Side == CblasLeft, u = Uplo == CblasUpper, t = TransA != CblasNoTrans,
-             d = Diag == CblasUnit;
-  const int code = l << 3 | u << 2 | t << 1 | d;
-#define QM_TRI_CASE(n) \
-  case n: return f.template operator()<Case{bool(n & 8), bool(n & 4), bool(n & 2), bool(n & 1)}>()
-  switch (code) {
-    QM_TRI_CASE(0); QM_TRI_CASE(1); QM_TRI_CASE(2); QM_TRI_CASE(3);
-    QM_TRI_CASE(4); QM_TRI_CASE(5); QM_TRI_CASE(6); QM_TRI_CASE(7);
-    QM_TRI_CASE(8); QM_TRI_CASE(9); QM_TRI_CASE(10); QM_TRI_CASE(11);
-    QM_TRI_CASE(12); QM_TRI_CASE(13); QM_TRI_CASE(14);
-    default: QM_TRI_CASE(15);
-  }
-#undef QM_TRI_CASE
+// The case a panel driver runs, from its side, walk and operation on A
+// (Diag is read at run time): a solve walks forward when its coefficient
+// triangle is lower, a multiply when it is upper.
+constexpr Case panel_case(bool solve, bool left, bool fwd, int op) {
+  const bool trans = op != kN;
+  return {left, (left == fwd) == (trans == solve), trans, false, op == kC};
 }
 
 }  // namespace qm::tri

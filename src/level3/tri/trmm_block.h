@@ -1,4 +1,5 @@
-// TRMM case forwarders and diagonal-block routines (serial).
+// TRMM case forwarders and diagonal-block routines (serial), real and
+// complex.
 //
 // A forwarder multiplies a whole problem with its case's leaf (the kernel
 // set's; every set's leaf gives the same bits). A block
@@ -10,58 +11,69 @@
 // packed path (a block routine only runs inside strips of a split
 // dimension above 64): the no-copy shortcut for small products would
 // round a narrow last strip differently from the same columns in a wide
-// one.
+// one. The complex update is the complex GEMM with one thread.
 #pragma once
 
 #include <algorithm>
 
 #include "kernels/contract.h"
+#include "kernels/sse3/complex/ctrmm_leaf.h"
 #include "kernels/tri_case.h"
+#include "level3/complex/cgemm_mt.h"
 #include "level3/gemm/tile.h"
+#include "level3/tri/scalar.h"
 
 namespace qm::tri {
 
 inline constexpr int kTrmmPiece = 16;
 
+// The leaf of the case: the kernel set's (real), the complex leaf kernel.
 template <class T, Case C>
-void trmm_forward(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
-  kernels::active_set<T>().trmm_leaf[C.index()](M, N, alpha, A, lda, B, ldb);
+void trmm_forward(int M, int N, Scalar<T> alpha, const T *A, int lda, T *B, int ldb) {
+  if constexpr (is_complex_v<T>) ctri::ctrmm_leaf<T, C>(M, N, alpha, A, lda, B, ldb);
+  else kernels::active_set<T>().trmm_leaf[C.index()](M, N, alpha, A, lda, B, ldb);
+}
+
+// C += alpha*op(X)*op(Y) on the calling thread.
+template <class T>
+void trmm_update(int tA, int tB, int m, int n, int k, T alpha, const T *X, int ldx, const T *Y,
+                 int ldy, T *C, int ldc) {
+  const T one_v = unit<T>();
+  if constexpr (is_complex_v<T>)
+    l3c::gemm_mt<T>(tA, tB, m, n, k, &alpha, X, ldx, Y, ldy, &one_v, C, ldc, 1);
+  else
+    l3::tile_worker<T>(tA, tB)(m, n, k, alpha, X, ldx, Y, ldy, one_v, C, ldc);
 }
 
 template <class T, Case C>
-void trmm_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
+void trmm_block(int Diag, int M, int N, Scalar<T> alpha_in, const T *A, int lda, T *B, int ldb) {
   const int Tn = C.left ? M : N;
   if (Tn < 1) return;
+  const T alpha = load(alpha_in);
   const bool fwd = !C.lower();
-  auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
-  auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
-  const int tA = C.trans ? CblasTrans : CblasNoTrans;
+  const int tA = C.trans_a();
   const int npieces = (Tn + kTrmmPiece - 1) / kTrmmPiece;
   for (int q = 0; q < npieces; ++q) {
-    int s, e;
-    if (fwd) {
-      s = q * kTrmmPiece, e = std::min(Tn, s + kTrmmPiece);
-    } else {
-      e = Tn - q * kTrmmPiece, s = std::max(e - kTrmmPiece, 0);
-    }
-    const int p = e - s;
+    const auto [s, p] = panel_at(fwd, Tn, kTrmmPiece, q);
+    const int e = s + p;
     const int t0 = fwd ? 0 : e, nt = fwd ? s : Tn - e;  // indices already final
     if (nt > 0) {
       if (C.left)
-        l3::tile_worker<T>(tA, CblasNoTrans)(nt, N, p, alpha, C.trans ? Aat(s, t0) : Aat(t0, s),
-                                             lda, Bat(s, 0), ldb, T(1), Bat(t0, 0), ldb);
+        trmm_update<T>(tA, CblasNoTrans, nt, N, p, alpha,
+                       C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s), lda, at(B, ldb, s, 0),
+                       ldb, at(B, ldb, t0, 0), ldb);
       else
-        l3::tile_worker<T>(CblasNoTrans, tA)(M, nt, p, alpha, Bat(0, s), ldb,
-                                             C.trans ? Aat(t0, s) : Aat(s, t0), lda, T(1),
-                                             Bat(0, t0), ldb);
+        trmm_update<T>(CblasNoTrans, tA, M, nt, p, alpha, at(B, ldb, 0, s), ldb,
+                       C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0), lda, at(B, ldb, 0, t0),
+                       ldb);
     }
-    constexpr Case Cu{C.left, C.upper, C.trans, true}, Cn{C.left, C.upper, C.trans, false};
-    T *piece = C.left ? Bat(s, 0) : Bat(0, s);
+    T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
+    const T *D = at(A, lda, s, s);
     const int pm = C.left ? p : M, pn = C.left ? N : p;
     if (Diag == CblasUnit)
-      trmm_forward<T, Cu>(pm, pn, alpha, Aat(s, s), lda, piece, ldb);
+      trmm_forward<T, with_unit<C, true>()>(pm, pn, pass(alpha), D, lda, piece, ldb);
     else
-      trmm_forward<T, Cn>(pm, pn, alpha, Aat(s, s), lda, piece, ldb);
+      trmm_forward<T, with_unit<C, false>()>(pm, pn, pass(alpha), D, lda, piece, ldb);
   }
 }
 

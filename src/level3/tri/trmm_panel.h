@@ -65,13 +65,11 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
 template <class T, bool Left, bool Fwd>
 void trmm_panel_drv(int TransA, int Diag, int M, int N, int K, T alpha, const T *X, int ldx,
                     const T *Y, int ldy, T *C, int ldc, int inner = 1) {
-  constexpr Case Ct{Left, Left != Fwd, true, false}, Cn{Left, Left == Fwd, false, false};
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy;
-  if (TransA != CblasNoTrans)
-    trmm_panel<T, Ct>(Diag, M, N, K, alpha, A, lda, C, ldc, inner);
-  else
-    trmm_panel<T, Cn>(Diag, M, N, K, alpha, A, lda, C, ldc, inner);
+  with_op<false>(TransA, [&]<int Op>() {
+    trmm_panel<T, panel_case(false, Left, Fwd, Op)>(Diag, M, N, K, alpha, A, lda, C, ldc, inner);
+  });
 }
 
 }  // namespace qm::tri

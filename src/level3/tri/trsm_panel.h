@@ -19,19 +19,6 @@ namespace qm::tri {
 
 inline constexpr int kTrsmPanel = 128;
 
-// Panel p of a walk over K in panels of P: its start and order.
-struct PanelAt {
-  int k0, kb;
-};
-inline PanelAt panel_at(bool fwd, int K, int P, int p) {
-  if (fwd) {
-    const int k0 = p * P;
-    return {k0, std::min(P, K - k0)};
-  }
-  const int e = K - p * P, kb = std::min(P, e);
-  return {e - kb, kb};
-}
-
 // inner: threads a strip may spread its updates over (Left: row panels;
 // Right: column ranges).
 template <class T, Case C>
@@ -79,14 +66,11 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
 template <class T, bool Left, bool Fwd>
 void trsm_panel_dist(int TransA, int Diag, int M, int N, int K, const T *X, int ldx, const T *Y,
                      int ldy, T alpha, T *C, int inner = 1) {
-  // Left walks forward when op(A) is lower, Right when it is upper.
-  constexpr Case Ct{Left, Left == Fwd, true, false}, Cn{Left, Left != Fwd, false, false};
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy, ldb = Left ? ldy : ldx;
-  if (TransA != CblasNoTrans)
-    trsm_panel<T, Ct>(Diag, M, N, K, A, lda, C, ldb, alpha, inner);
-  else
-    trsm_panel<T, Cn>(Diag, M, N, K, A, lda, C, ldb, alpha, inner);
+  with_op<false>(TransA, [&]<int Op>() {
+    trsm_panel<T, panel_case(true, Left, Fwd, Op)>(Diag, M, N, K, A, lda, C, ldb, alpha, inner);
+  });
 }
 
 }  // namespace qm::tri

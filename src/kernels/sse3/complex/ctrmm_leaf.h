@@ -7,7 +7,7 @@
 // then the triangular matrix-vector product.
 #pragma once
 
-#include "kernels/sse3/complex/ctri_case.h"
+#include "kernels/sse3/complex/ctri_view.h"
 
 namespace qm::ctri {
 
@@ -17,9 +17,9 @@ template <class T>
 void leaf_vector(int Order, int Uplo, int TransA, int Diag, int n, const T *alpha, const T *A,
                  int lda, T *x, int incx);
 
-template <class T, CCase C, int NF>
+template <class T, Case C, int NF>
 inline void product_positions(const CView<T, C> &v, int n, int u, int f, Cv<T> al) {
-  constexpr bool cj = C.op == kC;
+  constexpr bool cj = C.conj;
   using R = real_t<T>;
   R sr[NF], si[NF];
   for (int q = 0; q < NF; ++q) sr[q] = R(0), si[q] = R(0);
@@ -46,22 +46,22 @@ inline void product_positions(const CView<T, C> &v, int n, int u, int f, Cv<T> a
 // kernel's own: Left as the case reads; Right x := op(A)^T x, which for a
 // conjugate transpose is conj(A) x, reached as a row-major ConjTrans call
 // on the other triangle.
-template <CCase C>
+template <Case C>
 constexpr int vec_order() {
-  return !C.left && C.op == kC ? CblasRowMajor : CblasColMajor;
+  return !C.left && C.conj ? CblasRowMajor : CblasColMajor;
 }
-template <CCase C>
+template <Case C>
 constexpr int vec_uplo() {
   const bool up = vec_order<C>() == CblasRowMajor ? !C.upper : C.upper;
   return up ? CblasUpper : CblasLower;
 }
-template <CCase C>
+template <Case C>
 constexpr int vec_trans() {
-  if (C.left || C.op == kC) return C.trans_a();
-  return C.op == kN ? CblasTrans : CblasNoTrans;
+  if (C.left || C.conj) return C.trans_a();
+  return !C.trans ? CblasTrans : CblasNoTrans;
 }
 
-template <class T, CCase C>
+template <class T, Case C>
 void ctrmm_leaf(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb) {
   const int n = C.left ? M : N, F = C.left ? N : M;
   if (n < 1 || F < 1) return;

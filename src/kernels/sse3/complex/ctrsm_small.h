@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "kernels/sse3/complex/ctri_case.h"
+#include "kernels/sse3/complex/ctri_view.h"
 
 namespace qm::ctri {
 
@@ -24,9 +24,9 @@ inline Cv<T> smith(Cv<T> t, Cv<T> q) {
   return {(t.re * r + t.im) / den, (t.im * r - t.re) / den};
 }
 
-template <class T, CCase C, int NF>
+template <class T, Case C, int NF>
 inline void solve_positions(const CView<T, C> &v, int n, int u, int f, Cv<T> al) {
-  constexpr bool cj = C.op == kC;
+  constexpr bool cj = C.conj;
   using R = real_t<T>;
   R sr[NF], si[NF];
   for (int q = 0; q < NF; ++q) sr[q] = R(0), si[q] = R(0);
@@ -51,7 +51,7 @@ inline void solve_positions(const CView<T, C> &v, int n, int u, int f, Cv<T> al)
   }
 }
 
-template <class T, CCase C>
+template <class T, Case C>
 void ctrsm_small(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb) {
   const int n = C.left ? M : N, F = C.left ? N : M;
   if (n < 1 || F < 1) return;

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "level3_ctri/ctri_util.h"
+#include "level3_tri/ctri_util.h"
 
 namespace {
 

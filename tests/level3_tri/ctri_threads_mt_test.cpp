@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <thread>
 
-#include "level3/complex_tri/ctri.h"
-#include "level3_ctri/ctri_util.h"
+#include "level3/tri/ctri.h"
+#include "level3_tri/ctri_util.h"
 
 namespace {
 

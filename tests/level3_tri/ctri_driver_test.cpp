@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "level3/complex_tri/ctri.h"
-#include "level3_ctri/ctri_util.h"
+#include "level3/tri/ctri.h"
+#include "level3_tri/ctri_util.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
 

@@ -11,6 +11,7 @@
 #include "common/align.h"
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
+#include "level3/tri/scalar.h"
 #include "level3/tri/strip.h"
 #include "platform/workspace.h"
 
@@ -69,27 +70,8 @@ void kernel_cols(const kernels::ComplexKernelSet<T> &ks, const R<T> *Ap, const R
   }
 }
 
-// Block b of a walk over n in blocks of P: forward from 0, backward from
-// n with the short block, if any, first at index 0 and so handled last.
-struct Span {
-  int s, b;
-};
-inline Span block_at(bool fwd, int n, int P, int blk) {
-  if (fwd) {
-    const int s = blk * P;
-    return {s, std::min(P, n - s)};
-  }
-  const int e = n - blk * P, s = std::max(e - P, 0);
-  return {s, e - s};
-}
-
-template <class T>
-inline const T *at(const T *X, int ld, int i, int j) {
-  return X + i + static_cast<idx>(j) * ld;
-}
-template <class T>
-inline T *at(T *X, int ld, int i, int j) {
-  return X + i + static_cast<idx>(j) * ld;
-}
+using tri::at;
+using tri::PanelAt;
+using tri::panel_at;
 
 }  // namespace qm::ctri
