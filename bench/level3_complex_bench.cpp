@@ -8,6 +8,7 @@
 #include <pmmintrin.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <quelmor/quelmor.h>
@@ -72,7 +73,7 @@ void zhemm(benchmark::State &st, PeerHemm peer, int n, int threads) {
 
 // Eight independent multiply-add chains of one SSE width: the rate the
 // one-column kernels (four multiplies and four adds per step) can reach.
-template <class V, V (*Set1)(decltype(V{}[0])), V (*Add)(V, V), V (*Mul)(V, V)>
+template <class V, V (*Set1)(std::remove_cvref_t<decltype(V{}[0])>), V (*Add)(V, V), V (*Mul)(V, V)>
 void ceiling(benchmark::State &st) {
   V a0 = Set1(0), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
   const V x = Set1(1.0000001), y = Set1(0.9999999);

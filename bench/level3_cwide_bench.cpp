@@ -8,6 +8,7 @@
 
 #include "kernels/complex_contract.h"
 #include "level3/complex/cgemm_mt.h"
+#include "sets/names.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void register_sets(const char *name) {
     benchmark::RegisterBenchmark((std::string("cwide_blocks/") + s.isa + "/" + name + "/block:" +
                                   std::to_string(block)).c_str(), run<T>, &s, block)
         ->Unit(benchmark::kMillisecond);
-  for (const char *isa : {"sse3", "avx2", "avx512"})
+  for (const char *isa : qm::sets::built_names())
     if (const auto *set = qm::kernels::complex_set_named<T>(isa))
       benchmark::RegisterBenchmark((std::string("cwide_sets/") + isa + "/" + name + "/1024/threads:1").c_str(),
                                    run<T>, set, 0)

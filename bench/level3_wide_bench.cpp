@@ -10,6 +10,7 @@
 #include "kernels/contract.h"
 #include "level3/blocking.h"
 #include "level3/gemm/gemm_mt.h"
+#include "sets/names.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void register_sizes(const char *name) {
                                   std::to_string(mc) + "/kc:" + std::to_string(kc) + "/nc:" + std::to_string(nc);
         benchmark::RegisterBenchmark(label.c_str(), run<T>, &s, mc, kc, nc)->Unit(benchmark::kMillisecond);
       }
-  for (const char *isa : {"sse3", "avx2", "avx512"})
+  for (const char *isa : qm::sets::built_names())
     if (const auto *set = qm::kernels::set_named<T>(isa))
       benchmark::RegisterBenchmark((std::string("wide_sets/") + isa + "/" + name + "/1024/threads:1").c_str(),
                                    run<T>, set, 0, 0, 0)

@@ -29,7 +29,8 @@ template <class T>
 void run(benchmark::State &st, Route route, const char *peer_name, int threads) {
   const int n = 1024;
   std::vector<T> a(static_cast<std::size_t>(n) * n), c(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = T(0.001f * static_cast<float>(i % 97), -0.002f * (i % 89));
+  for (std::size_t i = 0; i < a.size(); ++i)
+    a[i] = T{0.001f * static_cast<float>(i % 97), -0.002f * static_cast<float>(i % 89)};
   const T alpha{1, 0.5}, beta{0, 0};
   PeerGemm<T> peer = nullptr;
   if (route == Route::peer) {

@@ -10,7 +10,9 @@
 
 #include "frame/error.h"
 #include "kernels/contract.h"
+#include "level3/blocks.h"
 #include "level3/tile_split.h"
+#include "level3/tile_walk.h"
 #include "platform/work_queue.h"
 #include "platform/workspace.h"
 
@@ -27,9 +29,6 @@ class PanelBuffer {
     // Every block is full but the last in each direction, and a short last
     // block can need more room than a full one (its padded leftover rows
     // and columns): the areas take the larger of the two.
-    auto full_and_last = [](int len, int block) {
-      return std::pair{std::min(len, block), len - (len - 1) / block * block};
-    };
     const auto [mb_full, mb_last] = full_and_last(rows, ks.mc);
     const auto [kb_full, kb_last] = full_and_last(K, ks.kc);
     const auto [nb_full, nb_last] = full_and_last(cols, ks.nc);
@@ -80,31 +79,13 @@ inline idx tile_edge(idx len, int parts, int block) {
 
 // Cuts M x N by `grid` into tiles whose edges fall on register-block
 // boundaries (so the bits do not depend on the grid), and runs
-// tile(i0, j0, m, n) for each non-empty one: on the work queue, the last
-// one on the calling thread; returns when all are done.
+// tile(i0, j0, m, n) for each non-empty one as run_tiles does.
 template <class T, class Tile>
 void run_tile_grid(int M, int N, TileGrid grid, const Tile &tile) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  const idx cm = tile_edge(M, grid.rows, ks.mr), cn = tile_edge(N, grid.cols, ks.nr);
-  auto extent = [](idx len, idx start, idx size) { return std::max<idx>(0, std::min(size, len - start)); };
-  int last_i = -1, last_j = -1;
-  for (int j = 0; j < grid.cols; ++j)
-    for (int i = 0; i < grid.rows; ++i)
-      if (extent(M, i * cm, cm) > 0 && extent(N, j * cn, cn) > 0) last_i = i, last_j = j;
-  platform::TaskGroup *group = platform::group_create();
-  for (int j = 0; j < grid.cols; ++j)
-    for (int i = 0; i < grid.rows; ++i) {
-      const idx i0 = i * cm, j0 = j * cn, m = extent(M, i0, cm), n = extent(N, j0, cn);
-      if (m <= 0 || n <= 0 || (i == last_i && j == last_j)) continue;
-      platform::group_async(group, [=] { tile(i0, j0, static_cast<int>(m), static_cast<int>(n)); });
-    }
-  if (last_i >= 0) {
-    const idx i0 = last_i * cm, j0 = last_j * cn;
-    tile(i0, j0, static_cast<int>(extent(M, i0, cm)), static_cast<int>(extent(N, j0, cn)));
-  }
-  platform::group_wait(group);
-  platform::group_release(group);
+  run_tiles(M, N, tile_edge(M, grid.rows, ks.mr), tile_edge(N, grid.cols, ks.nr), tile);
 }
+
 // The same with the tiles taken in turn by `threads` runners (the calling
 // thread and threads - 1 tasks), each taking the next untaken tile when it
 // finishes one, so a preempted thread takes fewer. The order runs down each

@@ -3,6 +3,10 @@
 // choice.h over the registry.
 #include "sets/choice.h"
 
+#include <array>
+
+#include "sets/names.h"
+
 namespace qm::kernels {
 namespace {
 
@@ -86,14 +90,32 @@ template void select_complex_set_for_testing<zcomplex>(const ComplexKernelSet<zc
 template const ComplexKernelSet<ccomplex> *complex_set_named<ccomplex>(const char *);
 template const ComplexKernelSet<zcomplex> *complex_set_named<zcomplex>(const char *);
 
-#define QM_VECTOR_SET(T)                                                \
-  template const VectorSet<T> &choose_vector_set<T>();                  \
-  template void select_vector_set_for_testing<T>(const VectorSet<T> *); \
-  template const VectorSet<T> *vector_set_named<T>(const char *)
-QM_VECTOR_SET(float);
-QM_VECTOR_SET(double);
-QM_VECTOR_SET(ccomplex);
-QM_VECTOR_SET(zcomplex);
-#undef QM_VECTOR_SET
+template const VectorSet<float> &choose_vector_set<float>();
+template const VectorSet<double> &choose_vector_set<double>();
+template const VectorSet<ccomplex> &choose_vector_set<ccomplex>();
+template const VectorSet<zcomplex> &choose_vector_set<zcomplex>();
+template void select_vector_set_for_testing<float>(const VectorSet<float> *);
+template void select_vector_set_for_testing<double>(const VectorSet<double> *);
+template void select_vector_set_for_testing<ccomplex>(const VectorSet<ccomplex> *);
+template void select_vector_set_for_testing<zcomplex>(const VectorSet<zcomplex> *);
+template const VectorSet<float> *vector_set_named<float>(const char *);
+template const VectorSet<double> *vector_set_named<double>(const char *);
+template const VectorSet<ccomplex> *vector_set_named<ccomplex>(const char *);
+template const VectorSet<zcomplex> *vector_set_named<zcomplex>(const char *);
 
 }  // namespace qm::kernels
+
+namespace qm::sets {
+namespace {
+
+template <class... Sets>
+constexpr std::array<const char *, sizeof...(Sets)> names_of(SetList<Sets...>) {
+  return {Sets::name...};
+}
+constexpr auto kBuiltNames = names_of(Registered{});
+
+}  // namespace
+
+std::span<const char *const> built_names() { return kBuiltNames; }
+
+}  // namespace qm::sets

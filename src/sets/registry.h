@@ -5,16 +5,21 @@
 // is added here and in its own folder src/kernels/<isa>/ (README: layout).
 #pragma once
 
-#include "kernels/avx2/records.h"
-#include "kernels/avx512/records.h"
 #include "kernels/complex_contract.h"
 #include "kernels/contract.h"
+#include "kernels/set_records.h"
 #include "kernels/sse3/complex/cset.h"
 #include "kernels/sse3/set.h"
 #include "kernels/sse3/vector_set.h"
 #include "kernels/vector_contract.h"
 #include "level3/complex/same_array.h"
 #include "platform/cpu_features.h"
+
+// The wide sets' tags, each defined in its own folder (kernels/<isa>/simd.h).
+namespace qm::simd {
+struct Avx512;
+struct Avx2;
+}  // namespace qm::simd
 
 namespace qm::sets {
 
@@ -31,22 +36,27 @@ const kernels::ComplexKernelSet<T> &with_rank_k_road() {
   return s;
 }
 
-struct Avx512 {
+// A wide set's records, by its tag: its own folder defines them
+// (kernels/set_records.h).
+template <class Isa>
+struct WideRecords {
+  template <class T> static const kernels::KernelSet<T> &real() { return kernels::records::real<Isa, T>(); }
+  template <class T> static const kernels::ComplexKernelSet<T> &complex() {
+    return with_rank_k_road<T, kernels::records::complex<Isa, T>>();
+  }
+  template <class T> static const kernels::VectorSet<T> &vector() { return kernels::records::vector<Isa, T>(); }
+};
+
+struct Avx512 : WideRecords<simd::Avx512> {
   static constexpr const char *name = "avx512";
   static bool runs(const platform::CpuFeatures &f) {
     return f.avx512f && f.avx512dq && f.avx512vl && f.avx2 && f.fma;
   }
-  template <class T> static const kernels::KernelSet<T> &real() { return avx512::kernel_set<T>(); }
-  template <class T> static const kernels::ComplexKernelSet<T> &complex() { return with_rank_k_road<T, avx512::complex_set<T>>(); }
-  template <class T> static const kernels::VectorSet<T> &vector() { return avx512::vector_kernels<T>(); }
 };
 
-struct Avx2 {
+struct Avx2 : WideRecords<simd::Avx2> {
   static constexpr const char *name = "avx2";
   static bool runs(const platform::CpuFeatures &f) { return f.avx2 && f.fma; }
-  template <class T> static const kernels::KernelSet<T> &real() { return avx2::kernel_set<T>(); }
-  template <class T> static const kernels::ComplexKernelSet<T> &complex() { return with_rank_k_road<T, avx2::complex_set<T>>(); }
-  template <class T> static const kernels::VectorSet<T> &vector() { return avx2::vector_kernels<T>(); }
 };
 
 // The baseline: every slot of every record filled, run everywhere.

@@ -19,6 +19,7 @@
 #include "core/records.h"
 #include "core/ref_options.h"
 #include "support/guarded.h"
+#include "support/stored.h"
 #include "support/reference.h"
 
 namespace coretest {
@@ -45,39 +46,37 @@ T mk(double re, double im) {
 template <class T>
 class Mat {
  public:
-  Mat(int rows, int cols, int pad = 2)
-      : rows_(rows), cols_(cols), ld_(std::max(rows, 1) + pad),
-        g_(static_cast<std::size_t>(ld_) * std::max(cols, 1)) {}
-  int rows() const { return rows_; }
-  int cols() const { return cols_; }
-  int ld() const { return ld_; }
-  T *data() { return g_.data(); }
-  const T *data() const { return g_.data(); }
-  T &operator()(int i, int j) { return data()[i + idx{j} * ld_]; }
-  const T &operator()(int i, int j) const { return data()[i + idx{j} * ld_]; }
+  Mat(int rows, int cols, int pad = 2) : s_(rows, cols, std::max(rows, 1) + pad) {}
+  int rows() const { return s_.rows; }
+  int cols() const { return s_.cols; }
+  int ld() const { return s_.ld; }
+  T *data() { return s_.data(); }
+  const T *data() const { return s_.data(); }
+  T &operator()(int i, int j) { return data()[i + idx{j} * s_.ld]; }
+  const T &operator()(int i, int j) const { return data()[i + idx{j} * s_.ld]; }
   lcplx w(int i, int j) const { return wide((*this)(i, j)); }
 
   void fill_random(unsigned seed, double scale = 1.0) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> d(-1.0, 1.0);
-    for (int j = 0; j < cols_; ++j)
-      for (int i = 0; i < rows_; ++i) (*this)(i, j) = mk<T>(scale * d(gen), scale * d(gen));
+    for (int j = 0; j < s_.cols; ++j)
+      for (int i = 0; i < s_.rows; ++i) (*this)(i, j) = mk<T>(scale * d(gen), scale * d(gen));
   }
   void fill(T v) {
-    for (int j = 0; j < cols_; ++j)
-      for (int i = 0; i < rows_; ++i) (*this)(i, j) = v;
+    for (int j = 0; j < s_.cols; ++j)
+      for (int i = 0; i < s_.rows; ++i) (*this)(i, j) = v;
   }
-  void snapshot() { g_.snapshot(); }
-  T saved(int i, int j) const { return g_.saved(i + static_cast<std::size_t>(j) * ld_); }
+  void snapshot() { s_.buf.snapshot(); }
+  T saved(int i, int j) const { return s_.saved(i, j); }
 
   // Nothing changed outside the elements (i, j) of the matrix for which
   // may(i, j) holds: guard zones, the rows below `rows`, and the rest.
   template <class P>
   bool only_changed(P may) const {
-    if (!g_.guards_intact()) return false;
-    for (std::size_t k : g_.changed()) {
-      const int i = static_cast<int>(k % ld_), j = static_cast<int>(k / ld_);
-      if (i >= rows_ || j >= cols_ || !may(i, j)) return false;
+    if (!s_.buf.guards_intact()) return false;
+    for (std::size_t k : s_.buf.changed()) {
+      const int i = static_cast<int>(k % s_.ld), j = static_cast<int>(k / s_.ld);
+      if (i >= s_.rows || j >= s_.cols || !may(i, j)) return false;
     }
     return true;
   }
@@ -86,8 +85,7 @@ class Mat {
   }
 
  private:
-  int rows_, cols_, ld_;
-  qmtest::Guarded<T> g_;
+  qmtest::Stored<T> s_;
 };
 
 // A dense long-double matrix.

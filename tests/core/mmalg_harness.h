@@ -16,6 +16,7 @@
 
 #include "core/algorithm.h"
 #include "support/guarded.h"
+#include "support/stored.h"
 #include "support/reference.h"
 
 namespace mmalg {
@@ -61,21 +62,10 @@ bool has_nan(const T &v) {
 
 // rows x cols, column-major, leading dimension rows + pad, with canaries.
 template <class T>
-struct Mat {
-  int rows, cols, ld;
-  qmtest::Guarded<T> buf;
-  Mat(int r, int c, int pad = 3)
-      : rows(r), cols(c), ld(r + pad), buf(std::size_t(r + pad) * std::size_t(c > 0 ? c : 1)) {}
-  T *data() { return buf.data(); }
-  std::size_t at(int i, int j) const { return std::size_t(i) + std::size_t(j) * ld; }
-  T get(int i, int j) const { return buf.get(at(i, j)); }
-  void set(int i, int j, T v) { buf.set(at(i, j), v); }
-  std::set<std::size_t> block() const {
-    std::set<std::size_t> s;
-    for (int j = 0; j < cols; ++j)
-      for (int i = 0; i < rows; ++i) s.insert(at(i, j));
-    return s;
-  }
+struct Mat : qmtest::Stored<T> {
+  using qmtest::Stored<T>::buf;
+  Mat(int r, int c, int pad = 3) : qmtest::Stored<T>(r, c, r + pad) {}
+  std::size_t at(int i, int j) const { return this->index(i, j); }
   // Random values in [-1, 1) everywhere, padding rows included.
   void fill(std::mt19937 &g) {
     std::uniform_real_distribution<double> d(-1.0, 1.0);

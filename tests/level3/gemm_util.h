@@ -10,27 +10,13 @@
 #include <vector>
 
 #include "support/guarded.h"
+#include "support/stored.h"
 
 namespace qmtest {
 
 // A stored rows x cols matrix with leading dimension ld at a byte shift.
 template <class T>
-struct Mat {
-  int rows, cols, ld;
-  Guarded<T> buf;
-  Mat(int r, int c, int ld_, std::size_t shift = 0)
-      : rows(r), cols(c), ld(ld_), buf(static_cast<std::size_t>(ld_) * (c > 0 ? c : 1), shift) {}
-  T *data() { return buf.data(); }
-  T get(int i, int j) const { return buf.get(i + static_cast<std::size_t>(j) * ld); }
-  void set(int i, int j, T v) { buf.set(i + static_cast<std::size_t>(j) * ld, v); }
-  // Indices of the rows x cols block, for only_changed().
-  std::set<std::size_t> block() const {
-    std::set<std::size_t> s;
-    for (int j = 0; j < cols; ++j)
-      for (int i = 0; i < rows; ++i) s.insert(i + static_cast<std::size_t>(j) * ld);
-    return s;
-  }
-};
+using Mat = Stored<T>;
 
 template <class T>
 void fill_ints(Mat<T> &m, std::uint32_t seed, int range = 3) {

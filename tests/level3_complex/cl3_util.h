@@ -14,6 +14,7 @@
 #include <quelmor/quelmor.h>
 
 #include "support/guarded.h"
+#include "support/stored.h"
 #include "support/reference.h"
 
 namespace qmtest {
@@ -24,22 +25,10 @@ using Cf = TVX_ccomplex_t;
 // rows x cols stored with leading dimension ld, `shift` bytes past a
 // 64-byte boundary (half an element moves it off 16 bytes).
 template <class T>
-struct CMat {
-  int rows, cols, ld;
-  Guarded<T> buf;
-  CMat(int r, int c, int ld_, std::size_t shift = 0)
-      : rows(r), cols(c), ld(ld_),
-        buf(static_cast<std::size_t>(ld_) * (c > 0 ? c : 1), shift) {}
-  T *data() { return buf.data(); }
-  T get(int i, int j) const { return buf.get(i + static_cast<std::size_t>(j) * ld); }
-  void set(int i, int j, T v) { buf.set(i + static_cast<std::size_t>(j) * ld, v); }
-  lcplx at(int i, int j) const { return wide(get(i, j)); }
-  std::set<std::size_t> block() const {
-    std::set<std::size_t> s;
-    for (int j = 0; j < cols; ++j)
-      for (int i = 0; i < rows; ++i) s.insert(i + static_cast<std::size_t>(j) * ld);
-    return s;
-  }
+struct CMat : Stored<T> {
+  using Stored<T>::Stored;
+  using Stored<T>::buf;
+  lcplx at(int i, int j) const { return wide(this->get(i, j)); }
   // Random (or small-integer) values in the whole array, padding rows too.
   void fill(std::uint32_t seed, bool ints = false) {
     std::mt19937 g(seed);

@@ -159,9 +159,9 @@ void aligned_and_unaligned_agree() {
         const std::vector<T> a = random_vector<T>(ra * ca, 1), b = random_vector<T>(ra * ca, 2);
         std::vector<T> c1 = random_vector<T>(n * n, 3), c2 = c1;
         const T alpha = make<T>(0.5, -1), beta = make<T>(He ? 0.25 : -0.5, He ? 0 : 2);
-        qm::sse3::tri_pack<T, He, Up, true>("t", trans, n, k, &alpha, a.data(), ra, b.data(), ra,
+        qm::l3c::tri_pack<T, He, Up, true>("t", trans, n, k, &alpha, a.data(), ra, b.data(), ra,
                                             &beta, c1.data(), n);
-        qm::sse3::tri_pack<T, He, Up, false>("t", trans, n, k, &alpha, a.data(), ra, b.data(), ra,
+        qm::l3c::tri_pack<T, He, Up, false>("t", trans, n, k, &alpha, a.data(), ra, b.data(), ra,
                                              &beta, c2.data(), n);
         for (std::size_t i = 0; i < c1.size(); ++i)
           ASSERT_TRUE(same_bits(c1[i], c2[i])) << n << " " << k << " element " << i;

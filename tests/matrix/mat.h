@@ -10,6 +10,7 @@
 
 #include "common/defs.h"
 #include "support/guarded.h"
+#include "support/stored.h"
 #include "support/reference.h"
 
 namespace mt {
@@ -38,38 +39,34 @@ T nan_elem() {
 template <class T>
 class Mat {
  public:
-  Mat(int m, int n, int ld, unsigned seed = 1)
-      : m_(m), n_(n), ld_(ld), buf_(static_cast<std::size_t>(ld > 0 && n > 0 ? ld * n : 1)) {
-    auto v = qmtest::random_vector<T>(buf_.size(), seed);
-    for (std::size_t k = 0; k < v.size(); ++k) buf_.set(k, v[k]);
-    buf_.snapshot();
+  Mat(int m, int n, int ld, unsigned seed = 1) : s_(m, n, ld) {
+    auto v = qmtest::random_vector<T>(s_.buf.size(), seed);
+    for (std::size_t k = 0; k < v.size(); ++k) s_.buf.set(k, v[k]);
+    s_.buf.snapshot();
   }
-  T *p() { return buf_.data(); }
-  std::size_t at(int i, int j) const { return static_cast<std::size_t>(i + j * ld_); }
-  T get(int i, int j) const { return buf_.get(at(i, j)); }
-  T old(int i, int j) const { return buf_.saved(at(i, j)); }
-  void set(int i, int j, T v) { buf_.set(at(i, j), v); }
-  void snapshot() { buf_.snapshot(); }
+  T *p() { return s_.data(); }
+  std::size_t at(int i, int j) const { return s_.index(i, j); }
+  T get(int i, int j) const { return s_.get(i, j); }
+  T old(int i, int j) const { return s_.saved(i, j); }
+  void set(int i, int j, T v) { s_.set(i, j, v); }
+  void snapshot() { s_.buf.snapshot(); }
   // The elements (i, j) of the m x n matrix for which in(i, j) holds.
   std::set<std::size_t> where(const std::function<bool(int, int)> &in) const {
     std::set<std::size_t> s;
-    for (int j = 0; j < n_; ++j)
-      for (int i = 0; i < m_; ++i)
+    for (int j = 0; j < s_.cols; ++j)
+      for (int i = 0; i < s_.rows; ++i)
         if (in(i, j)) s.insert(at(i, j));
     return s;
   }
-  std::set<std::size_t> all() const {
-    return where([](int, int) { return true; });
-  }
-  bool only_changed(const std::set<std::size_t> &s) const { return buf_.only_changed(s); }
-  bool untouched() const { return buf_.only_changed({}); }
-  int m() const { return m_; }
-  int n() const { return n_; }
-  int ld() const { return ld_; }
+  std::set<std::size_t> all() const { return s_.block(); }
+  bool only_changed(const std::set<std::size_t> &s) const { return s_.buf.only_changed(s); }
+  bool untouched() const { return s_.buf.only_changed({}); }
+  int m() const { return s_.rows; }
+  int n() const { return s_.cols; }
+  int ld() const { return s_.ld; }
 
  private:
-  int m_, n_, ld_;
-  qmtest::Guarded<T> buf_;
+  qmtest::Stored<T> s_;
 };
 
 // Bit equality, except that any NaN matches any NaN: which operand's NaN

@@ -6,22 +6,22 @@
 // and 64 as in the AVX-512 set (the diagonal blocks' cost is the driver's,
 // not the kernels'); TRMM keeps the tile block.
 #include "kernels/wide/complex_engine.h"
-#include "kernels/avx2/records.h"
+#include "kernels/set_records.h"
 #include "kernels/avx2/simd.h"
 
-namespace qm::avx2 {
+namespace qm::kernels::records {
 
 template <>
-const kernels::ComplexKernelSet<zcomplex> &complex_set<zcomplex>() {
+const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
       wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(192, 2048, 48, 192);
   return set;
 }
 template <>
-const kernels::ComplexKernelSet<ccomplex> &complex_set<ccomplex>() {
+const kernels::ComplexKernelSet<ccomplex> &complex<simd::Avx2, ccomplex>() {
   static const kernels::ComplexKernelSet<ccomplex> set =
       wide::ComplexEngine<simd::Avx2, ccomplex, 2, 3>::make(256, 2048, 64, 256);
   return set;
 }
 
-}  // namespace qm::avx2
+}  // namespace qm::kernels::records

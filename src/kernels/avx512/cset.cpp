@@ -12,22 +12,22 @@
 // little faster (48, 64, 96 were close on the shared machine). TRMM keeps
 // the tile block (smaller panels measured no faster there).
 #include "kernels/wide/complex_engine.h"
-#include "kernels/avx512/records.h"
+#include "kernels/set_records.h"
 #include "kernels/avx512/simd.h"
 
-namespace qm::avx512 {
+namespace qm::kernels::records {
 
 template <>
-const kernels::ComplexKernelSet<zcomplex> &complex_set<zcomplex>() {
+const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx512, zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
       wide::ComplexEngine<simd::Avx512, zcomplex, 3, 4>::make(192, 2048, 48, 192);
   return set;
 }
 template <>
-const kernels::ComplexKernelSet<ccomplex> &complex_set<ccomplex>() {
+const kernels::ComplexKernelSet<ccomplex> &complex<simd::Avx512, ccomplex>() {
   static const kernels::ComplexKernelSet<ccomplex> set =
       wide::ComplexEngine<simd::Avx512, ccomplex, 2, 6>::make(256, 2048, 64, 256);
   return set;
 }
 
-}  // namespace qm::avx512
+}  // namespace qm::kernels::records

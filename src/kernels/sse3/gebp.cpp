@@ -167,21 +167,31 @@ void one_row_single(const T *Ap, const T *Bp, T *C, int ldc, int m, int n, int k
   for (int r = 0; r < m; ++r, Ap += stride) st(C + r, finish<T, Scale>(ld(C + r), beta, dot(k, Ap, Bp)));
 }
 
-#define QM_GEBP(T)                                                                     \
-  template void group<T, true, false>(const T *, const T *, T *, int, int, int, int, T); \
-  template void group<T, true, true>(const T *, const T *, T *, int, int, int, int, T);  \
-  template void group<T, false, false>(const T *, const T *, T *, int, int, int, int, T); \
-  template void group<T, false, true>(const T *, const T *, T *, int, int, int, int, T); \
-  template void single<T, true, false>(const T *, const T *, T *, int, int, int, int, T); \
-  template void single<T, true, true>(const T *, const T *, T *, int, int, int, int, T); \
-  template void single<T, false, false>(const T *, const T *, T *, int, int, int, int, T); \
-  template void single<T, false, true>(const T *, const T *, T *, int, int, int, int, T); \
-  template void one_row_group<T, false>(const T *, const T *, T *, int, int, int, int, T); \
-  template void one_row_group<T, true>(const T *, const T *, T *, int, int, int, int, T); \
-  template void one_row_single<T, false>(const T *, const T *, T *, int, int, int, int, T); \
-  template void one_row_single<T, true>(const T *, const T *, T *, int, int, int, int, T);
-QM_GEBP(float)
-QM_GEBP(double)
-#undef QM_GEBP
+template <class T>
+using BlockKernel = void(const T *, const T *, T *, int, int, int, int, T);
+template BlockKernel<float> group<float, true, false>;
+template BlockKernel<float> group<float, true, true>;
+template BlockKernel<float> group<float, false, false>;
+template BlockKernel<float> group<float, false, true>;
+template BlockKernel<float> single<float, true, false>;
+template BlockKernel<float> single<float, true, true>;
+template BlockKernel<float> single<float, false, false>;
+template BlockKernel<float> single<float, false, true>;
+template BlockKernel<float> one_row_group<float, false>;
+template BlockKernel<float> one_row_group<float, true>;
+template BlockKernel<float> one_row_single<float, false>;
+template BlockKernel<float> one_row_single<float, true>;
+template BlockKernel<double> group<double, true, false>;
+template BlockKernel<double> group<double, true, true>;
+template BlockKernel<double> group<double, false, false>;
+template BlockKernel<double> group<double, false, true>;
+template BlockKernel<double> single<double, true, false>;
+template BlockKernel<double> single<double, true, true>;
+template BlockKernel<double> single<double, false, false>;
+template BlockKernel<double> single<double, false, true>;
+template BlockKernel<double> one_row_group<double, false>;
+template BlockKernel<double> one_row_group<double, true>;
+template BlockKernel<double> one_row_single<double, false>;
+template BlockKernel<double> one_row_single<double, true>;
 
 }  // namespace qm::sse3

@@ -56,17 +56,25 @@ T *pack_b(int kb, int n, const T *B, int ldb, T *panel, T s) {
   return p;
 }
 
-#define QM_PACKERS(T)                                                      \
-  template T *pack_a<T, false, true>(int, int, const T *, int, T *);      \
-  template T *pack_a<T, true, true>(int, int, const T *, int, T *);       \
-  template T *pack_a<T, false, false>(int, int, const T *, int, T *);     \
-  template T *pack_a<T, true, false>(int, int, const T *, int, T *);      \
-  template T *pack_b<T, false, true>(int, int, const T *, int, T *, T);   \
-  template T *pack_b<T, true, true>(int, int, const T *, int, T *, T);    \
-  template T *pack_b<T, false, false>(int, int, const T *, int, T *, T);  \
-  template T *pack_b<T, true, false>(int, int, const T *, int, T *, T);
-QM_PACKERS(float)
-QM_PACKERS(double)
-#undef QM_PACKERS
+template <class T>
+using PackA = T *(int, int, const T *, int, T *);
+template <class T>
+using PackB = T *(int, int, const T *, int, T *, T);
+template PackA<float> pack_a<float, false, true>;
+template PackA<float> pack_a<float, true, true>;
+template PackA<float> pack_a<float, false, false>;
+template PackA<float> pack_a<float, true, false>;
+template PackB<float> pack_b<float, false, true>;
+template PackB<float> pack_b<float, true, true>;
+template PackB<float> pack_b<float, false, false>;
+template PackB<float> pack_b<float, true, false>;
+template PackA<double> pack_a<double, false, true>;
+template PackA<double> pack_a<double, true, true>;
+template PackA<double> pack_a<double, false, false>;
+template PackA<double> pack_a<double, true, false>;
+template PackB<double> pack_b<double, false, true>;
+template PackB<double> pack_b<double, true, true>;
+template PackB<double> pack_b<double, false, false>;
+template PackB<double> pack_b<double, true, false>;
 
 }  // namespace qm::sse3

@@ -115,15 +115,25 @@ T *sy_pack_b(int kb, int n, int k0, int c0, const T *D, const T *Tr, int lda, T 
   return p;
 }
 
-#define QM_SYM_PACKERS(T, U)                                                                  \
-  template T *sy_pack_a<T, U, true>(int, int, int, int, const T *, const T *, int, T *);     \
-  template T *sy_pack_a<T, U, false>(int, int, int, int, const T *, const T *, int, T *);    \
-  template T *sy_pack_b<T, U, true>(int, int, int, int, const T *, const T *, int, T *, T);  \
-  template T *sy_pack_b<T, U, false>(int, int, int, int, const T *, const T *, int, T *, T);
-QM_SYM_PACKERS(float, true)
-QM_SYM_PACKERS(float, false)
-QM_SYM_PACKERS(double, true)
-QM_SYM_PACKERS(double, false)
-#undef QM_SYM_PACKERS
+template <class T>
+using SyPackA = T *(int, int, int, int, const T *, const T *, int, T *);
+template <class T>
+using SyPackB = T *(int, int, int, int, const T *, const T *, int, T *, T);
+template SyPackA<float> sy_pack_a<float, true, true>;
+template SyPackA<float> sy_pack_a<float, true, false>;
+template SyPackB<float> sy_pack_b<float, true, true>;
+template SyPackB<float> sy_pack_b<float, true, false>;
+template SyPackA<float> sy_pack_a<float, false, true>;
+template SyPackA<float> sy_pack_a<float, false, false>;
+template SyPackB<float> sy_pack_b<float, false, true>;
+template SyPackB<float> sy_pack_b<float, false, false>;
+template SyPackA<double> sy_pack_a<double, true, true>;
+template SyPackA<double> sy_pack_a<double, true, false>;
+template SyPackB<double> sy_pack_b<double, true, true>;
+template SyPackB<double> sy_pack_b<double, true, false>;
+template SyPackA<double> sy_pack_a<double, false, true>;
+template SyPackA<double> sy_pack_a<double, false, false>;
+template SyPackB<double> sy_pack_b<double, false, true>;
+template SyPackB<double> sy_pack_b<double, false, false>;
 
 }  // namespace qm::sse3

@@ -46,7 +46,7 @@ const T *adv(const T *X, int ld, bool trans, idx r) {
 
 template <class T, bool He, bool Two>
 void leaf(const Pass<T> &p, int n, const T *A, const T *B, T *C) {
-  (p.upper ? sse3::tri_pack_dist<T, He, true> : sse3::tri_pack_dist<T, He, false>)(
+  (p.upper ? tri_pack_dist<T, He, true> : tri_pack_dist<T, He, false>)(
       family<T, He, Two>(), p.trans_value, n, p.K, &p.alpha, A, p.lda, B, p.ldb, &p.beta, C,
       p.ldc);
 }

@@ -10,7 +10,7 @@
 #include "kernels/complex_contract.h"
 #include "level3/complex/workspace.h"
 
-namespace qm::sse3 {
+namespace qm::l3c {
 namespace {
 
 
@@ -188,18 +188,32 @@ void tri_pack_dist(const char *family, int Trans, int N, int K, const T *alpha, 
   else tri_pack<T, He, Upper, false>(family, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
 }
 
-#define QM_TRI(T, He, Up)                                                                     \
-  template void tri_pack<T, He, Up, true>(const char *, int, int, int, const T *, const T *,  \
-                                          int, const T *, int, const T *, T *, int);          \
-  template void tri_pack<T, He, Up, false>(const char *, int, int, int, const T *, const T *, \
-                                           int, const T *, int, const T *, T *, int);         \
-  template void tri_pack_dist<T, He, Up>(const char *, int, int, int, const T *, const T *,   \
-                                         int, const T *, int, const T *, T *, int);
-#define QM_TRI_ALL(T) \
-  QM_TRI(T, false, false) QM_TRI(T, false, true) QM_TRI(T, true, false) QM_TRI(T, true, true)
-QM_TRI_ALL(ccomplex)
-QM_TRI_ALL(zcomplex)
-#undef QM_TRI_ALL
-#undef QM_TRI
+template <class T>
+using TriPass = void(const char *, int, int, int, const T *, const T *, int, const T *, int,
+                     const T *, T *, int);
+template TriPass<ccomplex> tri_pack<ccomplex, false, false, true>;
+template TriPass<ccomplex> tri_pack<ccomplex, false, false, false>;
+template TriPass<ccomplex> tri_pack_dist<ccomplex, false, false>;
+template TriPass<ccomplex> tri_pack<ccomplex, false, true, true>;
+template TriPass<ccomplex> tri_pack<ccomplex, false, true, false>;
+template TriPass<ccomplex> tri_pack_dist<ccomplex, false, true>;
+template TriPass<ccomplex> tri_pack<ccomplex, true, false, true>;
+template TriPass<ccomplex> tri_pack<ccomplex, true, false, false>;
+template TriPass<ccomplex> tri_pack_dist<ccomplex, true, false>;
+template TriPass<ccomplex> tri_pack<ccomplex, true, true, true>;
+template TriPass<ccomplex> tri_pack<ccomplex, true, true, false>;
+template TriPass<ccomplex> tri_pack_dist<ccomplex, true, true>;
+template TriPass<zcomplex> tri_pack<zcomplex, false, false, true>;
+template TriPass<zcomplex> tri_pack<zcomplex, false, false, false>;
+template TriPass<zcomplex> tri_pack_dist<zcomplex, false, false>;
+template TriPass<zcomplex> tri_pack<zcomplex, false, true, true>;
+template TriPass<zcomplex> tri_pack<zcomplex, false, true, false>;
+template TriPass<zcomplex> tri_pack_dist<zcomplex, false, true>;
+template TriPass<zcomplex> tri_pack<zcomplex, true, false, true>;
+template TriPass<zcomplex> tri_pack<zcomplex, true, false, false>;
+template TriPass<zcomplex> tri_pack_dist<zcomplex, true, false>;
+template TriPass<zcomplex> tri_pack<zcomplex, true, true, true>;
+template TriPass<zcomplex> tri_pack<zcomplex, true, true, false>;
+template TriPass<zcomplex> tri_pack_dist<zcomplex, true, true>;
 
-}  // namespace qm::sse3
+}  // namespace qm::l3c

@@ -18,7 +18,7 @@
 
 #include "common/defs.h"
 
-namespace qm::sse3 {
+namespace qm::l3c {
 
 // `family` names the routine in a failure report ("zherk", "csyr2k", ...).
 template <class T, bool He, bool Upper, bool Aligned>
@@ -31,11 +31,11 @@ template <class T, bool He, bool Upper>
 void tri_pack_dist(const char *family, int Trans, int N, int K, const T *alpha, const T *A, int lda,
                    const T *B, int ldb, const T *beta, T *C, int ldc);
 
-}  // namespace qm::sse3
+}  // namespace qm::l3c
 
 // The members by their names, with their own scalars: HERK's alpha and
 // beta and HER2K's beta real, SYRK and HERK with one operand.
-namespace qm::sse3::triangle_names {
+namespace qm::l3c::triangle_names {
 #define QM_RANK_K_LEAF(name, fam, T, He, Up, Al, S)                                                \
   inline void name(int Trans, int N, int K, S alpha, const T *A, int lda, S beta, T *C, int ldc) { \
     const T al = detail::scalar<T>(alpha), be = detail::scalar<T>(beta);                           \
@@ -84,4 +84,4 @@ QM_LEAVES(QM_RANK_2K_LEAF, c, her2k, ccomplex, true, float)
 #undef QM_LEAVES
 #undef QM_RANK_2K_LEAF
 #undef QM_RANK_K_LEAF
-}  // namespace qm::sse3::triangle_names
+}  // namespace qm::l3c::triangle_names

@@ -1,15 +1,11 @@
 // The tile grid of the complex drivers: MT_tileSplit with the complex
-// constants cuts C into tiles of ceil(M/rows) x ceil(N/cols); the tiles
-// that hold a row and a column are visited column of tiles by column of
-// tiles, every one but the last queued on one task group, the last
-// computed by the caller, then the group is waited for and released.
+// constants cuts C into tiles of ceil(M/rows) x ceil(N/cols) (no rounding to
+// the register block), walked by l3::run_tiles.
 #pragma once
-
-#include <algorithm>
 
 #include "common/defs.h"
 #include "level3/tile_split.h"
-#include "platform/work_queue.h"
+#include "level3/tile_walk.h"
 
 namespace qm::l3c {
 
@@ -30,22 +26,11 @@ TileSpan tile_span(int M, int N, int nthreads) {
   return s;
 }
 
-// work(i0, j0, m, n) computes the tile at row i0, column j0; M, N >= 1.
-// Its copies run on the queue, so it captures values only.
+// work(i0, j0, m, n) computes the tile at row i0, column j0 (l3::run_tiles).
 template <class T, class Work>
 void run_tile_grid(int M, int N, int nthreads, const Work &work) {
   const TileSpan s = tile_span<T>(M, N, nthreads);
-  platform::TaskGroup *group = platform::group_create();
-  for (idx j = 0; j < s.cols; ++j)
-    for (idx i = 0; i < s.rows; ++i) {
-      const idx i0 = i * s.mb, j0 = j * s.nb;
-      const int m = static_cast<int>(std::min(s.mb, M - i0));
-      const int n = static_cast<int>(std::min(s.nb, N - j0));
-      if (i == s.rows - 1 && j == s.cols - 1) work(i0, j0, m, n);
-      else platform::group_async(group, [=] { work(i0, j0, m, n); });
-    }
-  platform::group_wait(group);
-  platform::group_release(group);
+  l3::run_tiles(M, N, s.mb, s.nb, work);
 }
 
 }  // namespace qm::l3c

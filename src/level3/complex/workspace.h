@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kernels/complex_contract.h"
+#include "level3/blocks.h"
 #include "platform/workspace.h"
 
 namespace qm::l3c {
@@ -15,14 +16,14 @@ class TileBuffer {
  public:
   using R = real_t<T>;
   TileBuffer(const kernels::ComplexKernelSet<T> &ks, int m, int n, int K) {
-    const int kb = std::min(K, ks.block), nb = std::min(n, ks.nc);
+    const auto [kb, kb_last] = l3::full_and_last(K, ks.block);
+    const auto [mb_full, mb_last] = l3::full_and_last(m, ks.block);
+    const int nb = std::min(n, ks.nc);
     // A short last row block of single-complex rows is padded to an even
     // depth and may need more room than a full one: size for the larger.
-    auto last = [](int len, int b) { return len - (len - 1) / b * b; };
     idx a_need = 0;
-    for (int k : {kb, last(K, ks.block)})
-      for (int mb : {std::min(m, ks.block), last(m, ks.block)})
-        a_need = std::max(a_need, ks.a_panel_elems(mb, k));
+    for (int k : {kb, kb_last})
+      for (int mb : {mb_full, mb_last}) a_need = std::max(a_need, ks.a_panel_elems(mb, k));
     constexpr idx q = 16 / sizeof(R);
     const idx a_elems = (a_need + q - 1) / q * q;
     const idx b_elems = ks.b_col_elems(kb) * nb;

@@ -14,7 +14,6 @@ namespace qm::l3 {
 namespace {
 
 constexpr bool dbl(std::size_t size) { return size == sizeof(double); }
-bool on16(const void *p) { return aligned16(p); }
 
 // A split accumulation: `parts` partial sums by k mod parts over the first
 // K - K mod step values of k, then the leftover products into slot[0..2].
@@ -140,16 +139,20 @@ bool aligned_ok(int M, int N, int K, const T *A, int lda, const T *B, int ldb, c
   auto ev = [](int v) { return v % 2 == 0; };
   auto q4 = [](int v) { return v % 4 == 0; };
   if constexpr (dbl(sizeof(T))) {
-    if constexpr (!TA && !TB) return ev(M) && ev(N) && q4(K) && ev(lda) && ev(ldc) && on16(A) && on16(C);
-    if constexpr (!TA && TB) return q4(M) && ev(N) && ev(lda) && ev(ldc) && on16(A) && on16(C);
+    if constexpr (!TA && !TB)
+      return ev(M) && ev(N) && q4(K) && ev(lda) && ev(ldc) && aligned16(A) && aligned16(C);
+    if constexpr (!TA && TB) return q4(M) && ev(N) && ev(lda) && ev(ldc) && aligned16(A) && aligned16(C);
     if constexpr (TA && !TB)
-      return q4(M) && ev(N) && ev(K) && ev(lda) && ev(ldb) && ev(ldc) && on16(A) && on16(B) && on16(C);
-    return ev(M) && q4(N) && ev(ldb) && ev(ldc) && on16(B) && on16(C);
+      return q4(M) && ev(N) && ev(K) && ev(lda) && ev(ldb) && ev(ldc) && aligned16(A) && aligned16(B) &&
+             aligned16(C);
+    return ev(M) && q4(N) && ev(ldb) && ev(ldc) && aligned16(B) && aligned16(C);
   } else {
-    if constexpr (!TA && !TB) return q4(M) && ev(N) && q4(K) && q4(lda) && q4(ldc) && on16(A) && on16(C);
-    if constexpr (!TA && TB) return q4(M) && ev(N) && q4(lda) && q4(ldc) && on16(A) && on16(C);
-    if constexpr (TA && !TB) return ev(M) && ev(N) && q4(K) && q4(lda) && q4(ldb) && on16(A) && on16(B);
-    return q4(M) && q4(N) && q4(ldb) && q4(ldc) && on16(B) && on16(C);
+    if constexpr (!TA && !TB)
+      return q4(M) && ev(N) && q4(K) && q4(lda) && q4(ldc) && aligned16(A) && aligned16(C);
+    if constexpr (!TA && TB) return q4(M) && ev(N) && q4(lda) && q4(ldc) && aligned16(A) && aligned16(C);
+    if constexpr (TA && !TB)
+      return ev(M) && ev(N) && q4(K) && q4(lda) && q4(ldb) && aligned16(A) && aligned16(B);
+    return q4(M) && q4(N) && q4(ldb) && q4(ldc) && aligned16(B) && aligned16(C);
   }
 }
 
@@ -252,19 +255,32 @@ bool takes_no_copy(int TransA, int TransB, int M, int N, int K) {
   return (M | N) <= 23;  // a bitwise OR, as the rule is written
 }
 
-#define QM_NC(T, TA, TB)                                                                         \
-  template void nc<T, TA, TB, true>(int, int, int, T, const T *, int, const T *, int, T, T *, int); \
-  template void nc<T, TA, TB, false>(int, int, int, T, const T *, int, const T *, int, T, T *, int); \
-  template void noCopy<T, TA, TB>(int, int, int, T, const T *, int, const T *, int, T, T *, int);
-QM_NC(float, false, false)
-QM_NC(float, false, true)
-QM_NC(float, true, false)
-QM_NC(float, true, true)
-QM_NC(double, false, false)
-QM_NC(double, false, true)
-QM_NC(double, true, false)
-QM_NC(double, true, true)
-#undef QM_NC
+template <class T>
+using Product = void(int, int, int, T, const T *, int, const T *, int, T, T *, int);
+template Product<float> nc<float, false, false, true>;
+template Product<float> nc<float, false, false, false>;
+template Product<float> noCopy<float, false, false>;
+template Product<float> nc<float, false, true, true>;
+template Product<float> nc<float, false, true, false>;
+template Product<float> noCopy<float, false, true>;
+template Product<float> nc<float, true, false, true>;
+template Product<float> nc<float, true, false, false>;
+template Product<float> noCopy<float, true, false>;
+template Product<float> nc<float, true, true, true>;
+template Product<float> nc<float, true, true, false>;
+template Product<float> noCopy<float, true, true>;
+template Product<double> nc<double, false, false, true>;
+template Product<double> nc<double, false, false, false>;
+template Product<double> noCopy<double, false, false>;
+template Product<double> nc<double, false, true, true>;
+template Product<double> nc<double, false, true, false>;
+template Product<double> noCopy<double, false, true>;
+template Product<double> nc<double, true, false, true>;
+template Product<double> nc<double, true, false, false>;
+template Product<double> noCopy<double, true, false>;
+template Product<double> nc<double, true, true, true>;
+template Product<double> nc<double, true, true, false>;
+template Product<double> noCopy<double, true, true>;
 template bool takes_no_copy<float>(int, int, int, int, int);
 template bool takes_no_copy<double>(int, int, int, int, int);
 

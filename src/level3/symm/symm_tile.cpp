@@ -109,22 +109,32 @@ SymmWorker<T> symm_worker(int Side, int Uplo) {
   return table[Uplo == CblasUpper][Side == CblasLeft];
 }
 
-#define QM_SYMM(T, U, L)                                                                        \
-  template void symm_repack<T, U, L, true>(int, int, int, int, T, const T *, const T *, int,    \
-                                           const T *, int, T, T *, int);                       \
-  template void symm_repack<T, U, L, false>(int, int, int, int, T, const T *, const T *, int,   \
-                                            const T *, int, T, T *, int);                      \
-  template void symm_repack_dist<T, U, L>(int, int, int, int, T, const T *, const T *, int,     \
-                                          const T *, int, T, T *, int);
-QM_SYMM(float, false, false)
-QM_SYMM(float, false, true)
-QM_SYMM(float, true, false)
-QM_SYMM(float, true, true)
-QM_SYMM(double, false, false)
-QM_SYMM(double, false, true)
-QM_SYMM(double, true, false)
-QM_SYMM(double, true, true)
-#undef QM_SYMM
+template <class T>
+using SymmRepack = void(int, int, int, int, T, const T *, const T *, int, const T *, int, T, T *, int);
+template SymmRepack<float> symm_repack<float, false, false, true>;
+template SymmRepack<float> symm_repack<float, false, false, false>;
+template SymmRepack<float> symm_repack_dist<float, false, false>;
+template SymmRepack<float> symm_repack<float, false, true, true>;
+template SymmRepack<float> symm_repack<float, false, true, false>;
+template SymmRepack<float> symm_repack_dist<float, false, true>;
+template SymmRepack<float> symm_repack<float, true, false, true>;
+template SymmRepack<float> symm_repack<float, true, false, false>;
+template SymmRepack<float> symm_repack_dist<float, true, false>;
+template SymmRepack<float> symm_repack<float, true, true, true>;
+template SymmRepack<float> symm_repack<float, true, true, false>;
+template SymmRepack<float> symm_repack_dist<float, true, true>;
+template SymmRepack<double> symm_repack<double, false, false, true>;
+template SymmRepack<double> symm_repack<double, false, false, false>;
+template SymmRepack<double> symm_repack_dist<double, false, false>;
+template SymmRepack<double> symm_repack<double, false, true, true>;
+template SymmRepack<double> symm_repack<double, false, true, false>;
+template SymmRepack<double> symm_repack_dist<double, false, true>;
+template SymmRepack<double> symm_repack<double, true, false, true>;
+template SymmRepack<double> symm_repack<double, true, false, false>;
+template SymmRepack<double> symm_repack_dist<double, true, false>;
+template SymmRepack<double> symm_repack<double, true, true, true>;
+template SymmRepack<double> symm_repack<double, true, true, false>;
+template SymmRepack<double> symm_repack_dist<double, true, true>;
 template SymmWorker<float> symm_worker<float>(int, int);
 template SymmWorker<double> symm_worker<double>(int, int);
 

@@ -113,15 +113,19 @@ void syr2k_mt(int Uplo, int Trans, int N, int K, T alpha, const T *A, int lda, c
   syr2k_serial<T>(Uplo, Trans, N, K, alpha, A, lda, B, ldb, beta, C, ldc, nthreads);
 }
 
-#define QM_RANK(T)                                                                              \
-  template void rank_update_r<T>(int, int, int, int, T, const T *, int, const T *, int, T, T *, \
-                                 int, int, platform::TaskGroup *);                             \
-  template void syrk_mt<T>(int, int, int, int, T, const T *, int, T, T *, int, int);            \
-  template void syr2k_mt<T>(int, int, int, int, T, const T *, int, const T *, int, T, T *, int, \
-                            int);
-QM_RANK(float)
-QM_RANK(double)
-#undef QM_RANK
+template <class T>
+using RankUpdate = void(int, int, int, int, T, const T *, int, const T *, int, T, T *, int, int,
+                        platform::TaskGroup *);
+template <class T>
+using Syrk = void(int, int, int, int, T, const T *, int, T, T *, int, int);
+template <class T>
+using Syr2k = void(int, int, int, int, T, const T *, int, const T *, int, T, T *, int, int);
+template RankUpdate<float> rank_update_r<float>;
+template RankUpdate<double> rank_update_r<double>;
+template Syrk<float> syrk_mt<float>;
+template Syrk<double> syrk_mt<double>;
+template Syr2k<float> syr2k_mt<float>;
+template Syr2k<double> syr2k_mt<double>;
 
 }  // namespace qm::l3
 

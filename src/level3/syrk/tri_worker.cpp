@@ -211,22 +211,32 @@ TriWorker<T> tri_worker(int Uplo, int Trans) {
   return table[Uplo == CblasUpper][Trans != CblasNoTrans];
 }
 
-#define QM_TRI(T, U, TR)                                                                      \
-  template void tri_repack<T, U, TR, true>(int, int, T, const T *, int, const T *, int, T, T *, \
-                                           int);                                             \
-  template void tri_repack<T, U, TR, false>(int, int, T, const T *, int, const T *, int, T,    \
-                                            T *, int);                                       \
-  template void tri_repack_dist<T, U, TR>(int, int, T, const T *, int, const T *, int, T, T *, \
-                                          int);
-QM_TRI(float, false, false)
-QM_TRI(float, false, true)
-QM_TRI(float, true, false)
-QM_TRI(float, true, true)
-QM_TRI(double, false, false)
-QM_TRI(double, false, true)
-QM_TRI(double, true, false)
-QM_TRI(double, true, true)
-#undef QM_TRI
+template <class T>
+using TriRepack = void(int, int, T, const T *, int, const T *, int, T, T *, int);
+template TriRepack<float> tri_repack<float, false, false, true>;
+template TriRepack<float> tri_repack<float, false, false, false>;
+template TriRepack<float> tri_repack_dist<float, false, false>;
+template TriRepack<float> tri_repack<float, false, true, true>;
+template TriRepack<float> tri_repack<float, false, true, false>;
+template TriRepack<float> tri_repack_dist<float, false, true>;
+template TriRepack<float> tri_repack<float, true, false, true>;
+template TriRepack<float> tri_repack<float, true, false, false>;
+template TriRepack<float> tri_repack_dist<float, true, false>;
+template TriRepack<float> tri_repack<float, true, true, true>;
+template TriRepack<float> tri_repack<float, true, true, false>;
+template TriRepack<float> tri_repack_dist<float, true, true>;
+template TriRepack<double> tri_repack<double, false, false, true>;
+template TriRepack<double> tri_repack<double, false, false, false>;
+template TriRepack<double> tri_repack_dist<double, false, false>;
+template TriRepack<double> tri_repack<double, false, true, true>;
+template TriRepack<double> tri_repack<double, false, true, false>;
+template TriRepack<double> tri_repack_dist<double, false, true>;
+template TriRepack<double> tri_repack<double, true, false, true>;
+template TriRepack<double> tri_repack<double, true, false, false>;
+template TriRepack<double> tri_repack_dist<double, true, false>;
+template TriRepack<double> tri_repack<double, true, true, true>;
+template TriRepack<double> tri_repack<double, true, true, false>;
+template TriRepack<double> tri_repack_dist<double, true, true>;
 template TriWorker<float> tri_worker<float>(int, int);
 template TriWorker<double> tri_worker<double>(int, int);
 
