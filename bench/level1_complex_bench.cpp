@@ -14,7 +14,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool kPeerSingleThread = (setenv("OPENBLAS_NUM_THREADS", "1", 0), true);
 
 template <class C> std::vector<C> data(int n, unsigned seed) {
   std::mt19937 gen(seed);
@@ -114,6 +113,8 @@ void add(const std::string &name, Fn ours, const std::string &peer, Body body) {
     benchmark::RegisterBenchmark(((is_peer ? "peer/" : "quelmor/") + name).c_str(),
                                  [=](benchmark::State &st) {
                                    Fn fn = ours;
+                                   // One peer thread, like this library's Level 1.
+                                   if (is_peer) qmbench::peer_threads(1);
                                    if (is_peer)
                                      fn = peer.empty() ? nullptr : qmbench::peer_fn<Fn>(("cblas_" + peer).c_str());
                                    if (!fn) return st.SkipWithError("the peer lacks this routine");

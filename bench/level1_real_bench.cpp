@@ -14,9 +14,6 @@
 
 namespace {
 
-// The peer runs on one thread, like this library's Level 1; set before the
-// peer is loaded, unless the environment already chose.
-[[maybe_unused]] const bool kPeerSingleThread = (setenv("OPENBLAS_NUM_THREADS", "1", 0), true);
 
 template <class T> std::vector<T> data(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
@@ -47,8 +44,12 @@ template <class T> struct Routines {
                                           by_precision<T>("cblas_sscal", "cblas_dscal")};
 };
 
+// The peer runs on one thread, like this library's Level 1 (set in the
+// case itself: the peer is loaded before any environment set here counts).
 template <class Fn> Fn pick(bool peer, Fn ours, const char *name) {
-  return peer ? qmbench::peer_fn<Fn>(name) : ours;
+  if (!peer) return ours;
+  qmbench::peer_threads(1);
+  return qmbench::peer_fn<Fn>(name);
 }
 
 template <class T> void bm_axpy(benchmark::State &st, bool peer) {

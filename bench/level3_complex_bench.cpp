@@ -24,7 +24,6 @@ using PeerGemm = void (*)(CBLAS_ORDER, CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, in
                           int);
 using PeerHemm = void (*)(CBLAS_ORDER, CBLAS_SIDE, CBLAS_UPLO, int, int, const void *,
                           const void *, int, const void *, int, const void *, void *, int);
-using SetThreadsFn = void (*)(int);
 
 template <class T>
 std::vector<T> data(std::size_t n) {
@@ -35,9 +34,7 @@ std::vector<T> data(std::size_t n) {
   return v;
 }
 
-void peer_threads(int threads) {
-  if (auto set = qmbench::peer_fn<SetThreadsFn>("openblas_set_num_threads")) set(threads);
-}
+using qmbench::peer_threads;
 
 // Square n x n operands, alpha (1, 0.5), beta (0.5, 0); call(a, b, c,
 // alpha, beta) runs one product; 8 n^3 flops each.

@@ -20,7 +20,6 @@ using PeerHerk = void (*)(CBLAS_ORDER, CBLAS_UPLO, CBLAS_TRANSPOSE, int, int, do
                           int, double, void *, int);
 using PeerHer2k = void (*)(CBLAS_ORDER, CBLAS_UPLO, CBLAS_TRANSPOSE, int, int, const void *,
                            const void *, int, const void *, int, double, void *, int);
-using SetThreadsFn = void (*)(int);
 
 std::vector<Z> data(std::size_t n) {
   std::vector<Z> v(n);
@@ -29,9 +28,7 @@ std::vector<Z> data(std::size_t n) {
   return v;
 }
 
-void peer_threads(int threads) {
-  if (auto set = qmbench::peer_fn<SetThreadsFn>("openblas_set_num_threads")) set(threads);
-}
+using qmbench::peer_threads;
 
 void rate(benchmark::State &st, double flops) {
   st.counters["GFlops"] =

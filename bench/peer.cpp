@@ -22,6 +22,11 @@ const char *const kCandidates[] = {
 
 void set_peer_path(const std::string &path) { requested = path; }
 
+void peer_threads(int threads) {
+  using SetThreads = void (*)(int);
+  if (auto set = peer_fn<SetThreads>("openblas_set_num_threads")) set(threads);
+}
+
 // Benchmarks look their peer routines up while they register, before main
 // has seen --peer, so the flag is read from the command line directly.
 std::string flag_from_cmdline() {

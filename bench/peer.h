@@ -21,6 +21,11 @@ Fn peer_fn(const char *name) {
   return reinterpret_cast<Fn>(peer_symbol(name));
 }
 
+// Sets the peer's worker count (OpenBLAS's openblas_set_num_threads; no-op
+// for a peer without it). The count set stays until the next call, so a
+// case that compares one thread sets it in its own body.
+void peer_threads(int threads);
+
 // Called by main with the --peer flag's value (empty when not given).
 void set_peer_path(const std::string &path);
 
