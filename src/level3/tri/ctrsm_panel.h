@@ -36,11 +36,10 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       const int nrow = (hi - lo + P - 1) / P;
       for (int r = 0; r < nrow; ++r) {
         // Forward from lo down; backward in blocks ending at hi, hi - P, ...
-        const PanelAt rb = fwd ? PanelAt{lo + r * P, std::min(P, hi - lo - r * P)}
-                               : panel_at(false, hi, P, r);
-        const T *blk = C.trans ? at(A, lda, k0, rb.k0) : at(A, lda, rb.k0, k0);
-        ks.pack_a[C.op()][Al && !fwd](rb.kb, h, blk, lda, wa);
-        kernel_cols(ks, wa, wb, at(B, ldb, rb.k0, 0), ldb, rb.kb, N, h, first, &a);
+        const PanelAt rb = l3::block_in(fwd, lo, hi, P, r);
+        const T *blk = C.trans ? at(A, lda, k0, rb.start) : at(A, lda, rb.start, k0);
+        ks.pack_a[C.op()][Al && !fwd](rb.len, h, blk, lda, wa);
+        kernel_cols(ks, wa, wb, at(B, ldb, rb.start, 0), ldb, rb.len, N, h, first, &a);
       }
     } else {
       tri::trsm_block<T, C>(Diag, M, h, &a, at(A, lda, k0, k0), lda, at(B, ldb, 0, k0), ldb);

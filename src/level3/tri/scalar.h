@@ -1,12 +1,13 @@
 // How the triangular drivers hold alpha, real and complex alike: real
 // routines take it by value, complex ones by pointer (read once, at entry,
 // into a local copy whose address is what they pass on); the walk over
-// diagonal blocks or panels all of them share.
+// diagonal blocks or panels all of them share (the Level 3 block walk).
 #pragma once
 
 #include <type_traits>
 
 #include "common/defs.h"
+#include "level3/blocks.h"
 #include "matrix/elem.h"
 
 namespace qm::tri {
@@ -42,17 +43,8 @@ inline X *at(X *p, int ld, int i, int j) {
 }
 
 // Panel p of a walk over K in panels of P: forward from 0, backward from
-// K with the short panel, if any, first at index 0 and so handled last.
-struct PanelAt {
-  int k0, kb;
-};
-inline PanelAt panel_at(bool fwd, int K, int P, int p) {
-  if (fwd) {
-    const int k0 = p * P;
-    return {k0, K - k0 < P ? K - k0 : P};
-  }
-  const int e = K - p * P, kb = e < P ? e : P;
-  return {e - kb, kb};
-}
+// K, the short panel, if any, handled last either way.
+using PanelAt = l3::Block;
+inline PanelAt panel_at(bool fwd, int K, int P, int p) { return l3::block_at(fwd, K, P, p); }
 
 }  // namespace qm::tri

@@ -36,7 +36,7 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
   const int npanels = (K + P - 1) / P;
   for (int p = 0; p < npanels; ++p) {
     const PanelAt at = panel_at(fwd, K, P, p);
-    const int k0 = at.k0, kb = at.kb;  // plain locals: lambdas below capture them
+    const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const int e = k0 + kb;
     if (C.left) {
       const int lo = fwd ? 0 : e, hi = fwd ? k0 : M;  // rows already final

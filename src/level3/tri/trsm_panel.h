@@ -35,7 +35,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   T a = alpha;
   for (int p = 0; p < npanels; ++p, a = T(1)) {
     const PanelAt at = panel_at(fwd, K, P, p);
-    const int k0 = at.k0, kb = at.kb;  // plain locals: lambdas below capture them
+    const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const bool first = p == 0;
     if (C.left) {
       trsm_block<T, C>(Diag, kb, N, a, Aat(k0, k0), lda, Bat(k0, 0), ldb);
@@ -46,9 +46,8 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       const int nrow = (hi - lo + P - 1) / P;
       row_panels(ws, nrow, [&](int r, T *area) {
         // Forward from lo up; backward in panels ending at hi, hi - P, ...
-        const PanelAt row = fwd ? PanelAt{lo + r * P, std::min(P, hi - lo - r * P)}
-                                : panel_at(false, hi, P, r);
-        const int m0 = row.k0, mb = row.kb;
+        const PanelAt row = l3::block_in(fwd, lo, hi, P, r);
+        const int m0 = row.start, mb = row.len;
         const T *blk = C.trans ? Aat(k0, m0) : Aat(m0, k0);
         ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
         sweep_columns(ks, area, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
