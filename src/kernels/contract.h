@@ -41,7 +41,7 @@
 //
 // Small products. small_gemm[transA][transB] computes on the calling
 // thread, without workspace, the products the GEMM driver does not pack (no
-// dimension above kSmallMax; alpha not zero; C already zero when beta is).
+// dimension above kSmallMax; alpha not zero; beta 0 never reads C).
 // The baseline's are the no-copy routines with their own orders; a wide
 // set's give every element the bits the set's packed path gives it, so
 // within such a set an element depends only on its row of op(A), its column

@@ -125,8 +125,8 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
     else matrix::ptgescal<T>(M, N, beta, C, ldc);
     return;
   }
-  // Whatever C held (NaN included) must not reach the result.
-  if (beta == T(0)) matrix::ptgezero<T>(M, N, C, ldc);
+  // Every path below stores the product for beta = 0 without reading C,
+  // so no sweep of C first (NaN or Inf there cannot reach the result).
   // The no-copy routines on the baseline; a wide set's own small path,
   // which gives its packed path's bits.
   if (takes_no_copy<T>(TransA, TransB, M, N, K)) {

@@ -225,7 +225,9 @@ void nc(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, 
   for (int j = 0; j < sh.cols; ++j)
     for (int i = 0; i < sh.rows; ++i) {
       T *c = C + i + j * lc;
-      st(c, alpha * acc[i + j * 32] + beta * ld(c));
+      // beta 0 never reads C; adding beta itself keeps the bits of
+      // alpha*sum + beta*0 (an exact zero's sign included).
+      st(c, alpha * acc[i + j * 32] + (beta == T(0) ? beta : beta * ld(c)));
     }
   if constexpr (TA && TB) {
     if (M % 2) gemv<T>(CblasNoTrans, N, K, alpha, B, ldb, A + (M - 1) * la, 1, beta, C + (M - 1), ldc);

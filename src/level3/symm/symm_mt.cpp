@@ -20,8 +20,7 @@ void symm_mt(int Side, int Uplo, int M, int N, T alpha, const T *A, int lda, con
     else matrix::ptgescal<T>(M, N, beta, C, ldc);
     return;
   }
-  // Whatever C held (NaN included) must not reach the result.
-  if (beta == T(0)) matrix::ptgezero<T>(M, N, C, ldc);
+  // The workers store the product for beta = 0 without reading C.
   const SymmWorker<T> worker = symm_worker<T>(Side, Uplo);
   const bool left = Side == CblasLeft;
   const int K = left ? M : N;

@@ -20,11 +20,9 @@ constexpr int kCut = 4;
 // beta on the triangle when the product is empty; true when nothing is left.
 template <class T>
 bool scale_only(int Uplo, int N, int K, T alpha, T beta, T *C, int ldc) {
-  if (K != 0 && alpha != T(0)) {
-    // Whatever the triangle held (NaN included) must not reach the result.
-    if (beta == T(0)) matrix::pttrscal<T>(uplo_of(Uplo), N, N, T(0), C, ldc);
-    return false;
-  }
+  // Otherwise the leaves, the GEMM blocks and the syr2k passes store the
+  // product for beta = 0 without reading the triangle.
+  if (K != 0 && alpha != T(0)) return false;
   if (beta != T(1)) matrix::pttrscal<T>(uplo_of(Uplo), N, N, beta, C, ldc);
   return true;
 }
