@@ -26,7 +26,6 @@ constexpr int kRowChunks = 32, kColumnChunks = 16;
 // others; row sums cut every row of A at the run's ends, and shorter runs
 // read A in shorter pieces, so they take one run a thread.
 constexpr int kDotRuns = 4, kSumRuns = 1;
-constexpr idx kRunProducts = idx{1} << 15;  // no run of fewer multiply-adds
 
 // Chunks k0 .. k1-1 of `parts` slices of len, as one slice. A run of
 // chunks that one task computes goes in one kernel call: every element of

@@ -10,6 +10,9 @@
 
 namespace qm::l2 {
 
+// The fewest multiply-adds worth a run of their own on another thread.
+inline constexpr idx kRunProducts = idx{1} << 15;
+
 // Worker threads a split may use: the thread count, at least 1.
 inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
 

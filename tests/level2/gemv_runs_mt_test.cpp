@@ -1,9 +1,10 @@
 // cblas_dgemv split over the threads on the kernel set this processor
 // chooses: y cut at lines of its own address into runs the threads take as
-// they come free. Whatever the thread count (QUELMOR_MAXIMUM_THREADS 1, 2,
-// 4 and 15, each in a fresh process) every case gives the same bits,
-// writes only the elements of y, and stays within rounding of a
-// long-double oracle.
+// they come free; and cblas_dtrsv, whose updates go in such runs. Whatever
+// the thread count (QUELMOR_MAXIMUM_THREADS 1, 2, 4 and 15, each in a
+// fresh process) every case gives the same bits, a product writes only the
+// elements of y and stays within rounding of a long-double oracle, and a
+// solve leaves a residual within rounding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,6 +98,36 @@ QM_CHILD_SCENARIO(gemv_runs) {
       h = fnv(reinterpret_cast<const unsigned char *>(y.data()), y.size() * sizeof(double), h);
     }
   }
+  // Solves whose updates go in runs: x solves op(A) x = b to a residual
+  // within rounding of |op(A)||x| + |b|.
+  const int n = 1500;
+  auto a = qmtest::random_vector<double>(static_cast<std::size_t>(n) * n, 74);
+  for (double &e : a) e /= n;  // a dominant diagonal keeps x finite
+  for (int j = 0; j < n; ++j) a[j + static_cast<std::size_t>(j) * n] = 1.0;
+  const auto b = qmtest::random_vector<double>(n, 75);
+  for (int uplo : {CblasUpper, CblasLower})
+    for (int trans : {CblasNoTrans, CblasTrans}) {
+      auto x = b;
+      cblas_dtrsv(CblasColMajor, CBLAS_UPLO(uplo), CBLAS_TRANSPOSE(trans), CblasNonUnit, n, a.data(), n, x.data(), 1);
+      for (long i = 0; i < n; ++i) {
+        long double r = -static_cast<long double>(b[i]), mag = std::fabs(b[i]);
+        for (long k = 0; k < n; ++k) {
+          const bool in = uplo == CblasUpper ? (trans == CblasNoTrans ? k >= i : k <= i)
+                                             : (trans == CblasNoTrans ? k <= i : k >= i);
+          if (!in) continue;
+          const long double p = static_cast<long double>(trans == CblasNoTrans ? a[i + k * std::size_t{n}]
+                                                                               : a[k + i * std::size_t{n}]) * x[k];
+          r += p;
+          mag += std::fabs(p);
+        }
+        if (std::fabs(r) > 4 * qmtest::eps<double>() * n * mag) {
+          std::fprintf(stderr, "dtrsv %d %d: residual %Lg at %ld\n", uplo, trans, r, i);
+          bad = 1;
+          break;
+        }
+      }
+      h = fnv(reinterpret_cast<const unsigned char *>(x.data()), x.size() * sizeof(double), h);
+    }
   std::printf("%llx", static_cast<unsigned long long>(h));
   return bad;
 }
