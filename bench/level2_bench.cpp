@@ -1,6 +1,7 @@
 // Real GEMV and GER beside the peer: sgemv and dgemv, no-trans and trans,
 // both orders, 1000^2 and 4000^2; dger both orders.
-// One-thread figures: QUELMOR_MAXIMUM_THREADS=1 OPENBLAS_NUM_THREADS=1.
+// Each case sets the peer to its count at load; one-thread figures:
+// QUELMOR_MAXIMUM_THREADS=1 OPENBLAS_NUM_THREADS=1.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,6 +28,7 @@ std::vector<T> data(std::size_t n, T scale) {
 
 template <class T>
 void run_gemv(benchmark::State &st, GemvFn<T> fn, CBLAS_ORDER order, CBLAS_TRANSPOSE trans, int n) {
+  qmbench::peer_threads(qmbench::peer_default_threads());
   const auto a = data<T>(static_cast<std::size_t>(n) * n, T(0.01));
   const auto x = data<T>(n, T(0.1));
   auto y = data<T>(n, T(0.1));
@@ -40,6 +42,7 @@ void run_gemv(benchmark::State &st, GemvFn<T> fn, CBLAS_ORDER order, CBLAS_TRANS
 
 template <class T>
 void run_ger(benchmark::State &st, GerFn<T> fn, CBLAS_ORDER order, int n) {
+  qmbench::peer_threads(qmbench::peer_default_threads());
   auto a = data<T>(static_cast<std::size_t>(n) * n, T(0.01));
   const auto x = data<T>(n, T(0.1));
   const auto y = data<T>(n, T(0.1));

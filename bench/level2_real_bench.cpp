@@ -1,7 +1,7 @@
 // Real symmetric, triangular and band Level 2 beside the peer: dsymv,
 // dtrmv, dtrsv and dgbmv (band width 64) at 1000^2 and 4000^2, column-major.
-// One-thread figures: OPENBLAS_NUM_THREADS=1 (our routines run on the
-// calling thread in either case).
+// Each case sets the peer to its count at load; one-thread figures:
+// OPENBLAS_NUM_THREADS=1 QUELMOR_MAXIMUM_THREADS=1.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,6 +33,7 @@ void flops(benchmark::State &st, double per_call) {
 }
 
 void run_symv(benchmark::State &st, SymvFn fn, CBLAS_UPLO uplo, int n) {
+  qmbench::peer_threads(qmbench::peer_default_threads());
   const auto a = data(static_cast<std::size_t>(n) * n, 0.01), x = data(n, 0.1);
   auto y = data(n, 0.1);
   for (auto _ : st) {
@@ -50,6 +51,7 @@ std::vector<double> triangle(int n) {
 }
 
 void run_trxv(benchmark::State &st, TrxvFn fn, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int n) {
+  qmbench::peer_threads(qmbench::peer_default_threads());
   const auto a = triangle(n);
   auto x = data(n, 0.1);
   const auto x0 = x;
@@ -63,6 +65,7 @@ void run_trxv(benchmark::State &st, TrxvFn fn, CBLAS_UPLO uplo, CBLAS_TRANSPOSE 
 }
 
 void run_gbmv(benchmark::State &st, GbmvFn fn, CBLAS_TRANSPOSE trans, int n) {
+  qmbench::peer_threads(qmbench::peer_default_threads());
   const int lda = 2 * kBand + 1;
   const auto a = data(static_cast<std::size_t>(lda) * n, 0.01), x = data(n, 0.1);
   auto y = data(n, 0.1);

@@ -12,6 +12,7 @@ std::string requested;
 std::string chosen;
 void *handle = nullptr;
 bool tried = false;
+int default_threads = 1;
 
 const char *const kCandidates[] = {
     "/usr/lib/x86_64-linux-gnu/openblas-pthread/libopenblas.so.0",
@@ -21,6 +22,11 @@ const char *const kCandidates[] = {
 }  // namespace
 
 void set_peer_path(const std::string &path) { requested = path; }
+
+int peer_default_threads() {
+  peer_handle();
+  return default_threads;
+}
 
 void peer_threads(int threads) {
   using SetThreads = void (*)(int);
@@ -40,6 +46,13 @@ std::string flag_from_cmdline() {
   return {};
 }
 
+// The count read before any case can have set one.
+static void read_default_threads() {
+  using GetThreads = int (*)();
+  if (auto get = reinterpret_cast<GetThreads>(dlsym(handle, "openblas_get_num_threads")))
+    default_threads = get() > 0 ? get() : 1;
+}
+
 void *peer_handle() {
   if (tried) return handle;
   tried = true;
@@ -48,15 +61,16 @@ void *peer_handle() {
   if (!requested.empty()) {
     handle = dlopen(requested.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle) chosen = requested;
-    return handle;
-  }
-  for (const char *c : kCandidates) {
-    handle = dlopen(c, RTLD_NOW | RTLD_LOCAL);
-    if (handle) {
-      chosen = c;
-      break;
+  } else {
+    for (const char *c : kCandidates) {
+      handle = dlopen(c, RTLD_NOW | RTLD_LOCAL);
+      if (handle) {
+        chosen = c;
+        break;
+      }
     }
   }
+  if (handle) read_default_threads();
   return handle;
 }
 

@@ -26,6 +26,12 @@ Fn peer_fn(const char *name) {
 // case that compares one thread sets it in its own body.
 void peer_threads(int threads);
 
+// The peer's worker count as it stood when it was loaded (its own default,
+// or OPENBLAS_NUM_THREADS); 1 for a peer that cannot tell. A case that
+// compares all threads sets it back in its own body with
+// peer_threads(peer_default_threads()), whatever an earlier case set.
+int peer_default_threads();
+
 // Called by main with the --peer flag's value (empty when not given).
 void set_peer_path(const std::string &path);
 

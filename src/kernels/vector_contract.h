@@ -103,10 +103,10 @@ struct VectorKernels {
   // full-storage solves so that every update reads whole runs of columns
   // (level2/triangular.h), subtracting through them without staging.
   GemvKernel<T> gemv_n_alpha = nullptr, gemv_t_alpha = nullptr;
-  // Chunks of a split cblas_dgemv (0: the drivers' own counts). A set
-  // whose row kernels give each element of y the same bits however the
-  // rows or columns are cut may ask for finer ones, so that the threads
-  // share the work evenly.
+  // How a split cblas_dgemv cuts y: 0, the drivers' own chunk counts; 1,
+  // for a set whose row kernels give each element of y the same bits
+  // however the rows or columns are cut: at lines, in runs the threads
+  // take as they come free.
   int split_chunks = 0;
 };
 

@@ -1,6 +1,9 @@
 // cblas_dgemv: its own checks (each bad argument reported by name), then
 // the product on the row-major view of A, split into chunks on the work
 // queue when it is large.
+#include <algorithm>
+#include <cstdint>
+
 #include "frame/check_reports.h"
 #include "common/align.h"
 #include "common/partition.h"
@@ -17,12 +20,12 @@ namespace {
 constexpr idx kSplitProducts = 65537;  // split from this many multiply-adds
 constexpr idx kSplitOutputs = 129;     // and this many elements of y
 constexpr int kRowChunks = 32, kColumnChunks = 16;
-
-// The chunks of a split: the set's count, else the given one.
-int chunk_count(int own) {
-  const int c = kernels::vector_set<double>().split_chunks;
-  return c > 0 ? c : own;
-}
+// Runs a thread for a set that cuts y anywhere. Row dots read whole rows
+// of A however short the run, so a few runs a thread let one that starts
+// late (woken from sleep, or sharing its core) leave its share to the
+// others; row sums cut every row of A at the run's ends, and shorter runs
+// read A in shorter pieces, so they take one run a thread.
+constexpr int kDotRuns = 4, kSumRuns = 1;
 
 // Chunks k0 .. k1-1 of `parts` slices of len, as one slice. A run of
 // chunks that one task computes goes in one kernel call: every element of
@@ -32,6 +35,31 @@ int chunk_count(int own) {
 Slice chunks(idx len, idx parts, idx k0, idx k1) {
   const Slice a = slice(len, parts, k0), b = slice(len, parts, k1 - 1);
   return {a.first, b.first + b.len - a.first};
+}
+
+// A split of `len` elements of y, each worth `depth` multiply-adds:
+// run(first, count) over runs of it. The baseline keeps its fixed chunks,
+// one run a thread. A set whose row kernels give every element the same
+// bits wherever a cut falls cuts at whole 64-byte lines of y (no line
+// written by two threads) into a few runs a thread (`per_thread`), taken
+// as the threads come free, none under kRunProducts.
+template <class Run>
+void split_y(const double *y, int incy, idx len, idx depth, int fixed_chunks, int per_thread, const Run &run) {
+  if (kernels::vector_set<double>().split_chunks == 0) {
+    run_chunk_runs(fixed_chunks, [&](int k0, int k1) {
+      const Slice p = chunks(len, fixed_chunks, k0, k1);
+      run(p.first, p.len);
+    });
+    return;
+  }
+  constexpr idx kLine = 64 / sizeof(double);
+  // Elements of y before the first line boundary at or below y[0].
+  const idx lead = incy == 1 ? static_cast<idx>(reinterpret_cast<std::uintptr_t>(y) % 64) / idx{sizeof(double)} : 0;
+  const idx lines = (lead + len + kLine - 1) / kLine;
+  share_chunk_runs(static_cast<int>(lines), per_thread, len * depth / kRunProducts, [&](int l0, int l1) {
+    const idx first = std::max<idx>(0, l0 * kLine - lead);
+    run(first, std::min(len, l1 * kLine - lead) - first);
+  });
 }
 
 }  // namespace
@@ -65,11 +93,8 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
     row_dots(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
     return;
   }
-  const int parts = chunk_count(kRowChunks);
-  run_chunk_runs(parts, [=](int k0, int k1) {
-    const Slice p = chunks(rows, parts, k0, k1);
-    row_dots(static_cast<int>(p.len), cols, A + p.first * lda, lda, X, incX,
-                 Y + p.first * incY, incY, alpha, beta);
+  split_y(Y, incY, rows, cols, kRowChunks, kDotRuns, [=](idx first, idx len) {
+    row_dots(static_cast<int>(len), cols, A + first * lda, lda, X, incX, Y + first * incY, incY, alpha, beta);
   });
 }
 
@@ -84,11 +109,8 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
     row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
     return;
   }
-  const int parts = chunk_count(kColumnChunks);
-  run_chunk_runs(parts, [=](int k0, int k1) {
-    const Slice p = chunks(cols, parts, k0, k1);
-    row_sums(rows, static_cast<int>(p.len), A + p.first, lda, X, incX, Y + p.first * incY, incY,
-             alpha);
+  split_y(Y, incY, cols, rows, kColumnChunks, kSumRuns, [=](idx first, idx len) {
+    row_sums(rows, static_cast<int>(len), A + first, lda, X, incX, Y + first * incY, incY, alpha);
   });
 }
 

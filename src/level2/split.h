@@ -1,30 +1,46 @@
 // Running the chunks of a split DGEMV or DGER on the work queue.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
 #include "common/partition.h"
 #include "frame/threads.h"
 #include "platform/work_queue.h"
 
 namespace qm::l2 {
 
+// The fewest multiply-adds worth a run of their own on another thread.
+inline constexpr idx kRunProducts = idx{1} << 15;
+
 // Worker threads a split may use: the thread count, at least 1.
 inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
 
 // Runs run(k0, k1) over consecutive runs [k0, k1) of the chunk indices
-// [0, count), every chunk in exactly one run: at most as many runs as the
-// thread count allows, the caller taking one itself, then waiting (and
-// helping). With one thread the one run [0, count) goes on the calling
+// [0, count), every chunk in exactly one run: at most `per_thread` runs a
+// thread and at most `most` in all, of near-equal sizes, taken by the
+// threads as they come free (the caller first, then waiting and helping).
+// With more runs than threads, a thread that starts late (woken from
+// sleep, or sharing its core) takes fewer runs instead of holding up the
+// call. With one thread, or one run, [0, count) goes on the calling
 // thread. Runs must write disjoint data.
 template <class F>
-void run_chunk_runs(int count, const F &run) {
+void share_chunk_runs(int count, int per_thread, long long most, const F &run) {
   if (count <= 0) return;
-  const int threads = split_threads();
-  const int tasks = count < threads ? count : threads;
-  auto bound = [count, tasks](int t) { return static_cast<int>(static_cast<long long>(t) * count / tasks); };
-  platform::apply(static_cast<std::size_t>(tasks), [&](std::size_t t) {
-    const int k = static_cast<int>(t);
+  long long runs = static_cast<long long>(split_threads()) * (per_thread > 0 ? per_thread : 1);
+  runs = std::min<long long>({runs, count, most > 0 ? most : 1});
+  if (runs <= 1) return run(0, count);
+  auto bound = [count, runs](long long t) { return static_cast<int>(t * count / runs); };
+  platform::apply(static_cast<std::size_t>(runs), [&](std::size_t t) {
+    const auto k = static_cast<long long>(t);
     run(bound(k), bound(k + 1));
   });
+}
+
+// share_chunk_runs with one run a thread.
+template <class F>
+void run_chunk_runs(int count, const F &run) {
+  share_chunk_runs(count, 1, count, run);
 }
 
 // Runs chunk(k) for k in [0, count), each chunk exactly once, the runs of

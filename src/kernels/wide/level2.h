@@ -29,9 +29,8 @@ struct Level2 {
   // follows longer ones by itself).
   static constexpr idx kShortRun = 2048;
   // The row kernels' bits do not follow the cut (each element keeps its
-  // order), so a split may be fine: 240 chunks share out evenly over 2 to
-  // 6, 8, 10, 12, 15 or 16 threads.
-  static constexpr int kSplitChunks = 240;
+  // order), so a split may cut anywhere.
+  static constexpr int kSplitChunks = 1;
 
   // Asks for the line of row i of each of the G vectors at next[g] (two
   // groups on) once per line of rows: a group's runs of rows are short, and
