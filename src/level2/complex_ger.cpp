@@ -1,6 +1,9 @@
 // The complex GER drivers: A walked in chunks of rows whose piece of x stays
 // in cache while every column takes its axpy; alpha folded into a staged y
-// (when y is much shorter than x) or into each staged chunk of x.
+// (when y is much shorter than x) or into each staged chunk of x. A large
+// update shares its columns out over the threads, each running the same
+// walk of row chunks on its columns; every element is formed from its own
+// values alone, so the split never changes a bit.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "level1/vector.h"
 #include "level2/complex_ger.h"
 #include "matrix/cvector.h"
+#include "level2/split.h"
 #include "platform/workspace.h"
 
 namespace qm::l2c {
@@ -28,6 +32,17 @@ template <class C, bool Conj> struct Site {
                     "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_geru");
   static constexpr int line_y = Conj ? 92 : 90, line_x = Conj ? 108 : 106;
 };
+
+// Updates from this many elements of A share their columns out.
+constexpr idx kSplitElements = 65536;
+// Columns to a share at the least: a share's columns go four to a sweep.
+constexpr idx kShareColumns = 16;
+
+// The number of column shares of an M x N update, 1 for a serial one.
+inline int column_shares(idx m, idx n) {
+  if (m * n < kSplitElements) return 1;
+  return static_cast<int>(std::max<idx>(1, std::min<idx>(qm::l2::split_threads(), n / kShareColumns)));
+}
 
 }  // namespace
 
@@ -90,6 +105,7 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
   // A wide set's column kernels where it has them.
   const auto &set = kernels::vector_set<C>();
   Ger1Kernel<C> kernel = set.ger1[Conj] ? set.ger1[Conj] : ger1<C, Conj>;
+  const int shares = column_shares(m, N);
   bool stage_x = false;
   if (incX == 1 && is_one(a)) {
   } else if (incX == 1 && M / 16 > N) {
@@ -101,22 +117,37 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
     incys = 1;
     kernel = set.ger1[0] ? set.ger1[0] : ger1<C, false>;
   } else {
-    buf = platform::ws_aligned<C>(static_cast<std::size_t>(std::min(m, S::RB)));
+    // Shared out, every share reads the whole of x: it is staged at once.
+    buf = platform::ws_aligned<C>(static_cast<std::size_t>(shares > 1 ? m : std::min(m, S::RB)));
     if (!buf) return report_internal({S::path, "vx", S::line_x});
     stage_x = true;
+    if (shares > 1) matrix::cpsc(M, &a, X, incX, buf.data, 1);
   }
-  idx r0 = 0;
-  idx mb = k != 0 ? std::min(k, m) : std::min(m, S::RB);
-  while (r0 < m) {
-    const C *xs = X + r0 * incX;
-    if (stage_x) {
-      matrix::cpsc(static_cast<int>(mb), &a, xs, incX, buf.data, 1);
-      xs = buf.data;
+  // Columns c0 .. c1-1 of every row chunk, in row order.
+  auto walk = [&](idx c0, idx c1) {
+    idx r0 = 0;
+    idx mb = k != 0 ? std::min(k, m) : std::min(m, S::RB);
+    while (r0 < m) {
+      const C *xs = X + r0 * incX;
+      if (stage_x) {
+        if (shares > 1) xs = buf.data + r0;
+        else {
+          matrix::cpsc(static_cast<int>(mb), &a, xs, incX, buf.data, 1);
+          xs = buf.data;
+        }
+      }
+      kernel(static_cast<int>(mb), static_cast<int>(c1 - c0), &u, xs, 1, ys + c0 * incys, incys,
+             A + r0 + c0 * lda, lda);
+      r0 += mb;
+      mb = std::min(m - r0, S::RB);
     }
-    kernel(static_cast<int>(mb), N, &u, xs, 1, ys, incys, A + r0, lda);
-    r0 += mb;
-    mb = std::min(m - r0, S::RB);
-  }
+  };
+  if (shares == 1) walk(0, N);
+  else
+    qm::l2::run_chunks(shares, [&](int t) {
+      const Slice s = slice(N, shares, t);
+      walk(s.first, s.first + s.len);
+    });
   platform::ws_free(buf.raw);
 }
 
