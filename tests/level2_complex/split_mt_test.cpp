@@ -15,11 +15,13 @@
 
 #include <quelmor/quelmor.h>
 
+#include "kernels/vector_contract.h"
 #include "support/alloc_fail.h"
 #include "support/child.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
 #include "support/reference.h"
+#include "support/vector_sets.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ const GerCase kGerCases[] = {
     {false, false, 256, 256, 1, -1, {0.5, 0.5}, 8},
     {false, true, 255, 257, 1, 1, {0.5, 0.5}, 0},    // 65535: serial
     {false, true, 3000, 64, 2, 1, {1, 0}, 0},
+    {true, false, 8200, 40, -1, 1, {0.5, -2}, 16},   // long chunks: 1 row, 8192, 7
 };
 
 std::size_t span(int n, int inc) { return qmtest::strided_span(n, inc); }
@@ -160,7 +163,7 @@ bool run_ger(const GerCase &c, std::uint64_t &h) {
 
 // Every case; prints one hash of all results; exit code 1 when a result
 // is wrong or something outside it changed.
-QM_CHILD_SCENARIO(complex_splits) {
+int run_cases() {
   std::uint64_t h = 1469598103934665603ull;
   int bad = 0;
   for (const HemvCase &c : kHemvCases)
@@ -177,11 +180,17 @@ QM_CHILD_SCENARIO(complex_splits) {
   return bad;
 }
 
-TEST(ComplexSplits, RightAndBitIdenticalForAnyThreadCount) {
+QM_CHILD_SCENARIO(complex_splits_on_chosen_set) { return run_cases(); }
+QM_CHILD_SCENARIO(complex_splits_on_baseline) {
+  const qmtest::BaselineVectors baseline;
+  return run_cases();
+}
+
+void same_bits_for_every_thread_count(const char *scenario) {
   std::string first;
   for (const char *threads : {"1", "2", "4", "15"}) {
     SCOPED_TRACE(threads);
-    auto r = qmtest::run_child("complex_splits", {{"QUELMOR_MAXIMUM_THREADS", threads}});
+    auto r = qmtest::run_child(scenario, {{"QUELMOR_MAXIMUM_THREADS", threads}});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.signal, 0);
     EXPECT_FALSE(r.out.empty());
@@ -190,10 +199,20 @@ TEST(ComplexSplits, RightAndBitIdenticalForAnyThreadCount) {
   }
 }
 
-// Workspace refused on the shared-out paths (pieces, staged x, staged y):
-// one report with the driver's path, and the output as it was.
-TEST(ComplexSplits, RefusedWorkspaceLeavesTheOutput) {
-  const std::string z = "BLAS/Tuned/Level 2/Double Complex/Intel/";
+TEST(ComplexSplits, RightAndBitIdenticalForAnyThreadCount) {
+  same_bits_for_every_thread_count("complex_splits_on_chosen_set");
+}
+TEST(ComplexSplits, BaselineRightAndBitIdenticalForAnyThreadCount) {
+  same_bits_for_every_thread_count("complex_splits_on_baseline");
+}
+
+const std::string kZPath = "BLAS/Tuned/Level 2/Double Complex/Intel/";
+
+// Workspace refused on the pieces path of a wide set (the pieces' own,
+// then staged x, staged y): one report with the driver's path, and y as it
+// was.
+TEST(ComplexSplits, RefusedHemvWorkspaceLeavesY) {
+  if (!qm::kernels::vector_set<qm::zcomplex>().hemv_columns[1]) GTEST_SKIP() << "no pieces on this set";
   const int n = 300;
   const auto a = qmtest::random_vector<Z>(static_cast<std::size_t>(n) * n, 31);
   const auto x = qmtest::random_vector<Z>(2 * n, 32), y0 = qmtest::random_vector<Z>(2 * n, 33);
@@ -215,13 +234,19 @@ TEST(ComplexSplits, RefusedWorkspaceLeavesTheOutput) {
       qmtest::FailOneAllocation fail(f.skip);
       cblas_zhemv(CblasColMajor, CblasLower, n, f.alpha, a.data(), n, x.data(), f.incx, &two, y.data(), f.incy);
     }
-    EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(z + "TVX_hemv", 0)});
+    EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(kZPath + "TVX_hemv", 0)});
     EXPECT_TRUE(y.changed().empty() && y.guards_intact());
   }
+}
+
+// The same for a shared-out GER: staged y, chunk buffers of x.
+TEST(ComplexSplits, RefusedGerWorkspaceLeavesA) {
+  const auto y0 = qmtest::random_vector<Z>(200, 33);
+  const Z two{2, -1};
   for (bool conj : {true, false})
     for (int incx : {2, 1}) {
       SCOPED_TRACE(testing::Message() << "conj " << conj << " incx " << incx);
-      // 2000 x 100, incX 1: y staged; incX 2: the whole of x staged.
+      // 2000 x 100, incX 1: y staged; incX 2: x staged chunk by chunk.
       const int m = 2000, cols = 100;
       const auto big = qmtest::random_vector<Z>(static_cast<std::size_t>(m) * cols, 34);
       const auto xs = qmtest::random_vector<Z>(2 * m, 35);
@@ -233,7 +258,7 @@ TEST(ComplexSplits, RefusedWorkspaceLeavesTheOutput) {
         qmtest::FailAllocations fail(0);
         (conj ? cblas_zgerc : cblas_zgeru)(CblasColMajor, m, cols, &two, xs.data(), incx, y0.data(), 1, g.data(), m);
       }
-      EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(z + (conj ? "TVX_gerc" : "TVX_geru"), 0)});
+      EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(kZPath + (conj ? "TVX_gerc" : "TVX_geru"), 0)});
       EXPECT_TRUE(g.changed().empty() && g.guards_intact());
     }
 }
