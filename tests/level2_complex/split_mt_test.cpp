@@ -18,6 +18,7 @@
 #include "kernels/vector_contract.h"
 #include "support/alloc_fail.h"
 #include "support/child.h"
+#include "support/thread_counts.h"
 #include "support/guarded.h"
 #include "support/recorder.h"
 #include "support/reference.h"
@@ -187,16 +188,7 @@ QM_CHILD_SCENARIO(complex_splits_on_baseline) {
 }
 
 void same_bits_for_every_thread_count(const char *scenario) {
-  std::string first;
-  for (const char *threads : {"1", "2", "4", "15"}) {
-    SCOPED_TRACE(threads);
-    auto r = qmtest::run_child(scenario, {{"QUELMOR_MAXIMUM_THREADS", threads}});
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_FALSE(r.out.empty());
-    if (first.empty()) first = r.out;
-    EXPECT_EQ(r.out, first);
-  }
+  qmtest::same_output_for_thread_counts(scenario, {"1", "2", "4", "15"});
 }
 
 TEST(ComplexSplits, RightAndBitIdenticalForAnyThreadCount) {
