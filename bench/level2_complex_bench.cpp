@@ -1,8 +1,9 @@
 // Complex GEMV, HEMV and GER beside the peer: zgemv N and C, cgemv N,
 // zhemv L and U, chemv L, zgerc, zgeru and cgerc, column-major, 1000^2 and
-// 4000^2. Our routines are
-// serial; the peer's thread count follows OPENBLAS_NUM_THREADS, so run once
-// with OPENBLAS_NUM_THREADS=1 and once without for the two figures.
+// 4000^2. HEMV and GER share large products out over the threads (GEMV
+// stays on the calling thread); the peer's thread count follows
+// OPENBLAS_NUM_THREADS and ours QUELMOR_MAXIMUM_THREADS, so run once with
+// both set to 1 and once without for the two figures.
 #include <benchmark/benchmark.h>
 
 #include <string>

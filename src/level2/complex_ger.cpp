@@ -1,6 +1,10 @@
 // The complex GER drivers: A walked in chunks of rows whose piece of x stays
 // in cache while every column takes its axpy; alpha folded into a staged y
-// (when y is much shorter than x) or into each staged chunk of x.
+// (when y is much shorter than x) or into each staged chunk of x. A large
+// update shares its columns out over the threads, each running the same
+// walk of row chunks on its columns with its own chunk buffer; every
+// element is formed from its own values alone, so the split never changes
+// a bit.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -14,6 +18,7 @@
 #include "level1/vector.h"
 #include "level2/complex_ger.h"
 #include "matrix/cvector.h"
+#include "level2/split.h"
 #include "platform/workspace.h"
 
 namespace qm::l2c {
@@ -28,6 +33,19 @@ template <class C, bool Conj> struct Site {
                     "BLAS/Tuned/Level 2/Double Complex/Intel/TVX_geru");
   static constexpr int line_y = Conj ? 92 : 90, line_x = Conj ? 108 : 106;
 };
+
+// Updates from this many elements of A are large: long row chunks, their
+// columns shared out over the threads.
+constexpr idx kSplitElements = 65536;
+// Rows to a chunk of a large update (x's chunk stays in the second level).
+constexpr idx kLongRows = 8192;
+// Columns to a share at the least: a share's columns go four to a sweep.
+constexpr idx kShareColumns = 16;
+
+// The number of column shares of a large update of N columns.
+inline int column_shares(idx n) {
+  return static_cast<int>(std::max<idx>(1, std::min<idx>(qm::l2::split_threads(), n / kShareColumns)));
+}
 
 }  // namespace
 
@@ -83,6 +101,12 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
   const auto addr = reinterpret_cast<std::uintptr_t>(A);
   if ((idx{lda} * elt) % 32 == 0 && addr % elt == 0 && addr % 32 != 0)
     k = static_cast<idx>(32 - addr % 32) / elt;
+  // A large update walks long row chunks: the short runs of rows that a
+  // chunk small enough for the first cache level leaves in each column
+  // defeat the stream prefetch, and the update is bound by memory anyway.
+  const bool large = m * N >= kSplitElements;
+  const idx rb = large ? kLongRows : S::RB, xrows = std::min(m, rb);
+  const int shares = large ? column_shares(N) : 1;
   const C u = one<C>();
   platform::Aligned<C> buf;
   const C *ys = Y;
@@ -101,22 +125,33 @@ void ger(int M, int N, const C *alpha, const C *X, int incX, const C *Y, int inc
     incys = 1;
     kernel = set.ger1[0] ? set.ger1[0] : ger1<C, false>;
   } else {
-    buf = platform::ws_aligned<C>(static_cast<std::size_t>(std::min(m, S::RB)));
+    // One chunk buffer for each share.
+    buf = platform::ws_aligned<C>(static_cast<std::size_t>(shares * xrows));
     if (!buf) return report_internal({S::path, "vx", S::line_x});
     stage_x = true;
   }
-  idx r0 = 0;
-  idx mb = k != 0 ? std::min(k, m) : std::min(m, S::RB);
-  while (r0 < m) {
-    const C *xs = X + r0 * incX;
-    if (stage_x) {
-      matrix::cpsc(static_cast<int>(mb), &a, xs, incX, buf.data, 1);
-      xs = buf.data;
+  // Columns c0 .. c1-1 of every row chunk in row order, x chunks staged in xb.
+  auto walk = [&](idx c0, idx c1, C *xb) {
+    idx r0 = 0;
+    idx mb = k != 0 ? std::min(k, m) : xrows;
+    while (r0 < m) {
+      const C *xs = X + r0 * incX;
+      if (stage_x) {
+        matrix::cpsc(static_cast<int>(mb), &a, xs, incX, xb, 1);
+        xs = xb;
+      }
+      kernel(static_cast<int>(mb), static_cast<int>(c1 - c0), &u, xs, 1, ys + c0 * incys, incys,
+             A + r0 + c0 * lda, lda);
+      r0 += mb;
+      mb = std::min(m - r0, rb);
     }
-    kernel(static_cast<int>(mb), N, &u, xs, 1, ys, incys, A + r0, lda);
-    r0 += mb;
-    mb = std::min(m - r0, S::RB);
-  }
+  };
+  if (shares == 1) walk(0, N, buf.data);
+  else
+    qm::l2::run_chunks(shares, [&](int t) {
+      const Slice s = slice(N, shares, t);
+      walk(s.first, s.first + s.len, stage_x ? buf.data + t * xrows : nullptr);
+    });
   platform::ws_free(buf.raw);
 }
 

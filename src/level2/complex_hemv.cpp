@@ -5,7 +5,13 @@
 // of y. Columns of a rectangle go to the kernels four at a time: each y[c]
 // is still one dot product and the axpys still run in column order, so the
 // result is that of one column per call, with the four columns in cache.
+//
+// A wide set's large full-storage product goes in column pieces fixed by N
+// alone, each summing its terms from zero into its own stretch of a
+// workspace; the stretches are then added to beta*y in piece order. The
+// threads only choose who computes which piece, never how a sum is formed.
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 #include "kernels/vector_contract.h"
@@ -15,6 +21,9 @@
 #include "level2/complex_mv_loops.h"
 #include "level2/complex_staging.h"
 #include "level2/complex_storage.h"
+#include "level2/split.h"
+#include "platform/work_queue.h"
+#include "platform/workspace.h"
 
 namespace qm::l2c {
 namespace {
@@ -62,6 +71,71 @@ void rectangle(const B &whole, idx r0, idx nb, idx c0, idx c1, const C *x, C *y,
     dot(g, static_cast<int>(nb), &u, s.a, ld, x + r0, 1, &beta, y + c, 1);
     axpy(static_cast<int>(nb), g, &u, s.a, ld, x + c, 1, &u, y + r0, 1);
   }
+}
+
+// Stored elements to a piece, about; and at most 60 pieces, which share out
+// evenly over 1 to 6, 10, 12 and 15 threads.
+constexpr idx kPieceElements = 16384;
+constexpr int kMaxPieces = 60;
+
+// Piece k holds columns first[k] .. first[k+1]-1 (whole groups of four)
+// and its stretch of the workspace starts at offset[k]: rows first[k] ..
+// N-1 in a lower triangle, 0 .. first[k+1]-1 in an upper one.
+struct Pieces {
+  int count = 0;
+  idx first[kMaxPieces + 1] = {}, offset[kMaxPieces + 1] = {};
+  idx rows(bool lower, idx n, int k) const { return lower ? n - first[k] : first[k + 1]; }
+};
+
+// Pieces of near-equal numbers of stored elements; one piece (no split)
+// for a small N.
+inline Pieces pieces_for(bool lower, idx n) {
+  Pieces p;
+  const idx area = n * (n + 1) / 2;
+  const int want = static_cast<int>(std::clamp<idx>(area / kPieceElements, 1, kMaxPieces));
+  idx c = 0, sum = 0;
+  for (int k = 1; k < want; ++k) {
+    const idx goal = static_cast<idx>(static_cast<__int128>(area) * k / want);
+    while (c < n && sum < goal) sum += lower ? n - c : c + 1, ++c;
+    const idx edge = std::min(n, (c + 3) / 4 * 4);
+    if (edge > p.first[p.count] && edge < n) p.first[++p.count] = edge;
+  }
+  p.first[++p.count] = n;
+  for (int k = 0; k < p.count; ++k) p.offset[k + 1] = p.offset[k] + p.rows(lower, n, k);
+  return p;
+}
+
+template <class C> void put(C *p, const C &v) { std::memcpy(p, &v, sizeof v); }
+
+// y := beta*y + the pieces' stretches, row by row in piece order, on rows
+// r0 .. r1-1.
+template <class C>
+void add_pieces(const Pieces &p, bool lower, idx n, const C *W, const C &beta, C *y, idx r0, idx r1) {
+  const Beta b = beta_class(beta);
+  if (b != Beta::one)
+    for (idx r = r0; r < r1; ++r) put(y + r, b == Beta::zero ? zero<C>() : cmul(beta, read(y + r)));
+  for (int k = 0; k < p.count; ++k) {
+    const idx lo = lower ? p.first[k] : 0, hi = lower ? n : p.first[k + 1];
+    const C *w = W + p.offset[k];
+    for (idx r = std::max(r0, lo); r < std::min(r1, hi); ++r) put(y + r, cadd(read(y + r), w[r - lo]));
+  }
+}
+
+// The pieces on the work queue, then their sum into y, rows shared out.
+template <class C>
+void by_pieces(const Pieces &p, bool lower, int N, const C *A, int lda, const C *x, const C &beta,
+               C *y, C *W) {
+  const auto columns = kernels::vector_set<C>().hemv_columns[lower];
+  const int tasks = std::min(p.count, qm::l2::split_threads());
+  std::atomic<int> next{0};
+  platform::apply(static_cast<std::size_t>(tasks), [&](std::size_t) {
+    for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < p.count;)
+      columns(N, A, lda, x, static_cast<int>(p.first[k]), static_cast<int>(p.first[k + 1]), W + p.offset[k]);
+  });
+  qm::l2::run_chunks(tasks, [&](int t) {
+    const Slice s = slice(N, tasks, t);
+    add_pieces(p, lower, N, W, beta, y, s.first, s.first + s.len);
+  });
 }
 
 template <class C, bool Packed, bool Lower>
@@ -153,13 +227,25 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
   if (trivial_product(N, N, a, b, Y, incY)) return;
   const char *path = Packed ? Site<C>::hpmv : Site<C>::hemv;
   // A wide set's product of its own: full storage, one pass over A.
-  const auto wide = Packed ? nullptr : kernels::vector_set<C>().hemv[Uplo != CblasUpper];
-  staged_hermitian(N, a, X, incX, b, Y, incY, path, Packed ? 131 : 136, Packed ? 140 : 145,
+  const bool lower = Uplo != CblasUpper;
+  const auto wide = Packed ? nullptr : kernels::vector_set<C>().hemv[lower];
+  const int line_x = Packed ? 131 : 136, line_y = Packed ? 140 : 145;
+  // The pieces' workspace, taken first: refused, it is reported as a y
+  // buffer and y is left as it was.
+  const Pieces pieces = wide && kernels::vector_set<C>().hemv_columns[lower] ? pieces_for(lower, N) : Pieces{};
+  platform::Aligned<C> wb;
+  if (pieces.count > 1) {
+    wb = platform::ws_aligned<C>(static_cast<std::size_t>(pieces.offset[pieces.count]));
+    if (!wb) return report_internal({path, "vy", line_y});
+  }
+  staged_hermitian(N, a, X, incX, b, Y, incY, path, line_x, line_y,
                    [&](const C *x, C b1, C *y) {
-                     if (wide) wide(N, A, lda, x, &b1, y);
+                     if (wb) by_pieces(pieces, lower, N, A, lda, x, b1, y, wb.data);
+                     else if (wide) wide(N, A, lda, x, &b1, y);
                      else if (Uplo == CblasUpper) triangle<C, Packed, false>(N, A, lda, x, b1, y);
                      else triangle<C, Packed, true>(N, A, lda, x, b1, y);
                    });
+  platform::ws_free(wb.raw);
 }
 
 template <class C>

@@ -148,6 +148,48 @@ TYPED_TEST(WideComplexHemv, NaNAndInfinityReachTheirElements) {
       }
 }
 
+// The product's terms of a run of columns alone, summed from zero into a
+// stretch of rows: the whole run gives the bits of the product with beta
+// zero; runs cut at group and non-group edges add up to the oracle's
+// product, and each writes its rows only.
+TYPED_TEST(WideComplexHemv, ColumnRunsSumToTheProduct) {
+  using T = typename TestFixture::T;
+  const T zero = beta_of<T>(kZero);
+  for (bool lower : {false, true})
+    for (int n : {1, 5, 9, 17, 70}) {
+      SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " n " << n);
+      const int lda = n + 1;
+      const auto a = TestFixture::triangle(n, lda, lower, 81);
+      const auto x = qmtest::random_vector<T>(n, 82);
+      Guarded<T> whole(n, 8), product(n, 8);
+      this->set->hemv_columns[lower](n, a.data(), lda, x.data(), 0, n, whole.data());
+      this->set->hemv[lower](n, a.data(), lda, x.data(), &zero, product.data());
+      EXPECT_TRUE(whole.guards_intact());
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(qmtest::same_bits(whole.get(i), product.get(i))) << i;
+      for (std::vector<int> cuts : {std::vector<int>{0, 4, 8, n}, std::vector<int>{0, 3, n}, std::vector<int>{0, n / 2, n}}) {
+        std::vector<lcplx> sum(n);
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+          const int c0 = std::min(cuts[k], n), c1 = std::min(cuts[k + 1], n);
+          if (c0 >= c1) continue;
+          const int lo = lower ? c0 : 0, rows = lower ? n - c0 : c1;
+          Guarded<T> w(rows, 8);
+          this->set->hemv_columns[lower](n, a.data(), lda, x.data(), c0, c1, w.data());
+          EXPECT_TRUE(w.guards_intact()) << c0;
+          for (int r = 0; r < rows; ++r) sum[lo + r] += qmtest::wide(w.get(r));
+        }
+        for (int i = 0; i < n; ++i) {
+          lcplx s = 0;
+          long double mag = 0;
+          for (int j = 0; j < n; ++j) {
+            const lcplx t = TestFixture::element(a, lda, lower, i, j) * qmtest::wide(x[j]);
+            s += t, mag += std::abs(t);
+          }
+          EXPECT_LE(std::abs(sum[i] - s), 4 * qmtest::eps<T>() * (n + 4) * (mag + 1e-300L)) << "cut " << cuts[1] << " i " << i;
+        }
+      }
+    }
+}
+
 // The driver on the set: alpha folded into a staged x, a strided y summed
 // in a buffer, against the oracle.
 TYPED_TEST(WideComplexHemv, DriverWithStridesAndAlpha) {

@@ -16,6 +16,7 @@
 
 #include "models.h"
 #include "support/child.h"
+#include "support/thread_counts.h"
 #include "support/guarded.h"
 #include "support/reference.h"
 #include "support/vector_sets.h"
@@ -129,16 +130,7 @@ QM_CHILD_SCENARIO(splits_match_serial) {
 QM_CHILD_SCENARIO(splits_on_chosen_set) { return run_cases(false); }
 
 void same_bits_for_every_thread_count(const char *scenario) {
-  std::string first;
-  for (const char *threads : {"1", "3", "100000"}) {
-    SCOPED_TRACE(threads);
-    auto r = qmtest::run_child(scenario, {{"QUELMOR_MAXIMUM_THREADS", threads}});
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_FALSE(r.out.empty());
-    if (first.empty()) first = r.out;
-    EXPECT_EQ(r.out, first);
-  }
+  qmtest::same_output_for_thread_counts(scenario, {"1", "3", "100000"});
 }
 
 TEST(Splits, BitIdenticalToSerialForAnyThreadCount) { same_bits_for_every_thread_count("splits_match_serial"); }

@@ -61,7 +61,7 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   // finer and have complex GEMV, GER and HEMV kernels; the baseline's drivers keep
   // their own.
   if (baseline && (slot == "gemv_n_alpha" || slot == "gemv_t_alpha" || slot == "split_chunks" || slot == "gemv" ||
-                   slot == "ger1" || slot == "hemv"))
+                   slot == "ger1" || slot == "hemv" || slot == "hemv_columns"))
     return true;
   // The row-major GEMV and GER kernels serve double only.
   if (float_vector) return slot == "row_dots" || slot == "row_sums" || slot == "ger_tile" || slot == "ger_rows";

@@ -66,12 +66,13 @@ struct ComplexHemv {
   }
 
   // The K columns from j: the diagonal triangle, then the stripe (below it
-  // in a lower triangle, above it in an upper one).
+  // in a lower triangle, above it in an upper one). Element r of y lies at
+  // y[r - yb].
   template <bool Lower, int K>
-  QM_LANES_INLINE static void group(idx n, const C *A, idx lda, const C *x, C *y, idx j) {
+  QM_LANES_INLINE static void group(idx n, const C *A, idx lda, const C *x, C *y, idx yb, idx j) {
     auto at = [&](idx r, idx c) { return Sx::get(A + r + c * lda); };
     C yc[K];
-    for (int k = 0; k < K; ++k) yc[k] = Sx::get(y + j + k);
+    for (int k = 0; k < K; ++k) yc[k] = Sx::get(y + (j + k - yb));
     for (int c = 0; c < K; ++c) {
       const C xj = Sx::get(x + j + c), ad = at(j + c, j + c);
       yc[c] = {std::fma(ad.real, xj.real, yc[c].real), std::fma(ad.real, xj.imag, yc[c].imag)};
@@ -86,8 +87,8 @@ struct ComplexHemv {
     const R *a[K];
     for (int k = 0; k < K; ++k)
       xc[k] = Sx::get(x + j + k), a[k] = reinterpret_cast<const R *>(A + r0 + (j + k) * lda);
-    stripe<K>(rows, a, xc, Unit{reinterpret_cast<const R *>(x + r0), 1}, Out{reinterpret_cast<R *>(y + r0), 1}, d);
-    for (int k = 0; k < K; ++k) Sx::put(y + j + k, C{yc[k].real + d[k].real, yc[k].imag + d[k].imag});
+    stripe<K>(rows, a, xc, Unit{reinterpret_cast<const R *>(x + r0), 1}, Out{reinterpret_cast<R *>(y + (r0 - yb)), 1}, d);
+    for (int k = 0; k < K; ++k) Sx::put(y + (j + k - yb), C{yc[k].real + d[k].real, yc[k].imag + d[k].imag});
   }
 
   // The block routines' form (N, A, lda, X, beta, Y).
@@ -100,12 +101,24 @@ struct ComplexHemv {
     if (b.real == 0 && b.imag == 0) Cl2::template gemv<Cl2::kN, Cl2::kZero>(N, 0, nullptr, A, lda, X, 1, beta, Y, 1);
     else if (!(b.real == 1 && b.imag == 0)) Cl2::template gemv<Cl2::kN, Cl2::kAny>(N, 0, nullptr, A, lda, X, 1, beta, Y, 1);
     idx j = 0;
-    for (; j + G <= n; j += G) group<Lower, G>(n, A, ld, X, Y, j);
-    for (; j < n; ++j) group<Lower, 1>(n, A, ld, X, Y, j);
+    for (; j + G <= n; j += G) group<Lower, G>(n, A, ld, X, Y, 0, j);
+    for (; j < n; ++j) group<Lower, 1>(n, A, ld, X, Y, 0, j);
+  }
+
+  // Columns c0 .. c1-1 alone, their terms summed from zero into W: the rows
+  // c0 .. N-1 of y (lower) or 0 .. c1-1 (upper), in the order above.
+  template <bool Lower>
+  static void hemv_columns(int N, const C *A, int lda, const C *X, int c0, int c1, C *W) {
+    const idx n = N, ld = lda, yb = Lower ? c0 : 0, len = Lower ? n - c0 : c1;
+    for (idx i = 0; i < len; ++i) Sx::put(W + i, C{});
+    idx j = c0;
+    for (; j + G <= c1; j += G) group<Lower, G>(n, A, ld, X, W, yb, j);
+    for (; j < c1; ++j) group<Lower, 1>(n, A, ld, X, W, yb, j);
   }
 
   static void fill(kernels::ComplexVectorKernels<C, R> &k) {
     k.hemv[0] = hemv<false>, k.hemv[1] = hemv<true>;
+    k.hemv_columns[0] = hemv_columns<false>, k.hemv_columns[1] = hemv_columns<true>;
   }
 };
 
