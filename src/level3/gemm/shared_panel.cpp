@@ -214,7 +214,8 @@ void gemm_shared_panel(bool ta, bool tb, int M, int N, int K, T alpha, const T *
                        const T *B, int ldb, T beta, T *C, int ldc, int threads, RowChunks rows) {
   const Product<T> p{kernels::active_set<T>(), ta, tb, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc, rows};
   const int runners = std::min(threads, rows.count);
-  const auto [a, b] = buffer_elems(p);
+  const auto elems = buffer_elems(p);
+  const idx a = elems.first, b = elems.second;
   // The panels, the A blocks and the chunks' step counters in one buffer.
   const idx counters = (rows.count * static_cast<idx>(sizeof(std::atomic<idx>)) + sizeof(T) - 1) / sizeof(T);
   platform::Aligned<T> buf = platform::ws_aligned<T>(
