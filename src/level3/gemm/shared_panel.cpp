@@ -41,8 +41,8 @@ void await(const std::atomic<idx> &done, idx target) {
   for (idx now; (now = done.load(std::memory_order_acquire)) < target;) done.wait(now, std::memory_order_acquire);
 }
 
-// Raises a count (its waiters see what came before) and wakes them.
-void raise(std::atomic<idx> &count, idx to) {
+// Sets or raises a count (its waiters see what came before) and wakes them.
+void publish(std::atomic<idx> &count, idx to) {
   count.store(to, std::memory_order_release);
   count.notify_all();
 }
@@ -142,7 +142,7 @@ struct Walk {
         block_times_panel<T>(ks, aligned_c ? ks.aligned_c : ks.unaligned_c, k0 == 0, Ablock, Bp, Cb,
                              static_cast<int>(p.ldc), mb, nb, kb, p.beta);
       }
-      raise(row_steps[r], s + 1);
+      publish(row_steps[r], s + 1);
       bump(done[s % kPanels]);
     }
   }

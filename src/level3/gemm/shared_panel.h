@@ -1,21 +1,21 @@
 // The threaded GEMM of a product tall enough to cut by rows: every thread
 // works on the same B panel, packed once. The product walks its steps (B
 // panels of nc columns outer, k-blocks of kc inner, as a tile worker
-// does); in each step the threads pack disjoint slices of the step's
-// shared B panel, then take row chunks of C in turn, each packing its own
-// A blocks and running the kernels over the whole panel. A tile worker
+// does); the threads pack disjoint slices of each step's shared B panel,
+// and take the step's row chunks of C in turn, each packing its own A
+// blocks and running the kernels over the whole panel. A tile worker
 // packs that panel once per tile instead.
 //
-// Chunk and slice edges fall on register-block boundaries and the steps
-// run in the tile worker's order, so each element gets the bits the tile
-// workers give it, on every thread count.
+// Chunk and slice edges fall on register-block boundaries and each
+// chunk's steps run in the tile worker's order, so each element gets the
+// bits the tile workers give it, on every thread count.
 //
 // No thread ever waits for work nobody has taken: a thread waits only for
 // slices and chunks other threads are running, and takes whatever is left
 // itself, so the path needs no set number of threads (the work queue may
-// start fewer) and nests inside queue tasks. Two B panels alternate: a
-// thread done with its chunks packs the next step's slices while others
-// finish theirs.
+// start fewer) and nests inside queue tasks. A chunk waits for its own
+// rows' previous step only, and a few B panels are in flight, so a
+// preempted thread holds up its rows, not the whole product.
 #pragma once
 
 #include "common/defs.h"
