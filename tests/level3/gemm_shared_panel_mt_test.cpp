@@ -53,12 +53,7 @@ TYPED_TEST(SharedPanel, ThreadCountsGiveTheBitsOfOneThread) {
     const Mat<T> one = run(1);
     // One thread against the plain product on the columns at the edges
     // (first group, both sides of the panel cut, the single columns), so
-    // the bits compared are right.
-    const Mat<T> C0 = [&] {
-      Mat<T> c(M, N, M + 5, sizeof(T));
-      qmtest::fill_random(c, 60);
-      return c;
-    }();
+    // the bits compared are right; C as it was is the buffer's snapshot.
     const long double tol = 4 * K * std::numeric_limits<T>::epsilon();
     for (int j : {0, ks.nr, ks.nc - 1, ks.nc, N - 1})
       for (int i = 0; i < M; ++i) {
@@ -66,7 +61,7 @@ TYPED_TEST(SharedPanel, ThreadCountsGiveTheBitsOfOneThread) {
         for (int k = 0; k < K; ++k)
           w += static_cast<long double>(qmtest::op_at(A, ta, i, k)) * qmtest::op_at(B, tb, k, j);
         w *= alpha;
-        if (!beta_zero) w += static_cast<long double>(beta) * C0.get(i, j);
+        if (!beta_zero) w += static_cast<long double>(beta) * one.saved(i, j);
         ASSERT_LE(std::abs(one.get(i, j) - w), tol * (1 + std::abs(w))) << "C(" << i << "," << j << ")";
       }
     for (int threads : {2, 4, 15}) {
