@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "gemm_util.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/gemm/nocopy.h"
+#include "level3/gemm/shared_panel.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
 #include "support/same_bits.h"
@@ -244,27 +246,39 @@ TEST(GemmGrid, QueuedRule) {
 }
 
 // The queued tiles give every thread count the bits of one thread (random
-// data, so any change of summation order shows), each element once.
+// data, so any change of summation order shows), each element once. The
+// tall shape takes the shared B panel path on these counts; the wide one
+// is too short for it and runs the queued tiles.
 TEST(GemmGrid, QueuedTilesKeepTheBits) {
-  const int M = 1100, N = 530, K = 300;  // queued on 2 to 4 threads
-  ASSERT_GT(qm::l3::queued_grid<double>(M, N, 3).rows * qm::l3::queued_grid<double>(M, N, 3).cols, 3);
-  Mat<double> A(K, M, K + 1), B(K, N, K + 3), C0(M, N, M + 2);
-  qmtest::fill_random(A, 31), qmtest::fill_random(B, 32), qmtest::fill_random(C0, 33);
-  auto run = [&](int threads) {
-    Mat<double> C(M, N, M + 2);
-    for (int j = 0; j < N; ++j)
-      for (int i = 0; i < M; ++i) C.set(i, j, C0.get(i, j));
-    C.buf.snapshot();
-    qm::l3::gemm_mt<double>(CblasTrans, CblasNoTrans, M, N, K, 0.75, A.data(), A.ld, B.data(), B.ld,
-                            -0.5, C.data(), C.ld, threads);
-    EXPECT_TRUE(C.buf.only_changed(C.block()));
-    return C;
+  struct Shape {
+    int M, N, K;
+    std::vector<int> threads;
+    bool shared;
   };
-  Mat<double> one = run(1);
-  for (int threads : {2, 3, 4, 7}) {
-    SCOPED_TRACE(threads);
-    Mat<double> many = run(threads);
-    EXPECT_TRUE(qmtest::same_bits(many.data(), many.ld, one.data(), one.ld, M, N));
+  const Shape shapes[] = {{1100, 530, 300, {2, 3, 4, 7}, true}, {300, 3600, 300, {4, 7}, false}};
+  for (const Shape &s : shapes) {
+    const int M = s.M, N = s.N, K = s.K;
+    Mat<double> A(K, M, K + 1), B(K, N, K + 3), C0(M, N, M + 2);
+    qmtest::fill_random(A, 31), qmtest::fill_random(B, 32), qmtest::fill_random(C0, 33);
+    auto run = [&](int threads) {
+      Mat<double> C(M, N, M + 2);
+      for (int j = 0; j < N; ++j)
+        for (int i = 0; i < M; ++i) C.set(i, j, C0.get(i, j));
+      C.buf.snapshot();
+      qm::l3::gemm_mt<double>(CblasTrans, CblasNoTrans, M, N, K, 0.75, A.data(), A.ld, B.data(),
+                              B.ld, -0.5, C.data(), C.ld, threads);
+      EXPECT_TRUE(C.buf.only_changed(C.block()));
+      return C;
+    };
+    Mat<double> one = run(1);
+    for (int threads : s.threads) {
+      SCOPED_TRACE(::testing::Message() << M << "x" << N << " on " << threads);
+      EXPECT_EQ(qm::l3::shared_panel_rows<double>(M, threads).count > 0, s.shared);
+      const qm::l3::TileGrid g = qm::l3::queued_grid<double>(M, N, threads);
+      if (!s.shared) ASSERT_GT(g.rows * g.cols, threads);
+      Mat<double> many = run(threads);
+      EXPECT_TRUE(qmtest::same_bits(many.data(), many.ld, one.data(), one.ld, M, N));
+    }
   }
 }
 

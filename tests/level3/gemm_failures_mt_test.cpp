@@ -98,14 +98,17 @@ void refusal_table(const Case &c) {
   EXPECT_TRUE(seen.count(qmtest::packed_path<T>(c.same ? "syrk_repack" : "gemm_repack")));
 }
 
-// Each option pair, beta and thread setting at least once (a full cross
+// Each option pair, beta and thread setting at least once, and both paths
+// of the threaded driver (a full cross
 // would only repeat the same paths at a higher cost).
 std::vector<Case> cases() {
   return {{false, false, 100, 90, 260, 4, false, false}, {true, true, 61, 100, 131, 4, true, false},
           {false, true, 100, 90, 260, 1, true, false},   {true, false, 97, 64, 140, 1, false, false},
           {false, true, 100, 71, 260, 0, false, false},  {true, false, 97, 100, 140, 0, true, false},
           {false, true, 100, 100, 140, 4, false, true},  {true, false, 100, 100, 133, 1, false, true},
-          {false, true, 100, 100, 140, 0, false, true}};
+          {false, true, 100, 100, 140, 0, false, true},
+          // Tall enough for the shared B panel path on 4 threads.
+          {false, false, 560, 90, 260, 4, false, false}, {true, true, 570, 100, 131, 4, true, false}};
 }
 
 TEST(GemmRefusals, ExactResultWhicheverAllocationIsRefused) {

@@ -9,6 +9,7 @@
 #include "common/thread_limits.h"
 #include "kernels/contract.h"
 #include "level3/gemm/nocopy.h"
+#include "level3/gemm/shared_panel.h"
 #include "level3/blocking.h"
 #include "level3/gemm/tile.h"
 #include "matrix/ptscale.h"
@@ -134,13 +135,17 @@ void gemm_mt(int TransA, int TransB, int M, int N, int K, T alpha, const T *A, i
         M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
     return;
   }
+  const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
+  const int threads = usable_threads(nthreads);
+  if (const RowChunks rows = shared_panel_rows<T>(M, threads); rows.count > 0) {
+    gemm_shared_panel<T>(ta, tb, M, N, K, alpha, A, lda, B, ldb, beta, C, ldc, threads, rows);
+    return;
+  }
   const TileWorker<T> worker = tile_worker<T>(TransA, TransB);
   // Tile edges fall on register-block boundaries, so a row or column is a
   // leftover of the kernels (and summed in their order) for every thread
   // count alike: the bits do not depend on the grid.
-  const bool ta = TransA != CblasNoTrans, tb = TransB != CblasNoTrans;
   const idx la = lda, lb = ldb, lc = ldc;
-  const int threads = usable_threads(nthreads);
   run_queued_grid<T>(M, N, queued_grid<T>(M, N, threads), threads, [&](idx r0, idx c0, int m, int n) {
     worker(m, n, K, alpha, A + (ta ? r0 * la : r0), lda, B + (tb ? c0 : c0 * lb), ldb, beta,
            C + r0 + c0 * lc, ldc);

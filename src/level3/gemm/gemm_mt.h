@@ -1,6 +1,7 @@
 // The parallel GEMM drivers behind sgemmMT and dgemmMT: trivial cases,
-// the no-copy path for small products, and otherwise a grid of tiles on
-// the work queue with the caller computing the last one.
+// the no-copy path for small products, the shared B panel path for
+// products tall enough to cut by rows on several threads, and otherwise a
+// grid of tiles on the work queue with the caller computing the last one.
 #pragma once
 
 #include "common/defs.h"

@@ -9,33 +9,18 @@
 #include "level3/product_without_workspace.h"
 
 namespace qm::l3 {
-namespace {
-
-template <class T>
-constexpr const char *kPath =
-    sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dgemm_repack"
-                                : "BLAS/Tuned/Packed Level 3/sgemm_repack";
-
-// Element (r, c) of op(X) for a matrix stored with leading dimension ld.
-template <bool Trans, class T>
-const T *at(const T *X, idx ld, idx r, idx c) {
-  return Trans ? X + c + r * ld : X + r + c * ld;
-}
-
-}  // namespace
-
 template <class T, bool TransA, bool TransB, bool Aligned>
 void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
             int ldc) {
   if (m <= 0 || n <= 0 || K <= 0) return;
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  PanelBuffer<T> buf(ks, m, K, n, {kPath<T>, "buffer != NULL", __LINE__});
+  PanelBuffer<T> buf(ks, m, K, n, {kGemmPath<T>, "buffer != NULL", __LINE__});
   if (!buf) {
     // Reported; the tile is still computed, only its rounding may differ.
     const idx la = lda, lb = ldb;
     product_without_workspace<T>(
-        ks.kc, n, K, alpha, [&](idx i, idx k) { return ld(at<TransA>(A, la, i, k)); },
-        [&](idx k, idx j) { return ld(at<TransB>(B, lb, k, j)); }, beta, C, ldc, all_rows(m));
+        ks.kc, n, K, alpha, [&](idx i, idx k) { return ld(op_at(TransA, A, la, i, k)); },
+        [&](idx k, idx j) { return ld(op_at(TransB, B, lb, k, j)); }, beta, C, ldc, all_rows(m));
     return;
   }
   const bool c_ok = ks.c_aligned(C, ldc);
@@ -47,11 +32,11 @@ void repack(int m, int n, int K, T alpha, const T *A, int lda, const T *B, int l
     const int nb = static_cast<int>(std::min<idx>(ks.nc, n - j0));
     for (idx k0 = 0; k0 < K; k0 += ks.kc) {
       const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
-      pack_b(kb, nb, at<TransB>(B, ldb, k0, j0), ldb, buf.B, alpha);
+      pack_b(kb, nb, op_at(TransB, B, ldb, k0, j0), ldb, buf.B, alpha);
       for (idx i0 = 0; i0 < m; i0 += ks.mc) {
         const int mb = static_cast<int>(std::min<idx>(ks.mc, m - i0));
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
-        pack_a(mb, kb, at<TransA>(A, lda, i0, k0), lda, buf.A);
+        pack_a(mb, kb, op_at(TransA, A, lda, i0, k0), lda, buf.A);
         block_times_panel<T>(ks, aligned_c ? ks.aligned_c : ks.unaligned_c, k0 == 0, buf.A, buf.B,
                              C + i0 + j0 * ldcx, ldc, mb, nb, kb, beta);
       }

@@ -33,6 +33,18 @@ void repack_dist(int m, int n, int K, T alpha, const T *A, int lda, const T *B, 
 template <class T>
 TileWorker<T> tile_worker(int TransA, int TransB);
 
+// Where the packed GEMM paths report a refused work buffer.
+template <class T>
+inline constexpr const char *kGemmPath =
+    sizeof(T) == sizeof(double) ? "BLAS/Tuned/Packed Level 3/dgemm_repack"
+                                : "BLAS/Tuned/Packed Level 3/sgemm_repack";
+
+// Element (r, c) of op(X) for a matrix stored with leading dimension ld.
+template <class T>
+const T *op_at(bool trans, const T *X, idx ld, idx r, idx c) {
+  return trans ? X + c + r * ld : X + r + c * ld;
+}
+
 }  // namespace qm::l3
 
 namespace qm::l3::tile_names {
