@@ -38,6 +38,7 @@
 #include "common/defs.h"
 #include "kernels/complex_contract.h"
 #include "kernels/sse3/complex/cset.h"
+#include "kernels/wide/ctri_leaves.h"
 #include "simd/isa.h"
 
 namespace qm::wide {
@@ -311,6 +312,7 @@ struct ComplexEngine {
     s.mr = MR, s.nr = NR;
     s.block = block, s.nc = nc, s.trsm_panel = trsm_panel,
     s.trmm_panel = trmm_panel;
+    s.rln_block = 16, s.rln_chunk = 32;  // as the other cases: only rounding changes
     s.k_unroll = 1;
     s.a_panel_elems = a_panel_elems, s.b_col_elems = b_col_elems;
     for (int al = 0; al < 2; ++al) {
@@ -325,6 +327,7 @@ struct ComplexEngine {
     assert(block >= kernels::kComplexSmallMax);
     s.c_aligned = any_c;
     s.gemm_tile_aligned = never, s.symm_tile_aligned = never;
+    ComplexTriLeaves<Isa, T>::fill(s);
     // same_array: the registry fills it (sets/registry.h).
     return kernels::overlay(sse3::complex_baseline<T>(), s);
   }
