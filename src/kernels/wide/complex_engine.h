@@ -106,6 +106,24 @@ struct ComplexEngine {
   static void pack_b(int kb, int n, const T *B, int ldb, R *p, const T *s) {
     const Cv sc{s->real, s->imag};
     const idx ld = ldb;
+    if constexpr (Op == 0) {
+      // Columns are contiguous: whole vectors, each element the same
+      // products and sum as times() (the products feed addsub, unfused).
+      const V sr = S::splat(sc.re), si = S::splat(sc.im);
+      for (idx j = 0; j < n; ++j) {
+        const R *b = reinterpret_cast<const R *>(B + j * ld);
+        idx k = 0;
+        for (; k + CL <= kb; k += CL, p += L) {
+          const V x = S::loadu(b + 2 * k);
+          S::storeu(p, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+        }
+        for (; k < kb; ++k, p += 2) {
+          const Cv e = times(sc, op_at<0>(B, ld, k, j));
+          p[0] = e.re, p[1] = e.im;
+        }
+      }
+      return;
+    }
     for (idx j = 0; j < n; ++j)
       for (idx k = 0; k < kb; ++k, p += 2) {
         const Cv e = times(sc, op_at<Op>(B, ld, k, j));
