@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../level3_complex/cl3_util.h"
+#include "complex_set_cases.h"
 #include "kernels/complex_contract.h"
 #include "kernels/ctri_leaves.h"
 #include "kernels/sse3/complex/cset.h"
@@ -22,26 +23,9 @@ namespace {
 using qm::kernels::ComplexKernelSet;
 using qmtest::CMat;
 
-template <class T, const char *Name>
-struct SetCase {
-  using type = T;
-  static constexpr const char *name = Name;
-};
-constexpr char kAvx2[] = "avx2", kAvx512[] = "avx512";
-using Sets = ::testing::Types<SetCase<qm::zcomplex, kAvx512>, SetCase<qm::ccomplex, kAvx512>,
-                              SetCase<qm::zcomplex, kAvx2>, SetCase<qm::ccomplex, kAvx2>>;
-
 template <class C>
-class WideCtriLeaves : public ::testing::Test {
- protected:
-  using T = typename C::type;
-  const ComplexKernelSet<T> *set = nullptr;
-  void SetUp() override {
-    set = qm::kernels::complex_set_named<T>(C::name);
-    if (!set) GTEST_SKIP() << C::name << " does not run here";
-  }
-};
-TYPED_TEST_SUITE(WideCtriLeaves, Sets);
+using WideCtriLeaves = qmtest::OnWideComplexSet<C>;
+TYPED_TEST_SUITE(WideCtriLeaves, qmtest::WideComplexSets);
 
 // A triangle of order n (both halves random, so a read of the wrong one
 // shows) with a diagonal away from zero, on either side of |re| = |im|.
