@@ -84,6 +84,10 @@ template <class T>
 using CSameArray = void (*)(int Trans, int N, int K, const T *alpha, const T *A, int lda, const T *beta, T *C,
                             int ldc);
 
+// A triangular leaf on B in place (kernels/ctri_leaves.h has its codes).
+template <class T>
+using CTriLeaf = void (*)(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb);
+
 template <class T>
 struct CKernelPair {
   CGebp<T> plain = nullptr;
@@ -102,6 +106,10 @@ struct ComplexKernelSet {
   // of B per kernel pass): the diagonal blocks' small routines weigh more
   // as a panel grows, so a wide set may want less than its tile block.
   int trsm_panel = 0, trmm_panel = 0;
+  // Diagonal blocks and free-dimension chunks of the Right Lower NoTrans
+  // solve's block routine (the other cases take 16 and 32): the baseline's
+  // 4 and 4 make each block's update a long run of tiny products.
+  int rln_block = 0, rln_chunk = 0;
 
   idx (*a_panel_elems)(int mb, int kb) = nullptr;
   idx (*b_col_elems)(int kb) = nullptr;
@@ -119,6 +127,7 @@ struct ComplexKernelSet {
   // May a SYMM/HEMM tile take the aligned expanders and packers?
   bool (*symm_tile_aligned)(int m, int n, const T *Ad, int lda, const T *B, int ldb) = nullptr;
   CSameArray<T> same_array = nullptr;
+  CTriLeaf<T> trsm_leaf[32] = {}, trmm_leaf[32] = {};  // [case code]
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the real record
@@ -129,6 +138,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   v("isa", dst.isa, src.isa), v("mr", dst.mr, src.mr), v("nr", dst.nr, src.nr);
   v("block", dst.block, src.block), v("nc", dst.nc, src.nc), v("k_unroll", dst.k_unroll, src.k_unroll);
   v("trsm_panel", dst.trsm_panel, src.trsm_panel), v("trmm_panel", dst.trmm_panel, src.trmm_panel);
+  v("rln_block", dst.rln_block, src.rln_block), v("rln_chunk", dst.rln_chunk, src.rln_chunk);
   v("a_panel_elems", dst.a_panel_elems, src.a_panel_elems);
   v("b_col_elems", dst.b_col_elems, src.b_col_elems);
   v("pack_a", dst.pack_a, src.pack_a), v("pack_b", dst.pack_b, src.pack_b);
@@ -142,6 +152,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   v("gemm_tile_aligned", dst.gemm_tile_aligned, src.gemm_tile_aligned);
   v("symm_tile_aligned", dst.symm_tile_aligned, src.symm_tile_aligned);
   v("same_array", dst.same_array, src.same_array);
+  v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced; a set that

@@ -3,11 +3,16 @@
 // the core's same-array product, every slot filled.
 #include "kernels/sse3/complex/cset.h"
 
+#include <utility>
+
 #include "common/align.h"
 #include "core/ptsyrk.h"
 #include "kernels/sse3/complex/cexpand.h"
 #include "kernels/sse3/complex/cgebp.h"
+#include "kernels/ctri_leaves.h"
 #include "kernels/sse3/complex/cpack.h"
+#include "kernels/sse3/complex/ctrmm_leaf.h"
+#include "kernels/sse3/complex/ctrsm_small.h"
 #include "level3/complex/cnocopy.h"
 
 namespace qm::sse3 {
@@ -50,6 +55,13 @@ void fill_packers(kernels::ComplexKernelSet<T> &s) {
   s.pack_b[Op][0] = cpack_b<T, Op, false>, s.pack_b[Op][1] = cpack_b<T, Op, true>;
 }
 
+template <class T, std::size_t... I>
+void fill_tri_leaves(kernels::ComplexKernelSet<T> &s, std::index_sequence<I...>) {
+  ((s.trsm_leaf[I] = ctri::ctrsm_small<T, kernels::ctri_case(I)>,
+    s.trmm_leaf[I] = ctri::ctrmm_leaf<T, kernels::ctri_case(I)>),
+   ...);
+}
+
 template <class T>
 kernels::ComplexKernelSet<T> make() {
   kernels::ComplexKernelSet<T> s;
@@ -58,6 +70,7 @@ kernels::ComplexKernelSet<T> make() {
   s.nr = 1;  // one column of C per kernel call
   s.block = CPanel<T>::block;
   s.trsm_panel = s.trmm_panel = CPanel<T>::block;
+  s.rln_block = s.rln_chunk = 4;
   // Columns of B packed at once: the workspace stays bounded for any N,
   // and each column of C is still computed by the same calls.
   s.nc = 2048;
@@ -75,6 +88,7 @@ kernels::ComplexKernelSet<T> make() {
   s.gemm_tile_aligned = gemm_tile_aligned<T>;
   s.symm_tile_aligned = symm_tile_aligned<T>;
   s.same_array = core::ptsyrk_same_array<T>;
+  fill_tri_leaves(s, std::make_index_sequence<kernels::kCTriCodes>());
   return s;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../level3_complex/cl3_util.h"
+#include "complex_set_cases.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/ctile.h"
 #include "platform/cpu_features.h"
@@ -25,35 +26,20 @@ using qm::idx;
 using qm::kernels::ComplexKernelSet;
 using qmtest::CMat;
 
-template <class T, const char *Name>
-struct Case {
-  using type = T;
-  static constexpr const char *name = Name;
-};
-constexpr char kAvx2[] = "avx2", kAvx512[] = "avx512";
-using Cases = ::testing::Types<Case<qm::zcomplex, kAvx512>, Case<qm::ccomplex, kAvx512>,
-                               Case<qm::zcomplex, kAvx2>, Case<qm::ccomplex, kAvx2>>;
-
 template <class T>
 using R = qm::real_t<T>;
 
 template <class C>
-class WideComplexSet : public ::testing::Test {
+class WideComplexSet : public qmtest::OnWideComplexSet<C> {
  protected:
-  using T = typename C::type;
-  const ComplexKernelSet<T> *set = nullptr;
-  void SetUp() override {
-    set = qm::kernels::complex_set_named<T>(C::name);
-    if (!set) GTEST_SKIP() << C::name << " does not run here";
-  }
-  void TearDown() override { qm::kernels::select_complex_set_for_testing<T>(nullptr); }
+  using qmtest::OnWideComplexSet<C>::set;
   // Reals of op(A)(i, k) in a block of depth kb.
   idx a_at(int i, int k, int kb) const {
     return 2 * (static_cast<idx>(i / set->mr) * set->mr * kb + static_cast<idx>(k) * set->mr + i % set->mr);
   }
   idx b_at(int k, int j, int kb) const { return set->b_col_elems(kb) * j + 2 * static_cast<idx>(k); }
 };
-TYPED_TEST_SUITE(WideComplexSet, Cases);
+TYPED_TEST_SUITE(WideComplexSet, qmtest::WideComplexSets);
 
 template <class T>
 std::vector<T> randoms(std::size_t n, unsigned seed) {

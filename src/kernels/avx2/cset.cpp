@@ -2,9 +2,12 @@
 // (two vectors by three columns, their re and im sums in 12 of the 16
 // registers; measured ahead of one vector by six columns).
 // Blocks (a 48 KiB L1d / 1 MiB L2 core): the B columns of one call and one
-// k-block stay in L1 while the A block streams from L2. TRSM panels of 48
-// and 64 as in the AVX-512 set (the diagonal blocks' cost is the driver's,
-// not the kernels'); TRMM keeps the tile block.
+// k-block stay in L1 while the A block streams from L2. Single complex:
+// TRSM panels of 64 as in the AVX-512 set, TRMM the tile block. Double
+// complex: TRSM and TRMM panels of 96, measured (with the vector leaves)
+// against 48 .. 256 at 1024 on one thread on a 32 KiB L1d / 512 KiB L2
+// core, ahead by a few percent on each side; 48 lost up to a tenth on
+// Right solves, 192 as much on Left ones.
 #include "kernels/wide/complex_engine.h"
 #include "kernels/set_records.h"
 #include "kernels/avx2/simd.h"
@@ -14,7 +17,7 @@ namespace qm::kernels::records {
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(192, 2048, 48, 192);
+      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(192, 2048, 96, 96);
   return set;
 }
 template <>

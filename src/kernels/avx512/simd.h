@@ -24,6 +24,7 @@ struct Simd<Avx512, double> {
   static V zero() { return _mm512_setzero_pd(); }
   static V add(V a, V b) { return _mm512_add_pd(a, b); }
   static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
+  static V div(V a, V b) { return _mm512_div_pd(a, b); }
   static V fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
   // Level 1 and 2 helpers, as in the AVX2 traits.
   static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
@@ -64,6 +65,7 @@ struct Simd<Avx512, float> {
   static V zero() { return _mm512_setzero_ps(); }
   static V add(V a, V b) { return _mm512_add_ps(a, b); }
   static V mul(V a, V b) { return _mm512_mul_ps(a, b); }
+  static V div(V a, V b) { return _mm512_div_ps(a, b); }
   static V fma(V a, V b, V c) { return _mm512_fmadd_ps(a, b, c); }
   static V sub(V a, V b) { return _mm512_sub_ps(a, b); }
   static V abs(V a) { return _mm512_abs_ps(a); }

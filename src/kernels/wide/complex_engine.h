@@ -38,6 +38,7 @@
 #include "common/defs.h"
 #include "kernels/complex_contract.h"
 #include "kernels/sse3/complex/cset.h"
+#include "kernels/wide/ctri_leaves.h"
 #include "simd/isa.h"
 
 namespace qm::wide {
@@ -105,6 +106,24 @@ struct ComplexEngine {
   static void pack_b(int kb, int n, const T *B, int ldb, R *p, const T *s) {
     const Cv sc{s->real, s->imag};
     const idx ld = ldb;
+    if constexpr (Op == 0) {
+      // Columns are contiguous: whole vectors, each element the same
+      // products and sum as times() (the products feed addsub, unfused).
+      const V sr = S::splat(sc.re), si = S::splat(sc.im);
+      for (idx j = 0; j < n; ++j) {
+        const R *b = reinterpret_cast<const R *>(B + j * ld);
+        idx k = 0;
+        for (; k + CL <= kb; k += CL, p += L) {
+          const V x = S::loadu(b + 2 * k);
+          S::storeu(p, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+        }
+        for (; k < kb; ++k, p += 2) {
+          const Cv e = times(sc, op_at<0>(B, ld, k, j));
+          p[0] = e.re, p[1] = e.im;
+        }
+      }
+      return;
+    }
     for (idx j = 0; j < n; ++j)
       for (idx k = 0; k < kb; ++k, p += 2) {
         const Cv e = times(sc, op_at<Op>(B, ld, k, j));
@@ -311,6 +330,7 @@ struct ComplexEngine {
     s.mr = MR, s.nr = NR;
     s.block = block, s.nc = nc, s.trsm_panel = trsm_panel,
     s.trmm_panel = trmm_panel;
+    s.rln_block = 16, s.rln_chunk = 32;  // as the other cases: only rounding changes
     s.k_unroll = 1;
     s.a_panel_elems = a_panel_elems, s.b_col_elems = b_col_elems;
     for (int al = 0; al < 2; ++al) {
@@ -325,6 +345,7 @@ struct ComplexEngine {
     assert(block >= kernels::kComplexSmallMax);
     s.c_aligned = any_c;
     s.gemm_tile_aligned = never, s.symm_tile_aligned = never;
+    ComplexTriLeaves<Isa, T>::fill(s);
     // same_array: the registry fills it (sets/registry.h).
     return kernels::overlay(sse3::complex_baseline<T>(), s);
   }

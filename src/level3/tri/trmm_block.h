@@ -16,7 +16,9 @@
 
 #include <algorithm>
 
+#include "kernels/complex_contract.h"
 #include "kernels/contract.h"
+#include "kernels/ctri_leaves.h"
 #include "kernels/sse3/complex/ctrmm_leaf.h"
 #include "kernels/tri_case.h"
 #include "level3/complex/cgemm_mt.h"
@@ -27,10 +29,11 @@ namespace qm::tri {
 
 inline constexpr int kTrmmPiece = 16;
 
-// The leaf of the case: the kernel set's (real), the complex leaf kernel.
+// The leaf of the case: the kernel set's, real or complex.
 template <class T, Case C>
 void trmm_forward(int M, int N, Scalar<T> alpha, const T *A, int lda, T *B, int ldb) {
-  if constexpr (is_complex_v<T>) ctri::ctrmm_leaf<T, C>(M, N, alpha, A, lda, B, ldb);
+  if constexpr (is_complex_v<T>)
+    kernels::active_complex_set<T>().trmm_leaf[kernels::ctri_code(C)](M, N, alpha, A, lda, B, ldb);
   else kernels::active_set<T>().trmm_leaf[C.index()](M, N, alpha, A, lda, B, ldb);
 }
 

@@ -4,8 +4,8 @@
 // A dispatcher solves a whole small problem with its case's leaf (the
 // kernel set's; every set's leaf gives the same bits). A block routine
 // cuts the triangle into diagonal blocks (real 32, complex 16) and the
-// free dimension into chunks (real 64, complex 32; the complex RLN case 4
-// and 4); each piece after the first block of the walk first takes the
+// free dimension into chunks (real 64, complex 32; the complex RLN case
+// the kernel set's, 4 and 4 on the baseline); each piece after the first block of the walk first takes the
 // solved part in through one GEMM on the calling thread (piece :=
 // alpha*piece - solved * coupling), then is solved with alpha (first
 // block) or 1. So every element meets alpha exactly once. The real
@@ -17,6 +17,7 @@
 
 #include "common/unaligned.h"
 #include "kernels/contract.h"
+#include "kernels/ctri_leaves.h"
 #include "kernels/sse3/complex/ctrsm_small.h"
 #include "kernels/tri_case.h"
 #include "level3/complex/cgemm_mt.h"
@@ -40,11 +41,11 @@ constexpr int trsm_chunk() {
   else return !C.left && !C.upper && !C.trans ? 4 : 32;
 }
 
-// The leaf of the case: the kernel set's (real), the small solver
-// (complex).
+// The leaf of the case: the kernel set's (complex: its small solver).
 template <class T, Case C>
 void trsm_dispatch(int M, int N, Scalar<T> alpha, const T *A, int lda, T *B, int ldb) {
-  if constexpr (is_complex_v<T>) ctri::ctrsm_small<T, C>(M, N, alpha, A, lda, B, ldb);
+  if constexpr (is_complex_v<T>)
+    kernels::active_complex_set<T>().trsm_leaf[kernels::ctri_code(C)](M, N, alpha, A, lda, B, ldb);
   else kernels::active_set<T>().trsm_leaf[C.index()](M, N, alpha, A, lda, B, ldb);
 }
 
@@ -72,7 +73,11 @@ template <class T, Case C>
 void trsm_block_walk(int Diag, int M, int N, Scalar<T> alpha_in, const T *A, int lda, T *B,
                      int ldb, T *scratch) {
   if (M < 1 || N < 1) return;
-  constexpr int BS = trsm_block_size<T, C>(), CH = trsm_chunk<T, C>();
+  int BS = trsm_block_size<T, C>(), CH = trsm_chunk<T, C>();
+  if constexpr (is_complex_v<T> && !C.left && !C.upper && !C.trans) {
+    const auto &ks = kernels::active_complex_set<T>();  // the set may block this case its way
+    BS = ks.rln_block, CH = ks.rln_chunk;
+  }
   const T alpha = load(alpha_in), m1 = minus_one<T>(), one_v = unit<T>();
   const int Tn = C.left ? M : N, F = C.left ? N : M;
   const bool fwd = C.lower();
