@@ -1,8 +1,8 @@
 // Small GEMM beside the peer, through cblas_?gemm on one thread: square
-// products from 2 to 64 in the four precisions, as stored and with A
-// transposed. The real products up to 31 and the complex ones up to 5 take
-// the no-copy path, the rest the packed one, so the figures cover both
-// sides of each switch.
+// products from 2 to 64 (real ones to 96) in the four precisions, as stored
+// and with A transposed. The real products up to 31 (64 on the wide sets)
+// and the complex ones up to 5 take the paths without workspace, the rest
+// the packed one, so the figures cover both sides of each switch.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,8 +81,8 @@ void register_pair(const char *name, Fn ours, std::initializer_list<int> sizes, 
 }
 
 [[maybe_unused]] const bool registered = [] {
-  register_pair<GemmFn<double>>("cblas_dgemm", cblas_dgemm, {2, 4, 8, 13, 16, 24, 31, 32, 48, 64}, real<double>);
-  register_pair<GemmFn<float>>("cblas_sgemm", cblas_sgemm, {2, 4, 8, 13, 16, 24, 31, 32, 48, 64}, real<float>);
+  register_pair<GemmFn<double>>("cblas_dgemm", cblas_dgemm, {2, 4, 8, 13, 16, 24, 31, 32, 48, 64, 65, 96}, real<double>);
+  register_pair<GemmFn<float>>("cblas_sgemm", cblas_sgemm, {2, 4, 8, 13, 16, 24, 31, 32, 48, 64, 65, 96}, real<float>);
   register_pair<CGemmFn>("cblas_zgemm", cblas_zgemm, {2, 3, 5, 6, 8, 16, 32, 64}, complex<double>);
   register_pair<CGemmFn>("cblas_cgemm", cblas_cgemm, {2, 3, 5, 6, 8, 16, 32, 64}, complex<float>);
   return true;

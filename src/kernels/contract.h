@@ -41,11 +41,13 @@
 //
 // Small products. small_gemm[transA][transB] computes on the calling
 // thread, without workspace, the products the GEMM driver does not pack (no
-// dimension above kSmallMax; alpha not zero; beta 0 never reads C).
-// The baseline's are the no-copy routines with their own orders; a wide
-// set's give every element the bits the set's packed path gives it, so
-// within such a set an element depends only on its row of op(A), its column
-// of op(B), alpha, beta and its C, never on the call's other dimensions.
+// dimension above small_max; alpha not zero; beta 0 never reads C).
+// The baseline's are the no-copy routines with their own orders, taken by
+// their own rule within kSmallMax; a wide set's give every element the bits
+// the set's packed path gives it, so within such a set an element depends
+// only on its row of op(A), its column of op(B), alpha, beta and its C,
+// never on the call's other dimensions, and the driver sends them every
+// product within small_max.
 //
 // Instruction sets. Each set's kernels live in src/kernels/<isa>/ inside
 // namespace qm::<isa>, built in that set's own object library
@@ -134,6 +136,7 @@ struct KernelSet {
 
   GebpKernels<T> aligned_c, unaligned_c;
   SmallGemm<T> small_gemm[2][2] = {};  // [transposed A][transposed B]
+  int small_max = 0;                   // the largest M, N or K small_gemm takes
   bool (*c_aligned)(const T *C, int ldc) = nullptr;
   // May a tile of this case take the aligned packers (and have no single columns)?
   bool (*tile_aligned)(bool transA, bool transB, int m, int n, const T *A, int lda, const T *B,
@@ -168,7 +171,7 @@ void for_each_slot(KernelSet<T> &dst, const KernelSet<T> &src, F f) {
   v("unaligned_c.group_scale", dst.unaligned_c.group_scale, src.unaligned_c.group_scale);
   v("unaligned_c.single", dst.unaligned_c.single, src.unaligned_c.single);
   v("unaligned_c.single_scale", dst.unaligned_c.single_scale, src.unaligned_c.single_scale);
-  v("small_gemm", dst.small_gemm, src.small_gemm);
+  v("small_gemm", dst.small_gemm, src.small_gemm), v("small_max", dst.small_max, src.small_max);
   v("c_aligned", dst.c_aligned, src.c_aligned), v("tile_aligned", dst.tile_aligned, src.tile_aligned);
   v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
 }

@@ -70,6 +70,7 @@ kernels::KernelSet<T> make(bool (*tile_aligned)(bool, bool, int, int, const T *,
   s.unaligned_c = kernels_for<T>(false);
   s.small_gemm[0][0] = l3::noCopy<T, false, false>, s.small_gemm[0][1] = l3::noCopy<T, false, true>;
   s.small_gemm[1][0] = l3::noCopy<T, true, false>, s.small_gemm[1][1] = l3::noCopy<T, true, true>;
+  s.small_max = kernels::kSmallMax;
   s.c_aligned = c_aligned<T>;
   s.tile_aligned = tile_aligned;
   return s;

@@ -68,11 +68,15 @@ TYPED_TEST(WideSet, PackersFollowTheLayout) {
   using T = typename TypeParam::type;
   const auto &s = *this->set;
   const int mr = s.mr, nr = s.nr;
+  // Every row count of a strip (whole, partial and missing vectors); the
+  // operand ends at its last element, so a read past it shows under ASan.
+  std::vector<int> heights = {2 * mr + 3};
+  for (int mb = 1; mb <= mr; ++mb) heights.push_back(mb);
   for (int tran = 0; tran < 2; ++tran)
-    for (int mb : {1, mr - 1, mr, 2 * mr + 3})
+    for (int mb : heights)
       for (int kb : {1, 7, 33}) {
         const int lda = (tran ? kb : mb) + 3;
-        const auto src = randoms(static_cast<std::size_t>(lda) * (tran ? mb : kb), mb * 31 + kb);
+        const auto src = randoms(static_cast<std::size_t>(lda) * ((tran ? mb : kb) - 1) + (tran ? kb : mb), mb * 31 + kb);
         std::vector<T> A(src.begin(), src.end());
         const idx elems = s.a_panel_elems(mb, kb);
         std::vector<T> panel(elems + 64, T(-7));
@@ -284,8 +288,17 @@ TYPED_TEST(WideSet, SmallProductsGiveTheTileWorkersBits) {
   struct Shape {
     int M, N, K;
   };
-  // Direct (up to 300 multiply-adds) and through panels.
-  const Shape shapes[] = {{1, 1, 1}, {2, 3, 4}, {5, 5, 5}, {7, 5, 8}, {31, 1, 31}, {1, 31, 2}, {17, 13, 9}, {31, 31, 31}};
+  // Direct (up to 300 multiply-adds) and through panels, up to the set's
+  // bound; then every row count to two strips and a vector past them (the
+  // last strips' split) and every column remainder of the register block.
+  const int top = this->set->small_max, mr = this->set->mr, nr = this->set->nr;
+  ASSERT_GE(top, 31);
+  std::vector<Shape> shapes = {{1, 1, 1},    {2, 3, 4},       {5, 5, 5},     {7, 5, 8},
+                               {31, 1, 31},  {1, 31, 2},      {17, 13, 9},   {31, 31, 31},
+                               {top, top, top}, {top, 1, top}, {1, top, top}, {top - 1, top - 3, 33}};
+  for (int M = 1; M <= std::min(top, 2 * mr + mr / 2); ++M)
+    shapes.push_back({M, M % nr + nr, 5 + M % 3});
+  for (int N = 1; N <= std::min(top, 2 * nr + 1); ++N) shapes.push_back({mr + 1, N, 17});
   for (const Shape &sh : shapes)
     for (int tcase = 0; tcase < 4; ++tcase)
       for (T beta : {T(0), T(-0.75)}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gemm_util.h"
+#include "kernels/contract.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/gemm/nocopy.h"
 #include "level3/gemm/shared_panel.h"
@@ -291,14 +292,35 @@ TEST(GemmGrid, EmptyLastTileAndNegativeThreads) {
   check_exact<double>({false, true, 300, 300, 40, 0, 0}, 1.0, 1.0, -5, false);
 }
 
+// The baseline's rule; a wide set takes every product within its bound.
 TEST(GemmNoCopy, Threshold) {
   using qm::l3::takes_no_copy;
+  namespace k = qm::kernels;
+  k::select_set_for_testing<double>(k::set_named<double>("sse3"));
+  k::select_set_for_testing<float>(k::set_named<float>("sse3"));
   EXPECT_TRUE(takes_no_copy<double>(111, 112, 31, 31, 31));
   EXPECT_FALSE(takes_no_copy<double>(111, 111, 32, 1, 1));
   EXPECT_FALSE(takes_no_copy<float>(111, 111, 24, 24, 24));
   EXPECT_TRUE(takes_no_copy<float>(111, 111, 25, 24, 24));
   EXPECT_FALSE(takes_no_copy<float>(111, 112, 16, 8, 5));  // 16 | 8 = 24
   EXPECT_TRUE(takes_no_copy<float>(112, 111, 20, 20, 5));  // 20 | 20 = 20
+  for (const char *isa : {"avx2", "avx512"}) {
+    const auto *d = k::set_named<double>(isa);
+    const auto *f = k::set_named<float>(isa);
+    if (!d || !f) continue;
+    SCOPED_TRACE(isa);
+    k::select_set_for_testing<double>(d);
+    k::select_set_for_testing<float>(f);
+    const int top = d->small_max;
+    EXPECT_GT(top, k::kSmallMax);
+    EXPECT_TRUE(takes_no_copy<double>(111, 111, top, top, top));
+    EXPECT_TRUE(takes_no_copy<float>(111, 111, 24, 24, 24));  // outside the baseline's rule
+    EXPECT_FALSE(takes_no_copy<double>(111, 111, top + 1, 1, 1));
+    EXPECT_FALSE(takes_no_copy<double>(112, 112, 1, top + 1, 1));
+    EXPECT_FALSE(takes_no_copy<float>(111, 112, 1, 1, f->small_max + 1));
+  }
+  k::select_set_for_testing<double>(nullptr);
+  k::select_set_for_testing<float>(nullptr);
 }
 
 // The aligned and general no-copy routines give the same bits.
@@ -329,18 +351,20 @@ TYPED_TEST(GemmEngine, NoCopyAlignedEqualsAny) {
 // without it.
 TEST(GemmFailure, TileBufferReportedTileStillComputed) {
   qmtest::ErrorRecorder rec;
-  Mat<double> A(64, 64, 64), B(64, 64, 64), C(64, 64, 64);
+  // Past the small products, which take no workspace.
+  const int n = qm::kernels::active_set<double>().small_max + 9;
+  Mat<double> A(n, n, n), B(n, n, n), C(n, n, n);
   qmtest::fill_ints(A, 1);
   qmtest::fill_ints(B, 2);
   qmtest::fill_ints(C, 3);
   {
     qmtest::FailAllocations fail;
-    qm::l3::gemm_mt<double>(CblasNoTrans, CblasNoTrans, 64, 64, 64, 1.0, A.data(), 64, B.data(), 64,
-                            1.0, C.data(), 64, 1);
+    qm::l3::gemm_mt<double>(CblasNoTrans, CblasNoTrans, n, n, n, 1.0, A.data(), n, B.data(), n,
+                            1.0, C.data(), n, 1);
   }
-  const auto want = qmtest::oracle(false, false, 64, 64, 64, 1.0, A, B, 1.0, C);
-  for (int j = 0; j < 64; ++j)
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(C.get(i, j), double(want[i + j * 64])) << i << "," << j;
+  const auto want = qmtest::oracle(false, false, n, n, n, 1.0, A, B, 1.0, C);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) ASSERT_EQ(C.get(i, j), double(want[i + j * n])) << i << "," << j;
   EXPECT_TRUE(C.buf.only_changed(C.block()));
   ASSERT_EQ(rec.calls().size(), 1u);
   EXPECT_EQ(rec.calls()[0], qmtest::positional("BLAS/Tuned/Packed Level 3/dgemm_repack", 0));

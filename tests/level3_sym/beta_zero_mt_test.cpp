@@ -44,7 +44,7 @@ const Case kCases[] = {
     {Op::gemm, 7, 5, 9, N, N, false},     {Op::gemm, 13, 11, 6, Tr, Tr, false},
     {Op::gemm, 9, 7, 5, Tr, N, false},    {Op::gemm, 31, 3, 31, N, Tr, false},
     {Op::gemm, 70, 45, 40, N, Tr, false}, {Op::gemm, 40, 33, 700, Tr, N, false},
-    {Op::gemm, 300, 200, 64, N, N, false}, {Op::gemm, 50, 37, 45, N, N, true},
+    {Op::gemm, 300, 200, 64, N, N, false}, {Op::gemm, 80, 37, 45, N, N, true},
     {Op::gemm, 6, 5, 0, N, N, false},     {Op::symm, 20, 17, 0, L, U, false},
     {Op::symm, 90, 70, 0, R, Lo, false},  {Op::symm, 200, 150, 0, L, Lo, false},
     {Op::symm, 60, 40, 0, R, U, true},    {Op::syrk, 0, 30, 20, U, N, false},

@@ -72,6 +72,12 @@ struct Engine {
       const int r = std::min(MR, mb - i0);
       if (Tran) {  // row i of op(A) is contiguous in k; a few k at a time, so
                    // the part of the strip being written stays in L1
+        if (r < MR)  // the pads first, as whole vectors (a short fill per k
+                     // would become a string store of a few elements)
+          for (int k = 0; k < kb; ++k)
+            each<MV>([&](auto v) QM_WIDE_INLINE {
+              if (v >= r / L) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::zero());
+            });
         for (int k0 = 0; k0 < kb; k0 += kTranK) {
           const int kn = std::min(kTranK, kb - k0);
           for (int i = 0; i < r; ++i) {
@@ -85,19 +91,17 @@ struct Engine {
           const T *a = A + i0 + k * ld;
           for (int v = 0; v < MV; ++v) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
         }
-      } else {  // the whole vectors of the short strip as vectors, then the rest
-        const int whole = r / L;
+      } else {  // the short strip's whole vectors, its partial one masked (no
+                // read past its rows), then zero vectors
         for (int k = 0; k < kb; ++k) {
           const T *a = A + i0 + k * ld;
           T *q = p + static_cast<idx>(k) * MR;
-          for (int v = 0; v < whole; ++v) S::storeu(q + v * L, S::loadu(a + v * L));
-          for (int i = whole * L; i < r; ++i) q[i] = get(a + i);
-          for (int i = r; i < MR; ++i) q[i] = T(0);
+          each<MV>([&](auto v) QM_WIDE_INLINE {
+            const int have = r - v * L;
+            S::storeu(q + v * L, have >= L ? S::loadu(a + v * L) : have > 0 ? S::loadu_n(a + v * L, have) : S::zero());
+          });
         }
       }
-      if (Tran && r < MR)
-        for (int k = 0; k < kb; ++k)
-          for (int i = r; i < MR; ++i) p[static_cast<idx>(k) * MR + i] = T(0);
     }
     return p;
   }
@@ -141,9 +145,11 @@ struct Engine {
           for (int k = 0; k < kb; ++k) p[static_cast<idx>(k) * NR + j] = s * get(b + k);
         }
       }
-      if (c < NR)
+      if (c < NR)  // a fixed count per row: no string store of a few elements
         for (int k = 0; k < kb; ++k)
-          for (int j = c; j < NR; ++j) p[static_cast<idx>(k) * NR + j] = T(0);
+#pragma GCC unroll 16
+          for (int j = 1; j < NR; ++j)
+            if (j >= c) p[static_cast<idx>(k) * NR + j] = T(0);
     }
     return p;
   }
@@ -170,9 +176,10 @@ struct Engine {
 
   // One tile of m <= U*L rows by n <= NR columns, from one strip (rows at
   // stride MR per k) and one group: U vectors of the strip, so a short last
-  // strip does not pay for the rows it lacks.
-  template <bool Scale, int U>
-  static void tile(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
+  // strip does not pay for the rows it lacks. A body of its own: inlined
+  // beside its other variants, GCC spills the sums of the k loop.
+  template <bool Scale, int U, bool Ahead = true>
+  [[gnu::noinline]] static void tile(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
     V acc[U][NR];
     each<NR>([&](auto j) QM_WIDE_INLINE {
       each<U>([&](auto v) QM_WIDE_INLINE { acc[v][j] = S::zero(); });
@@ -180,9 +187,11 @@ struct Engine {
     auto step = [&](int kn) QM_WIDE_INLINE {
 #pragma GCC unroll 4
       for (int kk = 0; kk < kn; ++kk, a += MR, b += NR) {
-        each<(U * L + kLine - 1) / kLine>(
-            [&](auto l) QM_WIDE_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
-        __builtin_prefetch(b + kAheadB * NR);
+        if constexpr (Ahead) {
+          each<(U * L + kLine - 1) / kLine>(
+              [&](auto l) QM_WIDE_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
+          __builtin_prefetch(b + kAheadB * NR);
+        }
         V av[U];
         each<U>([&](auto v) QM_WIDE_INLINE { av[v] = S::loadu(a + v * L); });
         each<NR>([&](auto j) QM_WIDE_INLINE {
@@ -202,11 +211,15 @@ struct Engine {
         __builtin_prefetch(c + m - 1, 1, near);
       }
     };
-    const int early = std::max(0, k - kAheadC);
-    ask_c(std::integral_constant<int, 2>{});
-    step(early);
-    ask_c(std::integral_constant<int, 3>{});
-    step(k - early);
+    if constexpr (Ahead) {
+      const int early = std::max(0, k - kAheadC);
+      ask_c(std::integral_constant<int, 2>{});
+      step(early);
+      ask_c(std::integral_constant<int, 3>{});
+      step(k - early);
+    } else {
+      step(k);
+    }
     if (m == U * L && n == NR) {
       each<NR>([&](auto j) QM_WIDE_INLINE {
         each<U>([&](auto v) QM_WIDE_INLINE {
@@ -227,11 +240,11 @@ struct Engine {
       }
   }
   // The tile with the fewest vectors that cover m rows.
-  template <bool Scale, int U = MV>
+  template <bool Scale, bool Ahead = true, int U = MV>
   static void tile_rows(const T *a, const T *b, T *C, idx ldc, int m, int n, int k, T beta) {
     if constexpr (U > 1)
-      if (m <= (U - 1) * L) return tile_rows<Scale, U - 1>(a, b, C, ldc, m, n, k, beta);
-    tile<Scale, U>(a, b, C, ldc, m, n, k, beta);
+      if (m <= (U - 1) * L) return tile_rows<Scale, Ahead, U - 1>(a, b, C, ldc, m, n, k, beta);
+    tile<Scale, U, Ahead>(a, b, C, ldc, m, n, k, beta);
   }
 
   // Every strip of the block against one group of n <= NR columns; a k of
@@ -307,28 +320,42 @@ struct Engine {
     }
   }
 
-  // A product with no dimension above kSmallMax: one k-block (every set's
-  // kc is larger), so the first block's Scale kernels over the groups are
-  // the whole of what a tile worker would run. The tiniest ones skip the
-  // panels: per element the same fma chain over s*op(B)(k, j) from zero and
-  // the same merge, so the same bits. (Measured: the panels pay from about
-  // 7 x 7 x 7 up.)
+  // A product with no dimension above kSmall: one k-block (every set's kc
+  // is larger), so the first block's Scale kernels over the groups are the
+  // whole of what a tile worker would run, and the order of the tiles and
+  // the rows each takes change no bits. The tiniest ones skip the panels:
+  // per element the same fma chain over s*op(B)(k, j) from zero and the
+  // same merge, so the same bits. (Measured: the panels pay from about
+  // 7 x 7 x 7 up.) The others scale B into a panel on the stack and pack A
+  // a strip at a time, the strip kept in L1 across the groups; no
+  // prefetches (everything is in L1 or L2 already).
+  static constexpr int kSmall = 64;
+  // Rows of the next strip when `rest` are left: MR, but a last MR + r
+  // rows with r <= L go as two strips of about half (U = MV - 1 or so
+  // vectors each keep more sums in flight than MV and one).
+  static int strip_rows(int rest) {
+    if (MV < 3 || rest <= MR || rest > MR + L) return std::min(rest, MR);
+    return (rest / 2 + L - 1) / L * L;
+  }
   template <bool TA, bool TB>
   static void small(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta,
                     T *C, int ldc) {
-    constexpr int S = kernels::kSmallMax;
-    assert(M <= S && N <= S && K <= S);
-    const idx ld = ldc;
+    assert(M <= kSmall && N <= kSmall && K <= kSmall);
+    const idx ld = ldc, la = lda;
     if (M * N * K <= kDirectMax) {
       direct<TA, TB>(M, N, K, alpha, A, lda, B, ldb, beta, C, ldc);
       return;
     }
-    alignas(64) T ap[(S + MR - 1) / MR * MR * S];
-    alignas(64) T bp[(S + NR - 1) / NR * NR * S];
-    pack_a<TA>(M, K, A, lda, ap);
+    alignas(64) T ap[MR * kSmall];
+    alignas(64) T bp[(kSmall + NR - 1) / NR * NR * kSmall];
     pack_b<TB>(K, N, B, ldb, bp, alpha);
-    for (int j0 = 0; j0 < N; j0 += NR)
-      strips<true>(ap, bp + static_cast<idx>(j0) * K, C + j0 * ld, ld, M, std::min(NR, N - j0), K, beta);
+    for (int i0 = 0, r; i0 < M; i0 += r) {
+      r = strip_rows(M - i0);
+      pack_a<TA>(r, K, TA ? A + i0 * la : A + i0, lda, ap);
+      for (int j0 = 0; j0 < N; j0 += NR)
+        tile_rows<true, false>(ap, bp + static_cast<idx>(j0) * K, C + i0 + j0 * ld, ld, r,
+                               std::min(NR, N - j0), K, beta);
+    }
   }
   static bool never(bool, bool, int, int, const T *, int, const T *, int) { return false; }
   static bool any_c(const T *, int) { return true; }
@@ -355,7 +382,8 @@ struct Engine {
     s.aligned_c = s.unaligned_c;  // the kernels take any C, m and k
     s.small_gemm[0][0] = small<false, false>, s.small_gemm[0][1] = small<false, true>;
     s.small_gemm[1][0] = small<true, false>, s.small_gemm[1][1] = small<true, true>;
-    assert(kc >= kernels::kSmallMax);
+    s.small_max = kSmall;
+    assert(kc >= kSmall);
     s.c_aligned = any_c;
     s.tile_aligned = never;  // one packer form
     return kernels::overlay(sse3::baseline<T>(), s);

@@ -250,6 +250,11 @@ void noCopy(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int l
 
 template <class T>
 bool takes_no_copy(int TransA, int TransB, int M, int N, int K) {
+  // A set with small products of its own (its packed path's bits for any
+  // shape) takes every product within its bound.
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  if (ks.small_gemm[0][0] != &noCopy<T, false, false>)
+    return M <= ks.small_max && N <= ks.small_max && K <= ks.small_max;
   if (M > kernels::kSmallMax || N > kernels::kSmallMax || K > kernels::kSmallMax) return false;
   if constexpr (dbl(sizeof(T))) return true;
   const bool na = TransA == CblasNoTrans, nb = TransB == CblasNoTrans;

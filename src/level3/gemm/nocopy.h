@@ -23,7 +23,8 @@ template <class T, bool TransA, bool TransB>
 void noCopy(int M, int N, int K, T alpha, const T *A, int lda, const T *B, int ldb, T beta, T *C,
             int ldc);
 
-// Does the driver send this product to the no-copy routines?
+// Does the driver send this product to the active set's small products
+// (the no-copy routines, by their rule, on the baseline)?
 template <class T>
 bool takes_no_copy(int TransA, int TransB, int M, int N, int K);
 
