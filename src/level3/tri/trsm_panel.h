@@ -34,10 +34,8 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
   const bool wide = wide_blocking(ks);
-  // A wide Left block leaves its rows packed in the B area (times -1).
-  auto diagonal = [&](int m, int n, int kb, const T *D, T *Bd, T s) {
-    const PackedRows<T> rows{ws.b, kb, ws.a};
-    if (wide) trsm_halves_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb, C.left ? &rows : nullptr);
+  auto diagonal = [&](int m, int n, const T *D, T *Bd, T s) {
+    if (wide) trsm_halves_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
     else trsm_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
   };
   const int npanels = K > 0 ? (K + P - 1) / P : 0;
@@ -47,11 +45,11 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
     const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const bool first = p == 0;
     if (C.left) {
-      diagonal(kb, N, kb, Aat(k0, k0), Bat(k0, 0), a);
+      diagonal(kb, N, Aat(k0, k0), Bat(k0, 0), a);
       const int lo = fwd ? k0 + kb : 0, hi = fwd ? M : k0;  // rows still to update
       if (lo >= hi) continue;
       const T *src = Bat(k0, 0);
-      if (!wide) ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, T(-1));
+      ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, T(-1));
       const int nrow = (hi - lo + R - 1) / R;
       row_panels(ws, nrow, [&](int r, T *area) {
         // Forward from lo up; backward in panels ending at hi, hi - R, ...
@@ -62,7 +60,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
         sweep_columns(ks, area, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
       });
     } else {
-      diagonal(M, kb, kb, Aat(k0, k0), Bat(0, k0), a);
+      diagonal(M, kb, Aat(k0, k0), Bat(0, k0), a);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
       right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, R, first, a);

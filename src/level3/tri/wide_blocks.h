@@ -16,8 +16,6 @@
 // their own for one block).
 #pragma once
 
-#include <algorithm>
-
 #include "kernels/contract.h"
 #include "kernels/tri_case.h"
 #include "kernels/wide/tri_halves.h"
@@ -52,15 +50,14 @@ void halves_leaf(int Diag, Leaf leaf) {
   else leaf.template operator()<with_unit<C, false>()>();
 }
 
-// A Left block's rows as its panel driver packs them (a B panel `depth`
-// deep: a multiply's inputs times alpha, packed before the block changes
-// them; a solve's solutions times -1, packed here as each piece is
-// solved) and an A area for blocks of up to half the block's order: the
-// couplings then pack only their coefficients, each row being packed once
-// per panel instead of once per level of the halving.
+// A Left block's rows as its panel driver packed them (a B panel `depth`
+// deep, alpha folded in, taken before the block changes them) and an A
+// area for blocks of up to half the block's order: the couplings then
+// pack only their coefficients, each input row being packed once per
+// panel instead of once per level of the halving.
 template <class T>
 struct PackedRows {
-  T *b;
+  const T *b;
   int depth;
   T *area;
 };
@@ -103,22 +100,14 @@ void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
 // halves: each coupling also applies alpha the first time it touches an
 // unknown, so every element meets alpha once.
 template <class T, Case C>
-void trsm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *B, int ldb,
-                       const PackedRows<T> *pre = nullptr) {
+void trsm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
   const int n = C.left ? M : N;
   if (M < 1 || N < 1) return;
   const int tA = C.trans_a();
-  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-  const idx ge = pre ? ks.b_group_elems(pre->depth) : 0;
   // Unknowns [t0, t0 + nt) := c * them - coupling * solved [i0, i0 + ni).
   auto couple = [&](int t0, int nt, int i0, int ni, bool first) {
     const T c = first ? alpha : T(1);
-    if (C.left && pre) {
-      const T *blk = C.trans ? at(A, lda, i0, t0) : at(A, lda, t0, i0);
-      ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, nt, blk, lda)](nt, ni, blk, lda, pre->area);
-      sweep_columns(ks, pre->area, pre->b + static_cast<idx>(i0) * ks.nr, at(B, ldb, t0, 0), ldb,
-                    nt, N, ni, true, c, ge);
-    } else if (C.left)
+    if (C.left)
       l3::tile_worker<T>(tA, CblasNoTrans)(nt, N, ni, T(-1),
                                            C.trans ? at(A, lda, i0, t0) : at(A, lda, t0, i0), lda,
                                            at(B, ldb, i0, 0), ldb, c, at(B, ldb, t0, 0), ldb);
@@ -127,20 +116,13 @@ void trsm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
                                            C.trans ? at(A, lda, t0, i0) : at(A, lda, i0, t0), lda,
                                            c, at(B, ldb, 0, t0), ldb);
   };
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   auto leaf = [&](int s, int p, bool first) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
     halves_leaf<T, C>(Diag, [&]<Case U>() {
       ks.trsm_leaf[U.index()](C.left ? p : M, C.left ? N : p, first ? alpha : T(1),
                               at(A, lda, s, s), lda, piece, ldb);
     });
-    if (!(C.left && pre)) return;
-    // The solved rows into their place in the panel, one group at a time.
-    for (int j0 = 0; j0 < N; j0 += ks.nr) {
-      const T *src = at(B, ldb, s, j0);
-      const int w = std::min(ks.nr, N - j0);
-      ks.pack_b[0][b_pack_aligned(ks, false, w, src, ldb)](
-          p, w, src, ldb, pre->b + j0 / ks.nr * ge + static_cast<idx>(s) * ks.nr, T(-1));
-    }
   };
   wide::trsm_halves(C.lower(), 0, n, wide::kTriHalvesPiece, true, leaf, couple);
 }
