@@ -1,8 +1,8 @@
 // TRSM panel drivers: one strip of B solved in panels of 128 along the
-// triangle (the wide sets block as wide_blocks.h says). Each panel's
-// diagonal block goes to the block routine; the freshly solved part,
-// packed times -1, updates the unsolved rest of the strip through the
-// kernel set (the first panel's update scales by alpha with the Scale
+// triangle (the wide sets block Right solves as wide_blocks.h says). Each
+// panel's diagonal block goes to the block routine; the freshly solved
+// part, packed times -1, updates the unsolved rest of the strip through
+// the kernel set (the first panel's update scales by alpha with the Scale
 // kernels, so no separate scaling pass exists).
 //
 // Arguments as the strip task gives them: (TransA, Diag, M, N, K, X, ldx,
@@ -28,12 +28,14 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
                 int inner = 1) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = C.lower();
-  const auto [P, R] = panel_shape(ks, kTrsmPanel);
+  // Left solves keep the baseline's blocking on every set: measured, the
+  // wide blocking made them slower (wide_blocks.h).
+  const auto [P, R] = C.left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
   PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
-  const bool wide = wide_blocking(ks);
+  const bool wide = !C.left && wide_blocking(ks);
   auto diagonal = [&](int m, int n, const T *D, T *Bd, T s) {
     if (wide) trsm_halves_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
     else trsm_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);

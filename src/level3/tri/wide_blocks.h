@@ -9,6 +9,9 @@
 //    dimension, instead of one rank-16 update (or, for a solve, one GEMM
 //    per 64-wide chunk) per piece; a Left multiply's couplings read the
 //    block's rows from the panel its driver packs anyway.
+// Left solves keep the baseline's blocking: on an AVX2 core at order 1024
+// the wide blocking ran them about 4% slower (also with the solved rows
+// packed once per panel), while Right solves and both multiplies gained.
 // Only the order of each sum changes; every choice depends on the set and
 // the triangle alone, never on the free dimension's strips or the threads.
 // The named block routines keep the baseline's walk on every set: a strip
