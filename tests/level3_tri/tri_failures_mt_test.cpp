@@ -105,6 +105,10 @@ TEST(TriangularRefusals, ExactWhicheverAllocationIsRefused) {
       refusal_table<double>(solve, c, c.left() ? 150 : 70, c.left() ? 70 : 150, threads);
       refusal_table<float>(solve, c, c.left() ? 141 : 66, c.left() ? 66 : 141, threads);
     }
+  // Two of the wide sets' deeper panels, their diagonal blocks in halves.
+  for (const auto &[c, threads] : {cases[0], cases[3]})
+    for (bool solve : {true, false})
+      refusal_table<double>(solve, c, c.left() ? 300 : 40, c.left() ? 40 : 300, threads);
 }
 
 // The TRMM leaves take the odd last row of a Right product (stride ldb)

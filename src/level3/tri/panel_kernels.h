@@ -19,16 +19,16 @@ struct PanelSpace {
   T *a = nullptr, *b = nullptr;
   idx a_span = 0;
   int areas = 1;
-  // A area for p x p blocks of A, B area for a p-deep panel of n columns;
-  // `areas` A areas for row panels updated at once (one if more cannot
-  // be had).
-  PanelSpace(const kernels::KernelSet<T> &ks, int p, int n, int want_areas = 1) {
-    const idx ae = ks.a_panel_elems(p, p);
+  // A area for rows x depth blocks of A, B area for a depth-deep panel of
+  // n columns; `areas` A areas for row panels updated at once (one if more
+  // cannot be had).
+  PanelSpace(const kernels::KernelSet<T> &ks, int rows, int depth, int n, int want_areas = 1) {
+    const idx ae = ks.a_panel_elems(rows, depth);
     const idx al = static_cast<idx>(ks.align / sizeof(T));
     a_span = (ae + al - 1) / al * al;
     for (areas = want_areas > 1 ? want_areas : 1;; areas = 1) {
       block = platform::ws_aligned<T>(
-          static_cast<std::size_t>(a_span * areas + ks.b_panel_elems(p, n)), ks.align);
+          static_cast<std::size_t>(a_span * areas + ks.b_panel_elems(depth, n)), ks.align);
       if (block || areas == 1) break;
     }
     if (block) a = block.data, b = block.data + a_span * areas;
@@ -57,14 +57,16 @@ void row_panels(const PanelSpace<T> &ws, int n, F &&fn) {
 }
 
 // C(0:mb, 0:n) += Apanel * Bpanel, or beta*C + ... with scale; the aligned
-// kernels only where their conditions hold for this call.
+// kernels only where their conditions hold for this call. ge: the B
+// panel's group stride (default: a panel kb deep; a wide set's rows
+// [s, s + kb) of a deeper panel are its groups from s * nr on).
 template <class T>
 void sweep_columns(const kernels::KernelSet<T> &ks, const T *Ap, const T *Bp, T *C, int ldc,
-                   int mb, int n, int kb, bool scale, T beta) {
+                   int mb, int n, int kb, bool scale, T beta, idx ge = 0) {
   const bool ac = ks.c_aligned(C, ldc) && mb % ks.mr == 0 && kb % ks.k_unroll == 0;
   const kernels::GebpKernels<T> &k = ac ? ks.aligned_c : ks.unaligned_c;
   const int nr = ks.nr, groups = n / nr, rest = n % nr;
-  const idx ge = ks.b_group_elems(kb);
+  if (ge == 0) ge = ks.b_group_elems(kb);
   auto run = [&](kernels::Gebp<T> plain, kernels::GebpScale<T> scaled, int g, int cols) {
     const T *bp = Bp + g * ge;
     T *c = C + static_cast<idx>(g) * nr * ldc;
@@ -97,14 +99,14 @@ bool b_pack_aligned(const kernels::KernelSet<T> &ks, bool trans, int n, const T 
 // The update of a Right strip (M rows, B at its first element) in the
 // columns [j0, j0 + cnt) from its freshly formed columns k0 .. k0 + kb - 1:
 // s times the kb x cnt block of op(A) at rows k0 packed into the B area,
-// the strip's rows in chunks of P into the A area, the kernels swept (Scale
+// the strip's rows in chunks of R into the A area, the kernels swept (Scale
 // with beta when scale). A strip of one chunk with threads to spare runs
 // ranges of whole column groups at once, each packing its own part of the
 // B area: the same panel and calls, so the same bits.
 template <class T>
 void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int inner, bool trans,
                   const T *A, int lda, int k0, int kb, int j0, int cnt, T s, T *B, int ldb, int M,
-                  int P, bool scale, T beta) {
+                  int R, bool scale, T beta) {
   const idx la = lda, lb = ldb, ge = ks.b_group_elems(kb);
   auto pack_cols = [&](int c0, int n) {
     const T *src = trans ? A + (j0 + c0) + k0 * la : A + k0 + (j0 + c0) * la;
@@ -114,7 +116,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
     const T *blk = B + i0 + k0 * lb;
     ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
   };
-  if (inner > 1 && M <= P && cnt >= 2 * ks.nr) {
+  if (inner > 1 && M <= R && cnt >= 2 * ks.nr) {
     pack_rows(0, M);
     column_ranges(inner, cnt, ks.nr, [&](int c0, int n) {
       pack_cols(c0, n);
@@ -123,8 +125,8 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
     return;
   }
   pack_cols(0, cnt);
-  for (int i0 = 0; i0 < M; i0 += P) {
-    const int mb = std::min(P, M - i0);
+  for (int i0 = 0; i0 < M; i0 += R) {
+    const int mb = std::min(R, M - i0);
     pack_rows(i0, mb);
     sweep_columns(ks, ws.a, ws.b, B + i0 + j0 * lb, ldb, mb, cnt, kb, scale, beta);
   }

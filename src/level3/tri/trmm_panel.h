@@ -1,16 +1,19 @@
 // TRMM panel drivers: one strip of B multiplied in place in panels along
-// the triangle (128; 64 for single precision on the Right). Each panel's
-// diagonal block goes to the block routine; the product of the panel's
-// input values with the off-diagonal part of op(A), alpha folded into the
-// packed B side, is added into the part of the strip already final. The
-// walk never overwrites an input a later panel reads. Without workspace a
-// strip is multiplied by the block routine alone, with the same result.
+// the triangle (128; 64 for single precision on the Right; the wide sets
+// block as wide_blocks.h says). Each panel's diagonal block goes to the
+// block routine; the product of the panel's input values with the
+// off-diagonal part of op(A), alpha folded into the packed B side, is
+// added into the part of the strip already final. The walk never
+// overwrites an input a later panel reads. Without workspace a strip is
+// multiplied by the block routine alone, with the same result (on the
+// wide sets within rounding).
 #pragma once
 
 #include <algorithm>
 
 #include "level3/tri/trmm_block.h"
 #include "level3/tri/panel_kernels.h"
+#include "level3/tri/wide_blocks.h"
 #include "level3/tri/trsm_panel.h"
 
 namespace qm::tri {
@@ -27,9 +30,9 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
                 int inner = 1) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = !C.lower();
-  constexpr int P = trmm_panel_size<T, C.left>();
+  const auto [P, R] = panel_shape(ks, trmm_panel_size<T, C.left>());
   if (K < 1) return;
-  PanelSpace<T> ws(ks, P, N, C.left ? inner : 1);
+  PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trmm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -41,10 +44,17 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
     if (C.left) {
       const int lo = fwd ? 0 : e, hi = fwd ? k0 : M;  // rows already final
       const T *src = Bat(k0, 0);
-      if (lo < hi) ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, alpha);
-      trmm_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb);
-      row_panels(ws, (hi - lo + P - 1) / P, [&](int r, T *area) {
-        const int i = lo + r * P, mb = std::min(P, hi - i);
+      const bool wide = wide_blocking(ks);  // the block reads the packed panel too
+      if (lo < hi || wide)
+        ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, alpha);
+      if (wide) {
+        const PackedRows<T> pre{ws.b, kb, ws.a};
+        trmm_halves_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, &pre);
+      } else {
+        trmm_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb);
+      }
+      row_panels(ws, (hi - lo + R - 1) / R, [&](int r, T *area) {
+        const int i = lo + r * R, mb = std::min(R, hi - i);
         const T *blk = C.trans ? Aat(k0, i) : Aat(i, k0);
         ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
         sweep_columns(ks, area, ws.b, Bat(i, 0), ldb, mb, N, kb, false, T(0));
@@ -52,10 +62,13 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
     } else {
       const int j0 = fwd ? 0 : e, cnt = fwd ? k0 : N - e;  // columns already final
       if (cnt > 0) {
-        right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, P, false,
+        right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, R, false,
                      T(0));
       }
-      trmm_block<T, C>(Diag, M, kb, alpha, Aat(k0, k0), lda, Bat(0, k0), ldb);
+      if (wide_blocking(ks))
+        trmm_halves_block<T, C>(Diag, M, kb, alpha, Aat(k0, k0), lda, Bat(0, k0), ldb);
+      else
+        trmm_block<T, C>(Diag, M, kb, alpha, Aat(k0, k0), lda, Bat(0, k0), ldb);
     }
   }
 }

@@ -1,18 +1,20 @@
 // TRSM panel drivers: one strip of B solved in panels of 128 along the
-// triangle. Each panel's diagonal block goes to the block routine; the
-// freshly solved part, packed times -1, updates the unsolved rest of the
-// strip through the kernel set (the first panel's update scales by alpha
-// with the Scale kernels, so no separate scaling pass exists).
+// triangle (the wide sets block Right solves as wide_blocks.h says). Each
+// panel's diagonal block goes to the block routine; the freshly solved
+// part, packed times -1, updates the unsolved rest of the strip through
+// the kernel set (the first panel's update scales by alpha with the Scale
+// kernels, so no separate scaling pass exists).
 //
 // Arguments as the strip task gives them: (TransA, Diag, M, N, K, X, ldx,
 // Y, ldy, alpha, C); Side Left: X = A, Y = C = the strip; Side Right: X =
 // C = the strip, Y = A. Without workspace a strip is solved by the block
-// routine alone, with the same result.
+// routine alone, with the same result (on the wide sets within rounding).
 #pragma once
 
 #include <algorithm>
 
 #include "level3/tri/panel_kernels.h"
+#include "level3/tri/wide_blocks.h"
 #include "level3/tri/trsm_block.h"
 
 namespace qm::tri {
@@ -26,11 +28,18 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
                 int inner = 1) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = C.lower();
-  constexpr int P = kTrsmPanel;
-  PanelSpace<T> ws(ks, P, N, C.left ? inner : 1);
+  // Left solves keep the baseline's blocking on every set: measured, the
+  // wide blocking made them slower (wide_blocks.h).
+  const auto [P, R] = C.left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
+  PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
+  const bool wide = !C.left && wide_blocking(ks);
+  auto diagonal = [&](int m, int n, const T *D, T *Bd, T s) {
+    if (wide) trsm_halves_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
+    else trsm_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
+  };
   const int npanels = K > 0 ? (K + P - 1) / P : 0;
   T a = alpha;
   for (int p = 0; p < npanels; ++p, a = T(1)) {
@@ -38,25 +47,25 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
     const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const bool first = p == 0;
     if (C.left) {
-      trsm_block<T, C>(Diag, kb, N, a, Aat(k0, k0), lda, Bat(k0, 0), ldb);
+      diagonal(kb, N, Aat(k0, k0), Bat(k0, 0), a);
       const int lo = fwd ? k0 + kb : 0, hi = fwd ? M : k0;  // rows still to update
       if (lo >= hi) continue;
       const T *src = Bat(k0, 0);
       ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, T(-1));
-      const int nrow = (hi - lo + P - 1) / P;
+      const int nrow = (hi - lo + R - 1) / R;
       row_panels(ws, nrow, [&](int r, T *area) {
-        // Forward from lo up; backward in panels ending at hi, hi - P, ...
-        const PanelAt row = l3::block_in(fwd, lo, hi, P, r);
+        // Forward from lo up; backward in panels ending at hi, hi - R, ...
+        const PanelAt row = l3::block_in(fwd, lo, hi, R, r);
         const int m0 = row.start, mb = row.len;
         const T *blk = C.trans ? Aat(k0, m0) : Aat(m0, k0);
         ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
         sweep_columns(ks, area, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
       });
     } else {
-      trsm_block<T, C>(Diag, M, kb, a, Aat(k0, k0), lda, Bat(0, k0), ldb);
+      diagonal(M, kb, Aat(k0, k0), Bat(0, k0), a);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
-      right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, P, first, a);
+      right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, R, first, a);
     }
   }
 }

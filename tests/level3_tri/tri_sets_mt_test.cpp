@@ -1,0 +1,139 @@
+// Real TRMM and TRSM on each kernel set (the baseline's panels of 128 and
+// pieces of 16; the wide sets' deep panels, whole-register row panels and
+// halved diagonal blocks) against a long-double oracle on random data:
+// triangle orders around the pieces, the halving cuts and the panels, free
+// widths over one row panel and several, within rounding scaled by the
+// order; nothing outside B changes; 1, 2 and 4 threads give the same bits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <limits>
+
+#include "kernels/contract.h"
+#include "level3/tri/trsm_mt.h"
+#include "tri_util.h"
+
+namespace {
+
+using namespace qmtest;
+
+template <class T>
+struct Pinned {
+  explicit Pinned(const qm::kernels::KernelSet<T> *s) { qm::kernels::select_set_for_testing<T>(s); }
+  ~Pinned() { qm::kernels::select_set_for_testing<T>(nullptr); }
+};
+
+struct Shape {
+  int order, free;
+  bool every_case;  // else one case per side and walk (the oracle is cubic)
+};
+// One piece and a bit; a halving cut; one baseline panel and a short one;
+// one wide panel and a short one; two wide panels and a short one; a free
+// dimension of several wide row panels.
+const Shape kShapes[] = {{17, 70, true},   {48, 67, true},   {150, 70, true},
+                         {300, 45, true},  {530, 22, false}, {200, 410, false}};
+
+template <class T>
+void run_on(const char *isa, bool solve, const TriCase &c, Shape s, std::uint32_t seed) {
+  const int m = c.left() ? s.order : s.free, n = c.left() ? s.free : s.order, k = s.order;
+  TMat<T> A(k, k, k + 1), X(m, n, m);
+  fill_triangle(A, c, seed, false);
+  fill_matrix(X, seed + 1, false);
+  const T alpha = T(-0.75);
+  // TRMM: B = X gives alpha*op(A)*X. TRSM: B = op(A)*X/alpha (rounded to
+  // T) gives X back within the solve's rounding.
+  const auto want = tri_product(A, c, X, solve ? 1.0L / alpha : static_cast<long double>(alpha));
+  // |op(A)| has a diagonal in [1, 3] and off-diagonal terms below 1/k,
+  // |X| <= 1: the solve is well conditioned.
+  const long double tol = 8.0L * (k + 4) * std::numeric_limits<T>::epsilon();
+  std::vector<T> first;
+  for (int threads : {1, 2, 4}) {
+    TMat<T> B(m, n, m + 3);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < m; ++i)
+        B.set(i, j, solve ? T(want[i + static_cast<std::size_t>(j) * m]) : X.get(i, j));
+    B.buf.snapshot();
+    if (solve)
+      qm::tri::trsm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, alpha, A.data(), A.ld, B.data(),
+                          B.ld, threads);
+    else
+      qm::tri::trmm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, alpha, A.data(), A.ld, B.data(),
+                          B.ld, threads);
+    int bad = 0;
+    std::vector<T> got;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < m; ++i) {
+        const T g = B.get(i, j);
+        got.push_back(g);
+        const long double w = solve ? X.get(i, j) : want[i + static_cast<std::size_t>(j) * m];
+        if (bad < 3 && !(std::fabs(g - w) <= tol)) {
+          ADD_FAILURE() << isa << (solve ? " trsm " : " trmm ") << c.name() << " " << m << "x" << n
+                        << " threads " << threads << " B(" << i << "," << j << ") = " << g
+                        << ", expected " << double(w);
+          ++bad;
+        }
+      }
+    EXPECT_TRUE(B.buf.only_changed(B.block()) && B.buf.guards_intact()) << isa << " " << c.name();
+    EXPECT_TRUE(A.buf.only_changed({})) << isa << " " << c.name();
+    if (threads == 1) first = got;
+    else
+      EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
+          << isa << (solve ? " trsm " : " trmm ") << c.name() << " order " << k << " threads "
+          << threads;
+  }
+}
+
+template <class T>
+void every_set(bool solve) {
+  std::uint32_t seed = 11;
+  for (const char *isa : {"sse3", "avx2", "avx512"}) {
+    const auto *set = qm::kernels::set_named<T>(isa);
+    if (!set || std::strcmp(set->isa, isa) != 0) continue;
+    Pinned<T> pin(set);
+    for (const TriCase &c : all_cases())
+      for (Shape s : kShapes)
+        if (s.every_case || (c.trans == CblasNoTrans && c.diag == CblasNonUnit))
+          run_on<T>(isa, solve, c, s, seed += 2);
+  }
+}
+
+// A wide set's Left multiply reads rows [s, s + p) of a packed B panel as
+// a panel p deep: its groups from s * nr on at the deep panel's stride.
+template <class T>
+void packed_rows_slice() {
+  const int kb = 40, n = 13, ld = 45;
+  std::vector<T> b(static_cast<std::size_t>(ld) * n);
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] = T(i % 17) - 8;
+  for (const char *isa : {"avx2", "avx512"}) {
+    const auto *ks = qm::kernels::set_named<T>(isa);
+    if (!ks || std::strcmp(ks->isa, isa) != 0) continue;
+    const auto elems = static_cast<std::size_t>(ks->b_panel_elems(kb, n)) + 64;
+    std::vector<T> deep(elems), part(elems);
+    T *dp = reinterpret_cast<T *>((reinterpret_cast<std::uintptr_t>(deep.data()) + 63) & ~std::uintptr_t(63));
+    T *pp = reinterpret_cast<T *>((reinterpret_cast<std::uintptr_t>(part.data()) + 63) & ~std::uintptr_t(63));
+    ks->pack_b[0][0](kb, n, b.data(), ld, dp, T(0.5));
+    for (const auto &[s, p] : {std::pair{0, 16}, std::pair{16, 8}, std::pair{24, 16}}) {
+      ks->pack_b[0][0](p, n, b.data() + s, ld, pp, T(0.5));
+      const int groups = (n + ks->nr - 1) / ks->nr;
+      for (int g = 0; g < groups; ++g)
+        EXPECT_EQ(0, std::memcmp(dp + g * ks->b_group_elems(kb) + s * ks->nr,
+                                 pp + g * ks->b_group_elems(p), sizeof(T) * p * ks->nr))
+            << isa << " rows " << s << " group " << g;
+    }
+  }
+}
+
+TEST(TriSets, PackedPanelRowsSliceAsAShallowPanel) {
+  packed_rows_slice<double>();
+  packed_rows_slice<float>();
+}
+
+TEST(TriSets, DoubleMultiplyOnEverySet) { every_set<double>(false); }
+TEST(TriSets, FloatMultiplyOnEverySet) { every_set<float>(false); }
+TEST(TriSets, DoubleSolveOnEverySet) { every_set<double>(true); }
+TEST(TriSets, FloatSolveOnEverySet) { every_set<float>(true); }
+
+}  // namespace
