@@ -31,7 +31,9 @@ void share_chunk_runs(int count, int per_thread, long long most, const F &run) {
   runs = std::min<long long>({runs, count, most > 0 ? most : 1});
   if (runs <= 1) return run(0, count);
   auto bound = [count, runs](long long t) { return static_cast<int>(t * count / runs); };
-  platform::apply(static_cast<std::size_t>(runs), [&](std::size_t t) {
+  // Calls that read the same operands again find their parts in the
+  // caches of the threads that read them last.
+  platform::apply_affine(static_cast<std::size_t>(runs), [&](std::size_t t) {
     const auto k = static_cast<long long>(t);
     run(bound(k), bound(k + 1));
   });
