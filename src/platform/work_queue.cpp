@@ -461,18 +461,22 @@ void affine_share(void *arg, std::size_t) {
 
 }  // namespace
 
-void apply_affine(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx) {
-  Pool *p = n > 1 && n <= kMaxAffine ? pool() : nullptr;
+void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std::size_t i), void *ctx) {
+  if (threads <= 1 || n <= 1) {
+    for (std::size_t i = 0; i < n; ++i) fn(ctx, i);
+    return;
+  }
+  Pool *p = n <= kMaxAffine ? pool() : nullptr;
   const std::size_t workers =
       p != nullptr ? static_cast<std::size_t>(p->workers.load(std::memory_order_relaxed)) : 0;
-  if (workers == 0) return apply(n, fn, ctx);
+  if (workers == 0 || n > kMaxAffine) return apply(n, fn, ctx);
   AffineJob job;
   job.n = n;
   job.stride = workers + 1;
   job.fn = fn;
   job.ctx = ctx;
   TaskGroup helpers;
-  Task record{nullptr, &affine_share, &job, &helpers, 0, std::min(n - 1, workers), true, nullptr};
+  Task record{nullptr, &affine_share, &job, &helpers, 0, std::min({n - 1, workers, threads - 1}), true, nullptr};
   enqueue(p, &record);
   job.run_from(0);
   withdraw(p, &record);

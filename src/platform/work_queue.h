@@ -47,11 +47,12 @@ void apply(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx);
 // The most indices apply_affine hands out by their owners.
 inline constexpr std::size_t kMaxAffine = 256;
 
-// apply for work that re-reads the same data call after call: index i goes
-// first to the same pool thread each time (the caller's are 0, w+1, ...),
-// so that thread finds its part in its own caches; a thread done with its
-// own takes the others'. Beyond kMaxAffine indices it is apply.
-void apply_affine(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx);
+// apply on at most `threads` threads (the caller one of them) for work that
+// re-reads the same data call after call: index i goes first to the same
+// pool thread each time, so that thread finds its part in its own caches;
+// a thread done with its own takes the others'. Beyond kMaxAffine indices
+// it is apply.
+void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std::size_t i), void *ctx);
 
 // Submits a copy of a closure; the copy is destroyed after it runs.
 template <class F>
@@ -81,9 +82,9 @@ void apply(std::size_t n, F &&f) {
 }
 
 template <class F>
-void apply_affine(std::size_t n, F &&f) {
+void apply_affine(std::size_t n, std::size_t threads, F &&f) {
   using Fn = std::remove_reference_t<F>;
-  apply_affine(n, [](void *ctx, std::size_t i) { (*static_cast<Fn *>(ctx))(i); },
+  apply_affine(n, threads, [](void *ctx, std::size_t i) { (*static_cast<Fn *>(ctx))(i); },
                const_cast<void *>(static_cast<const void *>(&f)));
 }
 

@@ -171,11 +171,11 @@ TEST_P(BatchSubmit, RunsEachIndexOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BatchSubmit, ::testing::Values(0, 1, 3, 40));
 
-// apply, or apply_affine (the same contract, indices claimed by owner
-// first; beyond its limit it is apply).
+// apply, or apply_affine with threads to spare (the same contract, indices
+// claimed by owner first; beyond its limit it is apply).
 template <class F>
 void apply_by(bool affine, std::size_t n, F &&f) {
-  if (affine) qp::apply_affine(n, f);
+  if (affine) qp::apply_affine(n, 1000, f);
   else qp::apply(n, f);
 }
 
@@ -197,6 +197,23 @@ TEST_P(ParallelApply, VisitsEachIndexOnceWithTheCallerTakingPart) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ParallelApply,
                          ::testing::Combine(::testing::Values<std::size_t>(0, 1, 2, 5, 64, 255, 256, 257, 1000),
                                             ::testing::Bool()));
+
+// apply_affine keeps to its thread count: one thread is the caller alone.
+TEST(ParallelApply, AffineKeepsToItsThreadCount) {
+  constexpr std::size_t kN = 60;
+  for (std::size_t threads : {1, 2, 3}) {
+    std::vector<std::atomic<int>> hits(kN);
+    ThreadSet runners;
+    qp::apply_affine(kN, threads, [&](std::size_t i) {
+      runners.note();
+      if (i % 8 == 0) pause_briefly();
+      hits[i].fetch_add(1);
+    });
+    for (std::size_t i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 1) << "index " << i;
+    EXPECT_LE(runners.size(), threads);
+    EXPECT_TRUE(runners.has(std::this_thread::get_id()));
+  }
+}
 
 TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   constexpr std::size_t kN = 200;
