@@ -18,20 +18,23 @@ inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
 
 // Runs run(k0, k1) over consecutive runs [k0, k1) of the chunk indices
 // [0, count), every chunk in exactly one run: at most `per_thread` runs a
-// thread and at most `most` in all, of near-equal sizes, taken by the
-// threads as they come free (the caller first, then waiting and helping).
-// With more runs than threads, a thread that starts late (woken from
-// sleep, or sharing its core) takes fewer runs instead of holding up the
-// call. With one thread, or one run, [0, count) goes on the calling
-// thread. Runs must write disjoint data.
+// thread and at most `most` in all, of near-equal sizes, on at most the
+// thread count's threads (the caller one of them). Each run goes first to
+// the thread that had it the call before; a thread done with its own takes
+// the others', so one that starts late (woken from sleep, or sharing its
+// core) does not hold up the call. With one thread, or one run,
+// [0, count) goes on the calling thread. Runs must write disjoint data.
 template <class F>
 void share_chunk_runs(int count, int per_thread, long long most, const F &run) {
   if (count <= 0) return;
-  long long runs = static_cast<long long>(split_threads()) * (per_thread > 0 ? per_thread : 1);
+  const int threads = split_threads();
+  long long runs = static_cast<long long>(threads) * (per_thread > 0 ? per_thread : 1);
   runs = std::min<long long>({runs, count, most > 0 ? most : 1});
   if (runs <= 1) return run(0, count);
   auto bound = [count, runs](long long t) { return static_cast<int>(t * count / runs); };
-  platform::apply(static_cast<std::size_t>(runs), [&](std::size_t t) {
+  // Calls that read the same operands again find their parts in the
+  // caches of the threads that read them last.
+  platform::apply_affine(static_cast<std::size_t>(runs), static_cast<std::size_t>(threads), [&](std::size_t t) {
     const auto k = static_cast<long long>(t);
     run(bound(k), bound(k + 1));
   });

@@ -73,6 +73,7 @@ struct Pool {
   int idle = 0;                              // workers asleep on `work`
   int woken = 0;                             // of those, notified and not yet up
   std::atomic<int> workers{0};
+  std::atomic<int> slots{0};    // handed to workers as they start
   Pool *left_behind = nullptr;  // an older pool a fork abandoned
 };
 
@@ -212,8 +213,12 @@ bool run_one(Pool *p, const TaskGroup *prefer, bool spread) {
   return got;
 }
 
+// A worker's place in its pool (0, 1, ...); -1 on other threads.
+thread_local int worker_slot = -1;
+
 void *worker_main(void *arg) {
   Pool *p = static_cast<Pool *>(arg);
+  worker_slot = p->slots.fetch_add(1, std::memory_order_relaxed);
   for (;;) {
     if (run_one(p, nullptr, true)) continue;
     p->polling.fetch_add(1, std::memory_order_seq_cst);
@@ -423,6 +428,58 @@ void apply(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx) {
   fn(ctx, first);
   apply_share(&job, 0);
   if (record.end > 0) withdraw(p, &record);
+  group_wait(&helpers);
+}
+
+namespace {
+
+// Indices handed out by claim bits: any taker may claim any index, and
+// each takes its own first.
+struct AffineJob {
+  std::atomic<std::uint64_t> taken[kMaxAffine / 64] = {};
+  std::size_t n, stride;
+  void (*fn)(void *, std::size_t);
+  void *ctx;
+  bool claim(std::size_t i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    return (taken[i / 64].fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
+  }
+  void run_from(std::size_t own) {
+    for (std::size_t i = own; i < n; i += stride)
+      if (claim(i)) fn(ctx, i);
+    for (std::size_t i = 0; i < n; ++i)
+      if (claim(i)) fn(ctx, i);
+  }
+};
+
+void affine_share(void *arg, std::size_t) {
+  AffineJob *job = static_cast<AffineJob *>(arg);
+  // A thread outside the pool (a waiter helping) has no indices of its own.
+  const int slot = worker_slot;
+  job->run_from(slot >= 0 ? static_cast<std::size_t>(slot) + 1 : job->n);
+}
+
+}  // namespace
+
+void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std::size_t i), void *ctx) {
+  if (threads <= 1 || n <= 1) {
+    for (std::size_t i = 0; i < n; ++i) fn(ctx, i);
+    return;
+  }
+  Pool *p = n <= kMaxAffine ? pool() : nullptr;
+  const std::size_t workers =
+      p != nullptr ? static_cast<std::size_t>(p->workers.load(std::memory_order_relaxed)) : 0;
+  if (workers == 0 || n > kMaxAffine) return apply(n, fn, ctx);
+  AffineJob job;
+  job.n = n;
+  job.stride = workers + 1;
+  job.fn = fn;
+  job.ctx = ctx;
+  TaskGroup helpers;
+  Task record{nullptr, &affine_share, &job, &helpers, 0, std::min({n - 1, workers, threads - 1}), true, nullptr};
+  enqueue(p, &record);
+  job.run_from(0);
+  withdraw(p, &record);
   group_wait(&helpers);
 }
 

@@ -44,6 +44,16 @@ void group_release(TaskGroup *g);
 // Runs fn(ctx, i) for i in [0, n); the caller takes part. Returns when all ran.
 void apply(std::size_t n, void (*fn)(void *ctx, std::size_t i), void *ctx);
 
+// The most indices apply_affine hands out by their owners.
+inline constexpr std::size_t kMaxAffine = 256;
+
+// apply on at most `threads` threads (the caller one of them) for work that
+// re-reads the same data call after call: index i goes first to the same
+// pool thread each time, so that thread finds its part in its own caches;
+// a thread done with its own takes the others'. Beyond kMaxAffine indices
+// it is apply.
+void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std::size_t i), void *ctx);
+
 // Submits a copy of a closure; the copy is destroyed after it runs.
 template <class F>
 void group_async(TaskGroup *g, F f) {
@@ -69,6 +79,13 @@ void apply(std::size_t n, F &&f) {
   using Fn = std::remove_reference_t<F>;
   apply(n, [](void *ctx, std::size_t i) { (*static_cast<Fn *>(ctx))(i); },
         const_cast<void *>(static_cast<const void *>(&f)));
+}
+
+template <class F>
+void apply_affine(std::size_t n, std::size_t threads, F &&f) {
+  using Fn = std::remove_reference_t<F>;
+  apply_affine(n, threads, [](void *ctx, std::size_t i) { (*static_cast<Fn *>(ctx))(i); },
+               const_cast<void *>(static_cast<const void *>(&f)));
 }
 
 }  // namespace qm::platform

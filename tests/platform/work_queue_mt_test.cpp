@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/work_queue.h"
@@ -170,13 +171,21 @@ TEST_P(BatchSubmit, RunsEachIndexOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BatchSubmit, ::testing::Values(0, 1, 3, 40));
 
-class ParallelApply : public ::testing::TestWithParam<std::size_t> {};
+// apply, or apply_affine with threads to spare (the same contract, indices
+// claimed by owner first; beyond its limit it is apply).
+template <class F>
+void apply_by(bool affine, std::size_t n, F &&f) {
+  if (affine) qp::apply_affine(n, 1000, f);
+  else qp::apply(n, f);
+}
+
+class ParallelApply : public ::testing::TestWithParam<std::tuple<std::size_t, bool>> {};
 
 TEST_P(ParallelApply, VisitsEachIndexOnceWithTheCallerTakingPart) {
-  const std::size_t n = GetParam();
+  const auto [n, affine] = GetParam();
   std::vector<std::atomic<int>> hits(n);
   ThreadSet runners;
-  qp::apply(n, [&](std::size_t i) {
+  apply_by(affine, n, [&](std::size_t i) {
     runners.note();
     if (i % 16 == 0) pause_briefly();
     hits[i].fetch_add(1);
@@ -185,7 +194,26 @@ TEST_P(ParallelApply, VisitsEachIndexOnceWithTheCallerTakingPart) {
   if (n > 0) EXPECT_TRUE(runners.has(std::this_thread::get_id()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ParallelApply, ::testing::Values(0, 1, 2, 5, 64, 1000));
+INSTANTIATE_TEST_SUITE_P(Sizes, ParallelApply,
+                         ::testing::Combine(::testing::Values<std::size_t>(0, 1, 2, 5, 64, 255, 256, 257, 1000),
+                                            ::testing::Bool()));
+
+// apply_affine keeps to its thread count: one thread is the caller alone.
+TEST(ParallelApply, AffineKeepsToItsThreadCount) {
+  constexpr std::size_t kN = 60;
+  for (std::size_t threads : {1, 2, 3}) {
+    std::vector<std::atomic<int>> hits(kN);
+    ThreadSet runners;
+    qp::apply_affine(kN, threads, [&](std::size_t i) {
+      runners.note();
+      if (i % 8 == 0) pause_briefly();
+      hits[i].fetch_add(1);
+    });
+    for (std::size_t i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 1) << "index " << i;
+    EXPECT_LE(runners.size(), threads);
+    EXPECT_TRUE(runners.has(std::this_thread::get_id()));
+  }
+}
 
 TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   constexpr std::size_t kN = 200;
@@ -193,21 +221,23 @@ TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   std::vector<std::thread> callers;
   for (std::size_t c = 0; c < 4; ++c)
     callers.emplace_back([&hits, c] {
-      for (int round = 0; round < 5; ++round)
-        qp::apply(kN, [&hits, c](std::size_t i) { hits[c * kN + i].fetch_add(1); });
+      for (int round = 0; round < 6; ++round)
+        apply_by(round % 2 == 1, kN, [&hits, c](std::size_t i) { hits[c * kN + i].fetch_add(1); });
     });
   for (std::thread &t : callers) t.join();
-  for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 5) << "index " << i;
+  for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 6) << "index " << i;
 }
 
 // Tiny items end before most helpers start: the caller withdraws those,
 // and the ones already reserved or running must still be waited for.
 TEST(ParallelApply, BackToBackTinyApplies) {
   constexpr std::size_t kN = 32;
-  std::vector<std::atomic<int>> hits(kN);
-  for (int round = 0; round < 2000; ++round)
-    qp::apply(kN, [&hits](std::size_t i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
-  for (std::size_t i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 2000) << "index " << i;
+  for (bool affine : {false, true}) {
+    std::vector<std::atomic<int>> hits(kN);
+    for (int round = 0; round < 2000; ++round)
+      apply_by(affine, kN, [&hits](std::size_t i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
+    for (std::size_t i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 2000) << "index " << i << " affine " << affine;
+  }
 }
 
 // With no memory for records, work runs at submission on the submitting
@@ -270,7 +300,8 @@ QM_CHILD_SCENARIO(nested_waits_small_pool) {
               pause_briefly();
               leaves.fetch_add(1);
             });
-          qp::apply(kApply, [&](std::size_t) {
+          // Applies inside tasks, of both kinds.
+          apply_by(m % 2 == 1, kApply, [&](std::size_t) {
             pause_briefly();
             applied.fetch_add(1);
           });
