@@ -30,7 +30,9 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
                 int inner = 1) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = !C.lower();
-  const auto [P, R] = panel_shape(ks, trmm_panel_size<T, C.left>());
+  // Plain locals, not a structured binding: the lambdas below capture them.
+  const PanelShape shape = panel_shape(ks, trmm_panel_size<T, C.left>());
+  const int P = shape.depth, R = shape.rows;
   if (K < 1) return;
   PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trmm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);

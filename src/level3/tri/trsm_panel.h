@@ -30,7 +30,9 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   const bool fwd = C.lower();
   // Left solves keep the baseline's blocking on every set: measured, the
   // wide blocking made them slower (wide_blocks.h).
-  const auto [P, R] = C.left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
+  // Plain locals, not a structured binding: the lambdas below capture them.
+  const PanelShape shape = C.left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
+  const int P = shape.depth, R = shape.rows;
   PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
