@@ -291,7 +291,7 @@ QM_CHILD_SCENARIO(nested_waits_small_pool) {
       runners.note();
       Group mid;
       for (int m = 0; m < kMiddle; ++m)
-        qp::group_async(mid.g, [&] {
+        qp::group_async(mid.g, [&, m] {
           runners.note();
           Group inner;
           for (int l = 0; l < kLeaves; ++l)
