@@ -475,9 +475,13 @@ void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std:
   job.stride = workers + 1;
   job.fn = fn;
   job.ctx = ctx;
+  // The caller claims its first index before any helper exists, so it
+  // always takes part.
+  job.claim(0);
   TaskGroup helpers;
   Task record{nullptr, &affine_share, &job, &helpers, 0, std::min({n - 1, workers, threads - 1}), true, nullptr};
   enqueue(p, &record);
+  fn(ctx, 0);
   job.run_from(0);
   withdraw(p, &record);
   group_wait(&helpers);
