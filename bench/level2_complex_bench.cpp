@@ -1,9 +1,10 @@
-// Complex GEMV, HEMV and GER beside the peer: zgemv N and C, cgemv N,
-// zhemv L and U, chemv L, zgerc, zgeru and cgerc, column-major, 1000^2 and
-// 4000^2. HEMV and GER share large products out over the threads (GEMV
-// stays on the calling thread); the peer's thread count follows
-// OPENBLAS_NUM_THREADS and ours QUELMOR_MAXIMUM_THREADS, so run once with
-// both set to 1 and once without for the two figures.
+// Complex GEMV, HEMV, HPMV and GER beside the peer: zgemv N and C, cgemv N,
+// zhemv L and U, chemv L, zhpmv L and U, zgerc, zgeru and cgerc,
+// column-major, 1000^2 and 4000^2. HEMV, HPMV and GER share large products
+// out over the threads (GEMV stays on the calling thread); the peer's
+// thread count follows OPENBLAS_NUM_THREADS and ours
+// QUELMOR_MAXIMUM_THREADS, so run once with both set to 1 and once without
+// for the two figures.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,6 +20,8 @@ using GemvFn = void (*)(CBLAS_ORDER, CBLAS_TRANSPOSE, int, int, const void *, co
                         const void *, int, const void *, void *, int);
 using HemvFn = void (*)(CBLAS_ORDER, CBLAS_UPLO, int, const void *, const void *, int, const void *,
                         int, const void *, void *, int);
+using HpmvFn = void (*)(CBLAS_ORDER, CBLAS_UPLO, int, const void *, const void *, const void *, int,
+                        const void *, void *, int);
 using GercFn = void (*)(CBLAS_ORDER, int, int, const void *, const void *, int, const void *, int,
                         void *, int);
 
@@ -62,6 +65,20 @@ template <class C> void run_hemv(benchmark::State &st, HemvFn fn, CBLAS_UPLO upl
   bytes<C>(st, n, 0.5);  // one triangle read
 }
 
+// The packed triangle: n(n+1)/2 stored elements.
+template <class C> void run_hpmv(benchmark::State &st, HpmvFn fn, CBLAS_UPLO uplo, int n) {
+  qmbench::peer_threads(qmbench::peer_default_threads());
+  const auto a = data<C>(static_cast<std::size_t>(n) * (n + 1) / 2, 0.01);
+  const auto x = data<C>(n, 0.1);
+  auto y = data<C>(n, 0.1);
+  const C alpha{1.0001f, 0.0f}, beta{0.5f, 0.0f};
+  for (auto _ : st) {
+    fn(CblasColMajor, uplo, n, &alpha, a.data(), x.data(), 1, &beta, y.data(), 1);
+    benchmark::ClobberMemory();
+  }
+  bytes<C>(st, n, 0.5);
+}
+
 template <class C> void run_gerc(benchmark::State &st, GercFn fn, int n) {
   qmbench::peer_threads(qmbench::peer_default_threads());
   auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
@@ -103,6 +120,13 @@ void both(const std::string &tail, const char *peer_name, Fn ours, Reg reg) {
     both("/cblas_zhemv/L" + s, "cblas_zhemv", HemvFn(&cblas_zhemv), hemv(CblasLower, TVX_zcomplex_t{}));
     both("/cblas_zhemv/U" + s, "cblas_zhemv", HemvFn(&cblas_zhemv), hemv(CblasUpper, TVX_zcomplex_t{}));
     both("/cblas_chemv/L" + s, "cblas_chemv", HemvFn(&cblas_chemv), hemv(CblasLower, TVX_ccomplex_t{}));
+    auto hpmv = [n](CBLAS_UPLO u) {
+      return [n, u](const char *name, HpmvFn f) {
+        benchmark::RegisterBenchmark(name, run_hpmv<TVX_zcomplex_t>, f, u, n)->Unit(benchmark::kMicrosecond)->UseRealTime();
+      };
+    };
+    both("/cblas_zhpmv/L" + s, "cblas_zhpmv", HpmvFn(&cblas_zhpmv), hpmv(CblasLower));
+    both("/cblas_zhpmv/U" + s, "cblas_zhpmv", HpmvFn(&cblas_zhpmv), hpmv(CblasUpper));
     auto ger = [n](auto tag) {
       using C = decltype(tag);
       return [n](const char *name, GercFn f) {

@@ -141,6 +141,10 @@ struct ComplexVectorKernels {
   // summed from zero into W (rows c0 .. N-1 lower, 0 .. c1-1 upper), in the
   // order hemv gives them; [0] upper, [1] lower.
   void (*hemv_columns[2])(int N, const C *A, int lda, const C *X, int c0, int c1, C *W) = {};
+  // Wide sets only: hemv and hemv_columns on packed storage (TVX_?hpmv;
+  // lda not read).
+  void (*hpmv[2])(int N, const C *A, int lda, const C *X, const C *beta, C *Y) = {};
+  void (*hpmv_columns[2])(int N, const C *A, int lda, const C *X, int c0, int c1, C *W) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -168,6 +172,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("nrm2", dst.nrm2, src.nrm2), v("iamax", dst.iamax, src.iamax);
   v("gemv", dst.gemv, src.gemv), v("ger1", dst.ger1, src.ger1);
   v("hemv", dst.hemv, src.hemv), v("hemv_columns", dst.hemv_columns, src.hemv_columns);
+  v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

@@ -6,12 +6,11 @@
 // is still one dot product and the axpys still run in column order, so the
 // result is that of one column per call, with the four columns in cache.
 //
-// A wide set's large full-storage product goes in column pieces fixed by N
+// A wide set's large product (full or packed) goes in column pieces fixed by N
 // alone, each summing its terms from zero into its own stretch of a
 // workspace; the stretches are then added to beta*y in piece order. The
 // threads only choose who computes which piece, never how a sum is formed.
 #include <algorithm>
-#include <atomic>
 #include <type_traits>
 
 #include "kernels/vector_contract.h"
@@ -122,15 +121,15 @@ void add_pieces(const Pieces &p, bool lower, idx n, const C *W, const C &beta, C
 }
 
 // The pieces on the work queue, then their sum into y, rows shared out.
-template <class C>
+// Piece k goes first to the thread that had it the call before, which
+// finds the piece's columns of A still in its caches.
+template <class C, class Columns>
 void by_pieces(const Pieces &p, bool lower, int N, const C *A, int lda, const C *x, const C &beta,
-               C *y, C *W) {
-  const auto columns = kernels::vector_set<C>().hemv_columns[lower];
-  const int tasks = std::min(p.count, qm::l2::split_threads());
-  std::atomic<int> next{0};
-  platform::apply(static_cast<std::size_t>(tasks), [&](std::size_t) {
-    for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < p.count;)
-      columns(N, A, lda, x, static_cast<int>(p.first[k]), static_cast<int>(p.first[k + 1]), W + p.offset[k]);
+               C *y, C *W, Columns columns) {
+  const int threads = qm::l2::split_threads(), tasks = std::min(p.count, threads);
+  platform::apply_affine(static_cast<std::size_t>(p.count), static_cast<std::size_t>(threads), [&](std::size_t t) {
+    const auto k = static_cast<int>(t);
+    columns(N, A, lda, x, static_cast<int>(p.first[k]), static_cast<int>(p.first[k + 1]), W + p.offset[k]);
   });
   qm::l2::run_chunks(tasks, [&](int t) {
     const Slice s = slice(N, tasks, t);
@@ -226,13 +225,15 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
   const C a = read(alpha), b = read(beta);
   if (trivial_product(N, N, a, b, Y, incY)) return;
   const char *path = Packed ? Site<C>::hpmv : Site<C>::hemv;
-  // A wide set's product of its own: full storage, one pass over A.
+  // A wide set's product of its own: one pass over A.
   const bool lower = Uplo != CblasUpper;
-  const auto wide = Packed ? nullptr : kernels::vector_set<C>().hemv[lower];
+  const auto &set = kernels::vector_set<C>();
+  const auto wide = Packed ? set.hpmv[lower] : set.hemv[lower];
+  const auto columns = Packed ? set.hpmv_columns[lower] : set.hemv_columns[lower];
   const int line_x = Packed ? 131 : 136, line_y = Packed ? 140 : 145;
   // The pieces' workspace, taken first: refused, it is reported as a y
   // buffer and y is left as it was.
-  const Pieces pieces = wide && kernels::vector_set<C>().hemv_columns[lower] ? pieces_for(lower, N) : Pieces{};
+  const Pieces pieces = wide && columns ? pieces_for(lower, N) : Pieces{};
   platform::Aligned<C> wb;
   if (pieces.count > 1) {
     wb = platform::ws_aligned<C>(static_cast<std::size_t>(pieces.offset[pieces.count]));
@@ -240,7 +241,7 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
   }
   staged_hermitian(N, a, X, incX, b, Y, incY, path, line_x, line_y,
                    [&](const C *x, C b1, C *y) {
-                     if (wb) by_pieces(pieces, lower, N, A, lda, x, b1, y, wb.data);
+                     if (wb) by_pieces(pieces, lower, N, A, lda, x, b1, y, wb.data, columns);
                      else if (wide) wide(N, A, lda, x, &b1, y);
                      else if (Uplo == CblasUpper) triangle<C, Packed, false>(N, A, lda, x, b1, y);
                      else triangle<C, Packed, true>(N, A, lda, x, b1, y);

@@ -4,7 +4,8 @@
 // column groups and lanes, reading only the stored triangle and the real
 // part of the diagonal, guard zones kept, b0 never reading y; the same bits
 // at every offset within 64 bytes; NaN and Inf carried as the baseline
-// carries them; and the driver taking the set's product with strided x, y.
+// carries them; packed storage giving the full storage's bits; and the
+// driver taking the set's product with strided x, y.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,6 +189,50 @@ TYPED_TEST(WideComplexHemv, ColumnRunsSumToTheProduct) {
         }
       }
     }
+}
+
+// Packed storage: the triangle's columns one after another. The packed
+// product and its column runs give the full-storage product's bits (the
+// same order), read nothing outside the packed triangle (its diagonal
+// imaginary parts are NaN) and write nothing outside y or the run's rows.
+TYPED_TEST(WideComplexHemv, PackedGivesTheFullStorageBits) {
+  using T = typename TestFixture::T;
+  using R = typename TestFixture::R;
+  const R nan = std::numeric_limits<R>::quiet_NaN();
+  for (bool lower : {false, true})
+    for (int b : {kZero, kOne, kAny, kReal})
+      for (int n : {1, 2, 3, 5, 8, 17, 70}) {
+        SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " beta " << b << " n " << n);
+        const int lda = n + 2;
+        const auto a = TestFixture::triangle(n, lda, lower, 91);
+        Guarded<T> ap(static_cast<std::size_t>(n) * (n + 1) / 2, 8);
+        std::size_t k = 0;
+        for (int j = 0; j < n; ++j)
+          for (int i = lower ? j : 0; i <= (lower ? n - 1 : j); ++i) ap.set(k++, a[i + idx{j} * lda]);
+        const auto x = qmtest::random_vector<T>(n, 92), y0 = qmtest::random_vector<T>(n, 93);
+        const T beta = beta_of<T>(b);
+        Guarded<T> y(n, 8), yf(n, 8);
+        for (int i = 0; i < n; ++i) {
+          const T v = b == kZero ? T{nan, nan} : y0[i];
+          y.set(i, v), yf.set(i, v);
+        }
+        this->set->hpmv[lower](n, ap.data(), 1, x.data(), &beta, y.data());
+        this->set->hemv[lower](n, a.data(), lda, x.data(), &beta, yf.data());
+        EXPECT_TRUE(y.guards_intact() && ap.guards_intact());
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(qmtest::same_bits(y.get(i), yf.get(i))) << "product, i " << i;
+        for (std::vector<int> cuts : {std::vector<int>{0, n}, std::vector<int>{0, 3, n}, std::vector<int>{0, 4, 9, n}}) {
+          for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+            const int c0 = std::min(cuts[c], n), c1 = std::min(cuts[c + 1], n);
+            if (c0 >= c1) continue;
+            const int rows = lower ? n - c0 : c1;
+            Guarded<T> w(rows, 8), wf(rows, 8);
+            this->set->hpmv_columns[lower](n, ap.data(), 1, x.data(), c0, c1, w.data());
+            this->set->hemv_columns[lower](n, a.data(), lda, x.data(), c0, c1, wf.data());
+            EXPECT_TRUE(w.guards_intact()) << c0;
+            for (int r = 0; r < rows; ++r) ASSERT_TRUE(qmtest::same_bits(w.get(r), wf.get(r))) << "run " << c0 << " row " << r;
+          }
+        }
+      }
 }
 
 // The driver on the set: alpha folded into a staged x, a strided y summed

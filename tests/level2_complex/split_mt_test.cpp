@@ -1,4 +1,4 @@
-// The shared-out complex HEMV and GER: the same bits whatever the thread
+// The shared-out complex HEMV (full and packed) and GER: the same bits whatever the thread
 // count (QUELMOR_MAXIMUM_THREADS 1, 2, 4 and 15, each in a fresh process),
 // the oracle's result within rounding, nothing written outside the output,
 // and refused workspace reported with the output left as it was.
@@ -36,6 +36,7 @@ struct HemvCase {
   CBLAS_UPLO uplo;
   int n, incx, incy;
   std::complex<double> alpha, beta;
+  bool packed = false;  // HPMV on the triangle packed
 };
 
 // N 255 is one piece (serial); from 256 on the product goes in pieces.
@@ -47,6 +48,10 @@ const HemvCase kHemvCases[] = {
     {true, CblasLower, 255, 1, 1, {2, 0}, {-0.75, 0}},
     {false, CblasUpper, 700, 1, -1, {0.5, 0.25}, {0.5, 0}},
     {false, CblasLower, 513, 3, 1, {1, 0}, {0, 1}},
+    {true, CblasLower, 600, 1, 1, {1, 0}, {0.5, -1}, true},
+    {true, CblasUpper, 257, -2, 1, {1.5, -0.5}, {0, 0}, true},
+    {true, CblasLower, 255, 1, 2, {2, 0}, {1, 0}, true},
+    {false, CblasUpper, 700, 1, -1, {0.5, 0.25}, {0.5, 0}, true},
 };
 
 struct GerCase {
@@ -104,10 +109,17 @@ bool run_hemv(const HemvCase &c, std::uint64_t &h) {
   for (std::size_t i = 0; i < y0.size(); ++i) y.set(i, y0[i]);
   y.snapshot();
   const C alpha = qmtest::narrow<C>(c.alpha), beta = qmtest::narrow<C>(c.beta);
-  if constexpr (sizeof(C) == sizeof(Z))
-    cblas_zhemv(CblasColMajor, c.uplo, n, &alpha, a.data(), lda, x.data(), c.incx, &beta, y.data(), c.incy);
-  else
-    cblas_chemv(CblasColMajor, c.uplo, n, &alpha, a.data(), lda, x.data(), c.incx, &beta, y.data(), c.incy);
+  std::vector<C> ap;
+  if (c.packed)
+    for (int j = 0; j < n; ++j)
+      for (int i = lower ? j : 0; i <= (lower ? n - 1 : j); ++i) ap.push_back(a[i + static_cast<std::size_t>(j) * lda]);
+  if constexpr (sizeof(C) == sizeof(Z)) {
+    if (c.packed) cblas_zhpmv(CblasColMajor, c.uplo, n, &alpha, ap.data(), x.data(), c.incx, &beta, y.data(), c.incy);
+    else cblas_zhemv(CblasColMajor, c.uplo, n, &alpha, a.data(), lda, x.data(), c.incx, &beta, y.data(), c.incy);
+  } else {
+    if (c.packed) cblas_chpmv(CblasColMajor, c.uplo, n, &alpha, ap.data(), x.data(), c.incx, &beta, y.data(), c.incy);
+    else cblas_chemv(CblasColMajor, c.uplo, n, &alpha, a.data(), lda, x.data(), c.incx, &beta, y.data(), c.incy);
+  }
   bool ok = y.only_changed(qmtest::strided_indices(n, c.incy));
   for (int i = 0; i < n && ok; ++i) {
     lcplx s = 0;
@@ -169,7 +181,7 @@ int run_cases() {
   int bad = 0;
   for (const HemvCase &c : kHemvCases)
     if (!(c.dbl ? run_hemv<Z>(c, h) : run_hemv<Cf>(c, h))) {
-      std::fprintf(stderr, "hemv n %d uplo %d incx %d incy %d wrong\n", c.n, c.uplo, c.incx, c.incy);
+      std::fprintf(stderr, "hemv n %d uplo %d incx %d incy %d packed %d wrong\n", c.n, c.uplo, c.incx, c.incy, c.packed);
       bad = 1;
     }
   for (const GerCase &c : kGerCases)
@@ -201,12 +213,12 @@ TEST(ComplexSplits, BaselineRightAndBitIdenticalForAnyThreadCount) {
 const std::string kZPath = "BLAS/Tuned/Level 2/Double Complex/Intel/";
 
 // Workspace refused on the pieces path of a wide set (the pieces' own,
-// then staged x, staged y): one report with the driver's path, and y as it
-// was.
+// then staged x, staged y), full and packed storage: one report with the
+// driver's path, and y as it was.
 TEST(ComplexSplits, RefusedHemvWorkspaceLeavesY) {
   if (!qm::kernels::vector_set<qm::zcomplex>().hemv_columns[1]) GTEST_SKIP() << "no pieces on this set";
   const int n = 300;
-  const auto a = qmtest::random_vector<Z>(static_cast<std::size_t>(n) * n, 31);
+  const auto a = qmtest::random_vector<Z>(static_cast<std::size_t>(n) * n, 31);  // also read as packed
   const auto x = qmtest::random_vector<Z>(2 * n, 32), y0 = qmtest::random_vector<Z>(2 * n, 33);
   const Z one{1, 0}, two{2, -1};
   struct Refusal {
@@ -215,20 +227,22 @@ TEST(ComplexSplits, RefusedHemvWorkspaceLeavesY) {
     int incx, incy;
     const Z *alpha;
   };
-  for (const Refusal &f : {Refusal{"pieces", 0, 1, 1, &one}, Refusal{"x after pieces", 1, 2, 1, &two},
-                           Refusal{"y after pieces", 1, 1, 2, &two}}) {
-    SCOPED_TRACE(f.what);
-    Guarded<Z> y(y0.size());
-    for (std::size_t i = 0; i < y0.size(); ++i) y.set(i, y0[i]);
-    y.snapshot();
-    qmtest::ErrorRecorder rec;
-    {
-      qmtest::FailOneAllocation fail(f.skip);
-      cblas_zhemv(CblasColMajor, CblasLower, n, f.alpha, a.data(), n, x.data(), f.incx, &two, y.data(), f.incy);
+  for (bool packed : {false, true})
+    for (const Refusal &f : {Refusal{"pieces", 0, 1, 1, &one}, Refusal{"x after pieces", 1, 2, 1, &two},
+                             Refusal{"y after pieces", 1, 1, 2, &two}}) {
+      SCOPED_TRACE(testing::Message() << f.what << (packed ? " packed" : ""));
+      Guarded<Z> y(y0.size());
+      for (std::size_t i = 0; i < y0.size(); ++i) y.set(i, y0[i]);
+      y.snapshot();
+      qmtest::ErrorRecorder rec;
+      {
+        qmtest::FailOneAllocation fail(f.skip);
+        if (packed) cblas_zhpmv(CblasColMajor, CblasLower, n, f.alpha, a.data(), x.data(), f.incx, &two, y.data(), f.incy);
+        else cblas_zhemv(CblasColMajor, CblasLower, n, f.alpha, a.data(), n, x.data(), f.incx, &two, y.data(), f.incy);
+      }
+      EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(kZPath + (packed ? "TVX_hpmv" : "TVX_hemv"), 0)});
+      EXPECT_TRUE(y.changed().empty() && y.guards_intact());
     }
-    EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(kZPath + "TVX_hemv", 0)});
-    EXPECT_TRUE(y.changed().empty() && y.guards_intact());
-  }
 }
 
 // The same for a shared-out GER: staged y, chunk buffers of x.

@@ -1,5 +1,5 @@
-// The wide sets' Hermitian product y := A*x + beta*y (full storage, unit
-// strides, alpha one) in one pass over the triangle: the columns go G at a
+// The wide sets' Hermitian product y := A*x + beta*y (full or packed
+// storage, unit strides, alpha one) in one pass over the triangle: the columns go G at a
 // time, each stripe of rows beside its G x G diagonal triangle read once for
 // both of its uses, the dots conj(A(:, c)).x into y[c] and the columns
 // swept into the rest of y. Beta is applied first (zero: y not read).
@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "kernels/vector_contract.h"
 #include "kernels/wide/complex_level2.h"
@@ -65,12 +66,31 @@ struct ComplexHemv {
     }
   }
 
+  // Element (r, c) of the triangle at col(c)[r]: full storage, or packed
+  // (column c's stored rows one after another, from row c in a lower
+  // triangle, from row 0 in an upper one).
+  struct Full {
+    const C *a;
+    idx ld;
+    QM_LANES_INLINE const C *operator()(idx c) const { return a + c * ld; }
+  };
+  template <bool Lower>
+  struct Packed {
+    const C *a;
+    idx n;
+    QM_LANES_INLINE const C *operator()(idx c) const {
+      return Lower ? a + c * (2 * n - c - 1) / 2 : a + c * (c + 1) / 2;
+    }
+  };
+  template <bool P, bool Lower>
+  using Cols = std::conditional_t<P, Packed<Lower>, Full>;
+
   // The K columns from j: the diagonal triangle, then the stripe (below it
   // in a lower triangle, above it in an upper one). Element r of y lies at
   // y[r - yb].
-  template <bool Lower, int K>
-  QM_LANES_INLINE static void group(idx n, const C *A, idx lda, const C *x, C *y, idx yb, idx j) {
-    auto at = [&](idx r, idx c) { return Sx::get(A + r + c * lda); };
+  template <bool Lower, int K, class Col>
+  QM_LANES_INLINE static void group(idx n, const Col &col, const C *x, C *y, idx yb, idx j) {
+    auto at = [&](idx r, idx c) { return Sx::get(col(c) + r); };
     C yc[K];
     for (int k = 0; k < K; ++k) yc[k] = Sx::get(y + (j + k - yb));
     for (int c = 0; c < K; ++c) {
@@ -86,39 +106,43 @@ struct ComplexHemv {
     C d[K], xc[K];
     const R *a[K];
     for (int k = 0; k < K; ++k)
-      xc[k] = Sx::get(x + j + k), a[k] = reinterpret_cast<const R *>(A + r0 + (j + k) * lda);
+      xc[k] = Sx::get(x + j + k), a[k] = reinterpret_cast<const R *>(col(j + k) + r0);
     stripe<K>(rows, a, xc, Unit{reinterpret_cast<const R *>(x + r0), 1}, Out{reinterpret_cast<R *>(y + (r0 - yb)), 1}, d);
     for (int k = 0; k < K; ++k) Sx::put(y + (j + k - yb), C{yc[k].real + d[k].real, yc[k].imag + d[k].imag});
   }
 
-  // The block routines' form (N, A, lda, X, beta, Y).
-  template <bool Lower>
+  // The block routines' form (N, A, lda, X, beta, Y); packed A ignores lda.
+  template <bool P, bool Lower>
   static void hemv(int N, const C *A, int lda, const C *X, const C *beta, C *Y) {
     if (N <= 0) return;
-    const idx n = N, ld = lda;
+    const idx n = N;
+    const Cols<P, Lower> col{A, P ? n : idx{lda}};
     const C b = Sx::get(beta);
     // beta*y by the N kernel over no columns.
     if (b.real == 0 && b.imag == 0) Cl2::template gemv<Cl2::kN, Cl2::kZero>(N, 0, nullptr, A, lda, X, 1, beta, Y, 1);
     else if (!(b.real == 1 && b.imag == 0)) Cl2::template gemv<Cl2::kN, Cl2::kAny>(N, 0, nullptr, A, lda, X, 1, beta, Y, 1);
     idx j = 0;
-    for (; j + G <= n; j += G) group<Lower, G>(n, A, ld, X, Y, 0, j);
-    for (; j < n; ++j) group<Lower, 1>(n, A, ld, X, Y, 0, j);
+    for (; j + G <= n; j += G) group<Lower, G>(n, col, X, Y, 0, j);
+    for (; j < n; ++j) group<Lower, 1>(n, col, X, Y, 0, j);
   }
 
   // Columns c0 .. c1-1 alone, their terms summed from zero into W: the rows
   // c0 .. N-1 of y (lower) or 0 .. c1-1 (upper), in the order above.
-  template <bool Lower>
+  template <bool P, bool Lower>
   static void hemv_columns(int N, const C *A, int lda, const C *X, int c0, int c1, C *W) {
-    const idx n = N, ld = lda, yb = Lower ? c0 : 0, len = Lower ? n - c0 : c1;
+    const idx n = N, yb = Lower ? c0 : 0, len = Lower ? n - c0 : c1;
+    const Cols<P, Lower> col{A, P ? n : idx{lda}};
     for (idx i = 0; i < len; ++i) Sx::put(W + i, C{});
     idx j = c0;
-    for (; j + G <= c1; j += G) group<Lower, G>(n, A, ld, X, W, yb, j);
-    for (; j < c1; ++j) group<Lower, 1>(n, A, ld, X, W, yb, j);
+    for (; j + G <= c1; j += G) group<Lower, G>(n, col, X, W, yb, j);
+    for (; j < c1; ++j) group<Lower, 1>(n, col, X, W, yb, j);
   }
 
   static void fill(kernels::ComplexVectorKernels<C, R> &k) {
-    k.hemv[0] = hemv<false>, k.hemv[1] = hemv<true>;
-    k.hemv_columns[0] = hemv_columns<false>, k.hemv_columns[1] = hemv_columns<true>;
+    k.hemv[0] = hemv<false, false>, k.hemv[1] = hemv<false, true>;
+    k.hemv_columns[0] = hemv_columns<false, false>, k.hemv_columns[1] = hemv_columns<false, true>;
+    k.hpmv[0] = hemv<true, false>, k.hpmv[1] = hemv<true, true>;
+    k.hpmv_columns[0] = hemv_columns<true, false>, k.hpmv_columns[1] = hemv_columns<true, true>;
   }
 };
 

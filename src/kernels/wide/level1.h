@@ -290,7 +290,10 @@ struct Level1 {
     R rr = 0, ii = 0, ri = 0, ir = 0;
     pair_views<Isa, R, 2>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto) QM_LAMBDA_INLINE {
-                            constexpr int H = U / 2;
+                            // Six accumulators a sum: the two sums' fmas then
+                            // outrun their latency, and the twelve still leave
+                            // registers for x, y and swapped y at 16 of them.
+                            constexpr int H = 6;
                             const auto pq = cascade<S, 2, H, decltype(x)::E>(
                                 n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
                                   const V xv = reg(x.load(j, k)), yv = reg(y.load(j, k));
