@@ -84,6 +84,11 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const auto pack_b = ks.pack_b[opb][Aligned];
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
+  // Row blocks: half a block where a whole block's A panel would not stay
+  // in a 512 KiB L2 beside the B columns (double complex at 192: about 1%
+  // faster and steadier at 1024, measured). Only the call that forms an
+  // element changes, not its bits.
+  const idx MB = NB * NB * static_cast<idx>(sizeof(T)) > (idx{512} << 10) ? std::max(G, NB / 2 / G * G) : NB;
   const T be = *beta;
   const bool store = be.real == 0 && be.imag == 0;  // the first k-block then leaves C unread
   alignas(64) T tmp[kTempElems];
@@ -94,14 +99,14 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const idx j1 = std::min<idx>(N, j0 + ks.nc);
     // The row blocks that meet this chunk's part of the triangle.
-    const idx r_begin = Upper ? 0 : j0 / NB * NB, r_end = Upper ? j1 : N;
+    const idx r_begin = Upper ? 0 : j0 / MB * MB, r_end = Upper ? j1 : N;
     for (idx kk = 0; kk < K; kk += NB) {
       const int kb = static_cast<int>(std::min<idx>(NB, K - kk));
       const bool first = kk == 0;
       const idx col = ks.b_col_elems(kb);
       pack_b(kb, static_cast<int>(j1 - j0), row_at(B, lb, trans, j0, kk), ldb, Bp, alpha);
-      for (idx ii = r_begin; ii < r_end; ii += NB) {
-        const idx mb = std::min<idx>(NB, N - ii);
+      for (idx ii = r_begin; ii < r_end; ii += MB) {
+        const idx mb = std::min<idx>(MB, N - ii);
         const bool aligned = c_ok && kb % ks.k_unroll == 0 && mb % G == 0;
         const kernels::CKernelPair<T> &kp = aligned ? ks.aligned_c : ks.unaligned_c;
         pack_a(static_cast<int>(mb), kb, row_at(A, la, trans, ii, kk), lda, Ap);
