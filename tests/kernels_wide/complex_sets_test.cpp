@@ -51,8 +51,8 @@ std::vector<T> randoms(std::size_t n, unsigned seed) {
 }
 
 template <class T>
-T op_of(const std::vector<T> &X, int ld, int op, int r, int c) {
-  const T e = op == 0 ? X[r + static_cast<idx>(c) * ld] : X[c + static_cast<idx>(r) * ld];
+T op_of(const std::vector<T> &X, int ld, int op, int r, int c, idx off = 0) {
+  const T e = op == 0 ? X[off + r + static_cast<idx>(c) * ld] : X[off + c + static_cast<idx>(r) * ld];
   return {e.real, op == 2 ? -e.imag : e.imag};
 }
 // s*v as the packers form it (no fma).
@@ -109,26 +109,30 @@ TYPED_TEST(WideComplexSet, PackersFollowTheLayout) {
         }
       }
   const T sc = qmtest::make<T>(-1.5, 0.25);
+  // The transposing packers copy 32 (double) or 64 (single) columns at a
+  // time: n around those runs; B and the panel off their vectors' bounds.
   for (int op = 0; op < 3; ++op)
-    for (int n : {1, s.nr - 1, s.nr, 3 * s.nr + 2})
-      for (int kb : {1, 8, 29}) {
-        if (n < 1) continue;
-        const int ldb = (op ? n : kb) + 2;
-        const auto B = randoms<T>(static_cast<std::size_t>(ldb) * (op ? kb : n), n * 17 + kb + op);
-        const idx elems = s.b_col_elems(kb) * n;
-        for (int al = 0; al < 2; ++al) {
-          std::vector<R<T>> panel(elems + 64, canary);
-          s.pack_b[op][al](kb, n, B.data(), ldb, panel.data(), &sc);
-          for (int j = 0; j < n; ++j)
-            for (int k = 0; k < kb; ++k) {
-              const T want = times(sc, op_of(B, ldb, op, k, j));
-              const idx at = this->b_at(k, j, kb);
-              ASSERT_TRUE(same<T>(panel[at], want.real) && same<T>(panel[at + 1], want.imag))
-                  << "op " << op << " n " << n << " kb " << kb << " at " << k << "," << j << " got " << panel[at] << "," << panel[at+1] << " want " << want.real << "," << want.imag;
-            }
-          for (idx e = elems; e < elems + 64; ++e) ASSERT_EQ(panel[e], canary);
+    for (int n : {1, s.nr - 1, s.nr, 3 * s.nr + 2, 31, 33, 65})
+      for (int kb : {1, 8, 29})
+        for (int off : {0, 1}) {
+          if (n < 1) continue;
+          const int ldb = (op ? n : kb) + 2;
+          const auto B = randoms<T>(static_cast<std::size_t>(ldb) * (op ? kb : n) + off, n * 17 + kb + op);
+          const idx elems = s.b_col_elems(kb) * n;
+          for (int al = 0; al < 2; ++al) {
+            std::vector<R<T>> panel(elems + 64 + 2 * off, canary);
+            s.pack_b[op][al](kb, n, B.data() + off, ldb, panel.data() + 2 * off, &sc);
+            for (idx e = 0; e < 2 * off; ++e) ASSERT_EQ(panel[e], canary);
+            for (int j = 0; j < n; ++j)
+              for (int k = 0; k < kb; ++k) {
+                const T want = times(sc, op_of(B, ldb, op, k, j, off));
+                const idx at = this->b_at(k, j, kb) + 2 * off;
+                ASSERT_TRUE(same<T>(panel[at], want.real) && same<T>(panel[at + 1], want.imag))
+                    << "op " << op << " n " << n << " kb " << kb << " off " << off << " at " << k << "," << j << " got " << panel[at] << "," << panel[at+1] << " want " << want.real << "," << want.imag;
+              }
+            for (idx e = elems + 2 * off; e < elems + 64 + 2 * off; ++e) ASSERT_EQ(panel[e], canary);
+          }
         }
-      }
 }
 
 // The expanders read only the stored triangle (the other one, and for a

@@ -58,19 +58,21 @@ TYPED_TEST(ComplexRank, EveryThreadCountAgreesWithTheOracle) {
 
 // One thread, so the triangle leaves take the whole problem: several row
 // blocks and k-blocks of the widest set's block, and column groups that
-// the diagonal cuts at every offset.
+// the diagonal cuts at every offset; both transposes, so both packers of
+// op(B) run across several column runs.
 TYPED_TEST(ComplexRank, LeavesAcrossSeveralBlocksAgreeWithTheOracle) {
   using T = TypeParam;
   const Shape shapes[] = {{2 * 256 + 9, 3}, {197, 260}};
   std::uint32_t seed = 11;
   for (Op op : {Op::herk, Op::syr2k})
     for (const Shape &s : shapes)
-      for (int uplo : {CblasUpper, CblasLower}) {
-        RankCase<T> c{op, CblasColMajor, uplo, CblasNoTrans, s.n, s.k};
-        c.threads = 1;
-        c.run_and_check(seed++);
-        if (::testing::Test::HasFatalFailure()) return;
-      }
+      for (int uplo : {CblasUpper, CblasLower})
+        for (int trans : {int{CblasNoTrans}, tx(op)}) {
+          RankCase<T> c{op, CblasColMajor, uplo, trans, s.n, s.k};
+          c.threads = 1;
+          c.run_and_check(seed++);
+          if (::testing::Test::HasFatalFailure()) return;
+        }
 }
 
 TYPED_TEST(ComplexRank, SpecialScalars) {

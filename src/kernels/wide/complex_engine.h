@@ -124,13 +124,33 @@ struct ComplexEngine {
       }
       return;
     }
-    for (idx j = 0; j < n; ++j)
-      for (idx k = 0; k < kb; ++k, p += 2) {
-        const Cv e = times(sc, op_at<Op>(B, ld, k, j));
-        p[0] = e.re, p[1] = e.im;
+    // op(B)(k, j) is B(j, k): J columns at a time are copied across, a run
+    // of eight lines of B per k (not one strided element per k, which
+    // missed the TLB on every read), then scaled in place in whole vectors
+    // with the products of times(); the conjugate is an exact sign flip
+    // before them.
+    constexpr idx J = 8 * kLine / 2;
+    const V sr = S::splat(sc.re), si = S::splat(sc.im);
+    alignas(64) R alt[L];
+    for (int l = 0; l < L; l += 2) alt[l] = 1, alt[l + 1] = Op == 2 ? -1 : 1;
+    [[maybe_unused]] const V flip = S::loadu(alt);
+    for (idx j0 = 0; j0 < n; j0 += J) {
+      const idx w = std::min<idx>(J, n - j0), len = w * kb;
+      R *const q = p + 2 * j0 * kb;
+      for (idx k = 0; k < kb; ++k)
+        for (idx t = 0; t < w; ++t) std::memcpy(q + 2 * (t * kb + k), B + j0 + t + k * ld, sizeof(T));
+      idx e = 0;
+      for (; e + CL <= len; e += CL) {
+        V x = S::loadu(q + 2 * e);
+        if constexpr (Op == 2) x = S::mul(x, flip);
+        S::storeu(q + 2 * e, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
       }
+      for (; e < len; ++e) {
+        const Cv v = times(sc, {q[2 * e], Op == 2 ? -q[2 * e + 1] : q[2 * e + 1]});
+        q[2 * e] = v.re, q[2 * e + 1] = v.im;
+      }
+    }
   }
-
   // S(r, c) of a symmetric (He: Hermitian) matrix of which the Upper (or
   // lower) triangle is stored: `direct` is A(r, c), `mirror` A(c, r).
   template <bool He, bool Upper>

@@ -14,8 +14,9 @@ namespace qm::l3c {
 namespace {
 
 
-// The tallest strip and the most columns per call of any complex kernel set.
-constexpr idx kMaxGroup = 64, kMaxCols = 16;
+// The tallest strip and the most columns per call of any complex kernel set,
+// and the temporary that holds the rows a group of columns' diagonal cuts.
+constexpr idx kMaxGroup = 32, kMaxCols = 16, kTempElems = (2 * kMaxGroup + kMaxCols) * kMaxCols;
 
 // Row r of op(X) at depth k.
 template <class T>
@@ -83,9 +84,14 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const auto pack_b = ks.pack_b[opb][Aligned];
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
+  // Row blocks: half a block where a whole block's A panel would not stay
+  // in a 512 KiB L2 beside the B columns (double complex at 192: about 1%
+  // faster and steadier at 1024, measured). Only the call that forms an
+  // element changes, not its bits.
+  const idx MB = NB * NB * static_cast<idx>(sizeof(T)) > (idx{512} << 10) ? std::max(G, NB / 2 / G * G) : NB;
   const T be = *beta;
   const bool store = be.real == 0 && be.imag == 0;  // the first k-block then leaves C unread
-  alignas(64) T tmp[kMaxGroup];
+  alignas(64) T tmp[kTempElems];
   // Every set's strips and calls fit (checked by the kernel-set tests).
   assert(G <= kMaxGroup && ks.nr <= kMaxCols);
   const idx NR = ks.nr;
@@ -93,35 +99,18 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const idx j1 = std::min<idx>(N, j0 + ks.nc);
     // The row blocks that meet this chunk's part of the triangle.
-    const idx r_begin = Upper ? 0 : j0 / NB * NB, r_end = Upper ? j1 : N;
+    const idx r_begin = Upper ? 0 : j0 / MB * MB, r_end = Upper ? j1 : N;
     for (idx kk = 0; kk < K; kk += NB) {
       const int kb = static_cast<int>(std::min<idx>(NB, K - kk));
       const bool first = kk == 0;
       const idx col = ks.b_col_elems(kb);
       pack_b(kb, static_cast<int>(j1 - j0), row_at(B, lb, trans, j0, kk), ldb, Bp, alpha);
-      for (idx ii = r_begin; ii < r_end; ii += NB) {
-        const idx mb = std::min<idx>(NB, N - ii);
+      for (idx ii = r_begin; ii < r_end; ii += MB) {
+        const idx mb = std::min<idx>(MB, N - ii);
         const bool aligned = c_ok && kb % ks.k_unroll == 0 && mb % G == 0;
         const kernels::CKernelPair<T> &kp = aligned ? ks.aligned_c : ks.unaligned_c;
         pack_a(static_cast<int>(mb), kb, row_at(A, la, trans, ii, kk), lda, Ap);
         const idx jb = Upper ? std::max(j0, ii) : j0, je = Upper ? j1 : std::min(j1, ii + mb);
-        // Per column: rows [lo, hi) straight into C (lo a multiple of G),
-        // and the diagonal's group at tg through the temporary, rows
-        // [t0, t1) kept.
-        struct Plan {
-          idx lo, hi, tg, t0, t1;
-        };
-        auto plan = [&](idx c) -> Plan {  // c: block row of the diagonal element
-          const idx g = c < 0 ? 0 : c - c % G;
-          if (Upper) {
-            if (c >= mb) return {0, mb, 0, 0, 0};
-            if (c % G == G - 1) return {0, c + 1, 0, 0, 0};
-            return {0, g, g, g, c + 1};
-          }
-          if (c < 0) return {0, mb, 0, 0, 0};
-          if (c % G == 0 && (G == 2 || c + G <= mb)) return {c, mb, 0, 0, 0};
-          return {std::min(g + G, mb), mb, g, c, std::min(g + G, mb)};
-        };
         // Rows r0 .. r1-1 of w columns from column j straight into C.
         auto direct = [&](idx j, idx w, idx r0, idx r1) {
           if (r1 <= r0) return;
@@ -134,46 +123,57 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
             for (idx t = 0; t < w; ++t)
               if (const idx c = j + t - ii; r0 <= c && c < r1) C[j + t + (j + t) * lc].imag = 0;
         };
-        // The group at row g of column j into the temporary; rows k0 .. k1-1 kept.
-        auto through_temp = [&](idx j, idx g, idx k0, idx k1) {
-          if (k1 <= k0) return;
-          const idx c = j - ii;
-          T *cc = C + ii + j * lc;
-          for (idx t = 0; t < G; ++t) tmp[t] = T{};
-          kp.plain(Ap + g * 2 * kb, Bp + (j - j0) * col, tmp, static_cast<int>(G),
-                   static_cast<int>(std::min(G, mb - g)), 1, kb);
-          for (idx r = k0; r < k1; ++r) {
-            T &x = cc[r];
-            const T t = tmp[r - g];
-            if (first && store) {
-              x = {t.real, He && r == c ? R(0) : t.imag};
-              continue;
+        // Rows g .. g+m-1 of w columns from column j into the zeroed
+        // temporary in one call; of them the rows inside the triangle reach C.
+        auto through_temp = [&](idx j, idx w, idx g, idx m) {
+          if (m <= 0) return;
+          std::fill_n(tmp, m * w, T{});
+          kp.plain(Ap + g * 2 * kb, Bp + (j - j0) * col, tmp, static_cast<int>(m),
+                   static_cast<int>(m), static_cast<int>(w), kb);
+          for (idx t = 0; t < w; ++t) {
+            const idx c = j + t - ii;  // block row of the column's diagonal element
+            const idx r0 = Upper ? g : std::max(g, c), r1 = Upper ? std::min(g + m, c + 1) : g + m;
+            T *cc = C + ii + (j + t) * lc;
+            for (idx r = r0; r < r1; ++r) {
+              T &x = cc[r];
+              const T v = tmp[r - g + t * m];
+              if (first && store) {
+                x = {v.real, He && r == c ? R(0) : v.imag};
+                continue;
+              }
+              const R xr = x.real, xi = x.imag;
+              if (He && r == c) x = {(first ? be.real * xr : xr) + v.real, R(0)};
+              else if (first)
+                x = {be.real * xr - be.imag * xi + v.real, be.real * xi + be.imag * xr + v.imag};
+              else x = {xr + v.real, xi + v.imag};
             }
-            const R xr = x.real, xi = x.imag;
-            if (He && r == c) x = {(first ? be.real * xr : xr) + t.real, R(0)};
-            else if (first)
-              x = {be.real * xr - be.imag * xi + t.real, be.real * xi + be.imag * xr + t.imag};
-            else x = {xr + t.real, xi + t.imag};
           }
         };
-        // Up to nr columns at a time: the rows direct in all of them in one
-        // call, the rest column by column. An element's bits do not depend
-        // on the call that formed it.
+        // Up to nr columns at a time: the rows inside the triangle in all of
+        // them straight into C, and the groups the diagonal cuts in one call
+        // through the temporary. An element's bits do not depend on the call
+        // that formed it.
         for (idx j = jb; j < je; j += NR) {
           const idx w = std::min<idx>(NR, je - j);
-          Plan p[kMaxCols];
-          idx lo = 0, hi = mb;
-          for (idx t = 0; t < w; ++t) {
-            p[t] = plan(j + t - ii);
-            lo = std::max(lo, p[t].lo), hi = std::min(hi, p[t].hi);
+          const idx cf = j - ii, cl = cf + w - 1;  // block rows of the first and last diagonal
+          if (Upper) {
+            const idx hi = cf + 1 >= mb ? mb : (cf + 1) / G * G;
+            const idx e = std::min(mb, (cl + G) / G * G);
+            direct(j, w, 0, hi);
+            through_temp(j, w, hi, e - hi);
+            continue;
           }
-          const bool shared = w > 1 && lo < hi;
-          if (shared) direct(j, w, lo, hi);
-          for (idx t = 0; t < w; ++t) {
-            if (shared) direct(j + t, 1, p[t].lo, lo), direct(j + t, 1, hi, p[t].hi);
-            else direct(j + t, 1, p[t].lo, p[t].hi);
-            through_temp(j + t, p[t].tg, p[t].t0, p[t].t1);
+          if (cl < 0) {
+            direct(j, w, 0, mb);
+            continue;
           }
+          const idx g0 = std::max<idx>(cf, 0) / G * G;
+          // A last partial strip the diagonal starts goes through the temporary.
+          idx lo = (cl + G - 1) / G * G;
+          if (lo == cl && G != 2 && cl + G > mb) lo = mb;
+          lo = std::min(lo, mb);
+          through_temp(j, w, g0, lo - g0);
+          direct(j, w, lo, mb);
         }
       }
     }

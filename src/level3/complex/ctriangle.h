@@ -8,9 +8,9 @@
 // Per column chunk of B and block of K, alpha*op(B)^T is packed once; per
 // block of rows, op(A) is packed; the set's kernels then run over the rows
 // inside the triangle only, the rows that lie inside it for all of up to
-// nr columns in one call. Where the diagonal cuts a register group, the
-// group goes through a small zeroed temporary and only its rows inside the
-// triangle reach C.
+// nr columns in one call. The groups of rows the diagonal cuts in those
+// columns go through a small zeroed temporary, all the columns in one
+// call, and only their rows inside the triangle reach C.
 //
 // Without workspace the pass is computed element by element, after a
 // report through the error callback.
