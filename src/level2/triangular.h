@@ -123,6 +123,23 @@ void ref(idx n, const Tri<T> &A, T *x) {
         else set(j, a(j, j) * X(j) + s);
       }
     }
+  } else if constexpr (S == Store::full && !transposed(O)) {
+    // The loops below by rows: each x_i takes the same products in the same
+    // order and then its division, but sums in a register instead of
+    // waiting on the store of the column before.
+    if constexpr (!Upper) {
+      for (idx i = 0; i < n; ++i) {
+        T t = X(i);
+        for (idx j = 0; j < i; ++j) t = t - a(i, j) * X(j);
+        set(i, Unit ? t : t / a(i, i));
+      }
+    } else {
+      for (idx i = n - 1; i >= 0; --i) {
+        T t = X(i);
+        for (idx j = n - 1; j > i; --j) t = t - a(i, j) * X(j);
+        set(i, Unit ? t : t / a(i, i));
+      }
+    }
   } else {
     if constexpr (!Upper && !transposed(O)) {
       for (idx j = 0; j < n; ++j) {

@@ -23,6 +23,11 @@ template <class T> struct RealUpdates {
   }
 };
 
+// Diagonal blocks of the long-run walk: narrow, so that little of the
+// triangle goes through the short runs of the recursion (measured at n =
+// 4000, 32 to 128 alike).
+inline constexpr idx kLongRunBlock = 64;
+
 template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
   // A wide set's solve update, its `outputs` elements of x cut into runs of
@@ -49,9 +54,31 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
     else
       kernels::vector_set<T>().gemv_t[1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
   }
+  // The diagonal block a plain solve's walk takes after the update by
+  // piece p (a walk piece is nb = kLongRunBlock columns wide, the pieces of
+  // the recursion inside a block narrower), asked for before the update
+  // runs: it lies in columns that no update has read, and its solve would
+  // otherwise wait for each of them from memory in turn.
+  // Addresses are formed as integers: the block may start before p.a.
+  template <bool Upper> static void fetch_next_block(const Piece<T> &p, idx nb) {
+    if (p.cols < nb) return;
+    // Its corner: just left of the piece's last rows in an upper triangle
+    // (the walk goes up), just right of its first rows in a lower one.
+    const idx b = std::min(nb, p.rows);
+    const idx corner = Upper ? (p.rows - b) - b * p.ld : p.cols * p.ld;
+    const auto base = reinterpret_cast<std::uintptr_t>(p.a) + static_cast<std::uintptr_t>(corner * idx{sizeof(T)});
+    for (idx j = 0; j < b; ++j) {
+      const idx r0 = Upper ? 0 : j, r1 = Upper ? j + 1 : b;
+      const std::uintptr_t col = base + static_cast<std::uintptr_t>(j * p.ld * idx{sizeof(T)});
+      const std::uintptr_t end = col + static_cast<std::uintptr_t>(r1 * idx{sizeof(T)});
+      for (std::uintptr_t q = (col + static_cast<std::uintptr_t>(r0 * idx{sizeof(T)})) & ~std::uintptr_t{63}; q < end; q += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(q));
+    }
+  }
   template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *work) {
     const auto &set = kernels::vector_set<T>();
     if (set.gemv_n_alpha && set.gemv_t_alpha) {
+      if constexpr (O == Op::N) fetch_next_block<Upper>(p, kLongRunBlock);
       if constexpr (O == Op::N)
         split_outputs(p.rows, p.cols, 8, [&](idx r0, idx r) {
           set.gemv_n_alpha(R::i(r), R::i(p.cols), T(-1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1);
@@ -125,11 +152,6 @@ template <> struct Blocks<double> {
   static constexpr idx n = 448, t = 816;
   static constexpr const char *prec = "Double";
 };
-
-// Diagonal blocks of the long-run walk: narrow, so that little of the
-// triangle goes through the short runs of the recursion (measured at n =
-// 4000, 32 to 128 alike).
-inline constexpr idx kLongRunBlock = 64;
 
 // Elements of T in 32 bytes, and n rounded up to a multiple of them.
 template <class T> constexpr idx kPer32 = 32 / sizeof(T);

@@ -38,7 +38,8 @@ TYPED_TEST_SUITE(WideLevel2, Cases);
 TYPED_TEST(WideLevel2, GemvKernelsAgainstTheOracle) {
   using T = typename TestFixture::T;
   const T nan = std::numeric_limits<T>::quiet_NaN();
-  for (int m : {0, 1, 3, 8, 15, 16, 17, 33, 70, 130})
+  // 2100: runs longer than the N kernels fetch ahead by group.
+  for (int m : {0, 1, 3, 8, 15, 16, 17, 33, 70, 130, 2100})
     for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 17, 40})
       for (int b = 0; b < 4; ++b)  // 3: the solves' slots, y := alpha*op(A)*x + y
         for (bool trans : {false, true}) {

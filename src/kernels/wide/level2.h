@@ -28,6 +28,10 @@ struct Level2 {
   // Runs up to this long are fetched ahead by group (measured; the hardware
   // follows longer ones by itself).
   static constexpr idx kShortRun = 2048;
+  // How far ahead of a solve update's longer runs each of its vectors is
+  // fetched (measured at n = 4000 on one thread; the plain products run
+  // faster without it).
+  static constexpr std::uintptr_t kAheadBytes = 1024;
   // The row kernels' bits do not follow the cut (each element keeps its
   // order), so a split may cut anywhere.
   static constexpr int kSplitChunks = 1;
@@ -41,18 +45,43 @@ struct Level2 {
     if (next && (i * sizeof(T)) % 64 == 0)
       for (int g = 0; g < G; ++g) __builtin_prefetch(reinterpret_cast<const void *>(next[g] + i * sizeof(T)));
   }
+  // The line of the last of m elements of each vector at next: a run that
+  // does not start a line ends in one that fetch_next, one line in eight
+  // elements, never asks for.
+  template <int G>
+  QM_LANES_INLINE static void fetch_last(const std::uintptr_t *next, idx m) {
+    if (next && m > 0)
+      for (int g = 0; g < G; ++g) __builtin_prefetch(reinterpret_cast<const void *>(next[g] + (m - 1) * sizeof(T)));
+  }
 
-  // y := y + sum over g of a[g]*s[g], in g order, over m elements.
+  // y := y + sum over g of a[g]*s[g], in g order, over m elements; with
+  // `ahead`, runs too long for next are fetched kAheadBytes ahead.
   template <int G, class YV>
   QM_LANES_APART static void sweep(idx m, const T *const *a, const T *s, const YV &y,
-                                   const std::uintptr_t *next) {
+                                   const std::uintptr_t *next, bool ahead) {
     V sv[G];
-    unrolled<G>([&](auto g) QM_LAMBDA_INLINE { sv[g()] = S::splat(s[g()]); });
+    // Local copies: the vector stores may alias anything, and would make
+    // every step reload the pointers.
+    const T *ap[G];
+    std::uintptr_t np[G];
+    unrolled<G>([&](auto g) QM_LAMBDA_INLINE {
+      sv[g()] = S::splat(s[g()]);
+      ap[g()] = a[g()];
+      np[g()] = next ? next[g()] : 0;
+    });
+    const std::uintptr_t *nx = next ? np : nullptr;
+    fetch_last<G>(nx, m);
+    const YV yl = y;
+    ahead = ahead && !next && m > kShortRun;
     lanes<4, YV::E>(m, [&](int, idx i, int k) QM_LAMBDA_INLINE {
-      fetch_next<G>(next, i);
-      V acc = y.load(i, k);
-      for (int g = 0; g < G; ++g) acc = S::fma(Unit{a[g] + i, 1}.load(0, k), sv[g], acc);
-      y.store(i, k, acc);
+      fetch_next<G>(nx, i);
+      if (ahead && (i * sizeof(T)) % 64 == 0)
+        unrolled<G>([&](auto g) QM_LAMBDA_INLINE {
+          __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(ap[g()] + i) + kAheadBytes));
+        });
+      V acc = yl.load(i, k);
+      unrolled<G>([&](auto g) QM_LAMBDA_INLINE { acc = S::fma(Unit{ap[g()] + i, 1}.load(0, k), sv[g()], acc); });
+      yl.store(i, k, acc);
     });
   }
 
@@ -79,12 +108,12 @@ struct Level2 {
 
   // The vectors A + c*ld (c < count, m elements each) times s(c) swept into y.
   template <class YV, class Scalar>
-  static void sweeps(idx m, idx count, const T *A, idx ld, Scalar s, const YV &y) {
+  static void sweeps(idx m, idx count, const T *A, idx ld, Scalar s, const YV &y, bool ahead = false) {
     groups<8, 4, 1>(count, m, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T sc[G];
       for (int k = 0; k < G; ++k) sc[k] = s(c + k);
-      sweep<G>(m, a, sc, y, next);
+      sweep<G>(m, a, sc, y, next, ahead);
     });
   }
 
@@ -92,6 +121,7 @@ struct Level2 {
   template <int G, class XV>
   QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d,
                                        const std::uintptr_t *next) {
+    fetch_last<G>(next, n);
     const auto sums = cascade<S, G, 2, XV::E>(n, [&](int, idx i, int k, auto acc) QM_LAMBDA_INLINE {
       fetch_next<G>(next, i);
       const V xv = x.load(i, k);
@@ -140,7 +170,7 @@ struct Level2 {
   // y := alpha*A*x + y and y := alpha*A'*x + y (the solves' updates, alpha
   // -1): alpha*x[c] swept in for column c, or y[j] := fma(alpha, d, y[j]).
   static void gemv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
-    if (M > 0) sweeps(M, N, A, lda, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1});
+    if (M > 0) sweeps(M, N, A, lda, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, true);
   }
   static void gemv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
     if (M > 0)
