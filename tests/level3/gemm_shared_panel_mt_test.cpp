@@ -1,7 +1,8 @@
 // The threaded GEMM path around one shared B panel: tall products on 2, 4
 // and 15 threads give the bits of one thread (which takes the tile
 // worker), over every transpose pair, across B panels, k-blocks, a short
-// last chunk and single columns, with nothing outside C changed; callers
+// last chunk and single columns, and over more steps than panel buffers,
+// with nothing outside C changed; callers
 // at once and calls inside queue tasks all finish exact; the row cut
 // covers the rows on register-block boundaries.
 #include <gtest/gtest.h>
@@ -69,6 +70,31 @@ TYPED_TEST(SharedPanel, ThreadCountsGiveTheBitsOfOneThread) {
       const Mat<T> many = run(threads);
       EXPECT_TRUE(qmtest::same_bits(many.data(), many.ld, one.data(), one.ld, M, N)) << threads;
     }
+  }
+}
+
+// A walk of many more steps than panel buffers (three B panels of four
+// k-blocks): every buffer is packed again, ahead of the step that needs
+// it, while the chunks of earlier steps still read the others.
+TYPED_TEST(SharedPanel, ManyStepsGiveTheBitsOfOneThread) {
+  using T = TypeParam;
+  const qm::kernels::KernelSet<T> &ks = qm::kernels::active_set<T>();
+  const int M = 1750, N = 2 * ks.nc + 5, K = 3 * ks.kc + 1;
+  Mat<T> A(M, K, M + 1), B(N, K, N);
+  qmtest::fill_random(A, 70), qmtest::fill_random(B, 71);
+  auto run = [&](int threads) {
+    Mat<T> C(M, N, M + 2);
+    qmtest::fill_random(C, 72);
+    qm::l3::gemm_mt<T>(CblasNoTrans, CblasTrans, M, N, K, T(0.75), A.data(), A.ld, B.data(), B.ld,
+                       T(1.5), C.data(), C.ld, threads);
+    EXPECT_TRUE(C.buf.only_changed(C.block())) << threads;
+    return C;
+  };
+  const Mat<T> one = run(1);
+  for (int threads : {2, 4, 15}) {
+    ASSERT_GT(qm::l3::shared_panel_rows<T>(M, threads).count, 0) << threads;
+    const Mat<T> many = run(threads);
+    EXPECT_TRUE(qmtest::same_bits(many.data(), many.ld, one.data(), one.ld, M, N)) << threads;
   }
 }
 

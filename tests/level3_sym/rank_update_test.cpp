@@ -113,11 +113,13 @@ TEST(RankUpdate, EveryThreadCount) {
 // whether a triangle worker (diagonal strips included) or a GEMM tile of a
 // joining block computes it, so every thread count gives the same bits
 // (on the baseline set too, whose edge rows sum in another order than
-// full strips: the recursion cuts on whole strips).
+// full strips: the recursion cuts on whole strips). At N = 600 a triangle
+// left to one thread is above the leaf limit on 3 threads and below it on
+// 4 or more.
 template <class T>
 void same_bits_for_every_thread_count() {
   for (Shape s : {Shape{true, false, 203, 300}, Shape{false, true, 150, 77},
-                  Shape{false, false, 133, 129}, Shape{true, true, 66, 40}})
+                  Shape{false, false, 133, 129}, Shape{true, true, 66, 40}, Shape{false, false, 600, 70}})
     for (bool two : {false, true}) {
       Problem<T> one(s);
       qmtest::fill_random(one.A, 41), qmtest::fill_random(one.B, 42), qmtest::fill_random(one.C, 43);

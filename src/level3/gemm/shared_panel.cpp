@@ -53,7 +53,12 @@ void bump(std::atomic<idx> &count) {
 
 // B panels in flight: a thread may run up to kPanels - 1 steps ahead of
 // a chunk still running (a preempted thread holds up only its own rows).
-constexpr int kPanels = 4;
+// A thread starting a chunk of step s first packs what is left of step
+// s + kPackAhead's panel: the panel a step needs is then packed while the
+// step before runs, not by the first threads to reach it while the rest
+// wait (more so when a packing thread is preempted).
+constexpr int kPanels = 4, kPackAhead = 1;
+static_assert(kPackAhead + 1 < kPanels, "a panel packed ahead needs a free buffer");
 
 idx round_up(idx n, idx to) { return (n + to - 1) / to * to; }
 
@@ -94,7 +99,8 @@ struct Walk {
   }
 
   // Packs slices of the panels of step s and those before it while any is
-  // left, each into its buffer once the step kPanels back is done.
+  // left, each into its buffer once the step kPanels back is done (always
+  // a step before the one the thread holds a chunk of).
   void pack_through(idx s) {
     const kernels::KernelSet<T> &ks = p.ks;
     for (idx item; take(slice_next, (s + 1) * slices, item);) {
@@ -125,7 +131,7 @@ struct Walk {
       const idx j0 = s / kblocks * ks.nc, k0 = s % kblocks * ks.kc;
       const int nb = static_cast<int>(std::min<idx>(ks.nc, p.N - j0));
       const int kb = static_cast<int>(std::min<idx>(ks.kc, p.K - k0));
-      pack_through(s);
+      pack_through(std::min(s + kPackAhead, steps - 1));
       await(packed[s % kPanels], (s / kPanels + 1) * slices);
       await(row_steps[r], s);
       const T *Bp = panel[s % kPanels];

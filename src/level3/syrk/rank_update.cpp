@@ -17,6 +17,12 @@ int uplo_of(int Uplo) { return Uplo == CblasUpper ? CblasUpper : CblasLower; }
 // rows; its column groups are 2 or 4).
 constexpr int kCut = 4;
 
+// A triangle left to one thread goes to the leaf whole up to this order:
+// halving it further gains no threads, and each smaller joining block and
+// leaf packs its own rows of the operands again (below 256 their packing
+// grows past a tenth of the work; the leaf packs each row once).
+constexpr int kOneThreadLeaf = 256;
+
 // beta on the triangle when the product is empty; true when nothing is left.
 template <class T>
 bool scale_only(int Uplo, int N, int K, T alpha, T beta, T *C, int ldc) {
@@ -33,7 +39,7 @@ template <class T>
 void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int ldX, const T *Y,
                    int ldY, T beta, T *C, int ldc, int nthreads, platform::TaskGroup *group) {
   const TriWorker<T> leaf = tri_worker<T>(Uplo, Trans);
-  if (N < 64) {
+  if (N < 64 || (nthreads == 1 && N <= kOneThreadLeaf)) {
     leaf(N, K, alpha, X, ldX, Y, ldY, beta, C, ldc);
     return;
   }

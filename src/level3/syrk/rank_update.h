@@ -2,10 +2,11 @@
 // recursion they share: SYRK is one pass with Y = X, SYR2K two passes,
 // (A, B, beta) and then (B, A, 1), each waited for.
 //
-// The recursion cuts a triangle of order N >= 64 at N1, about N/2 rounded
-// down to a multiple of 4, into the off-diagonal N1 x (N - N1) rectangle
-// (a task running the GEMM driver on the level's threads) and the half
-// triangles of orders N1 and N - N1 (tasks with half the threads each).
+// The recursion cuts a triangle of order N >= 64 (above 256 when it has
+// one thread) at N1, about N/2 rounded down to a multiple of 4, into the
+// off-diagonal N1 x (N - N1) rectangle (a task running the GEMM driver on
+// the level's threads) and the half triangles of orders N1 and N - N1
+// (tasks with half the threads each); the rest go to the leaf whole.
 // Every task submits its children to the call's one group before it ends,
 // so one wait covers a whole pass; the GEMM inside a rectangle's task
 // waits on its own group from inside the task, which the work queue's
