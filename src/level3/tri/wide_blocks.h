@@ -8,7 +8,9 @@
 //    most of a block's work is one deep GEMM per level, over the whole free
 //    dimension, instead of one rank-16 update (or, for a solve, one GEMM
 //    per 64-wide chunk) per piece; a Left multiply's couplings read the
-//    block's rows from the panel its driver packs anyway.
+//    block's rows from the panel its driver packs anyway;
+//  - a multiply's 16-row pieces through the set's vector leaf
+//    (trmm_vec_leaf: fused sums, only rounding differs).
 // Left solves keep the baseline's blocking: on an AVX2 core at order 1024
 // the wide blocking ran them about 4% slower (also with the solved rows
 // packed once per panel), while Right solves and both multiplies gained.
@@ -92,8 +94,8 @@ void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
   auto leaf = [&](int s, int p) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
     halves_leaf<T, C>(Diag, [&]<Case U>() {
-      ks.trmm_leaf[U.index()](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s), lda, piece,
-                              ldb);
+      ks.trmm_vec_leaf[U.index()](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s), lda,
+                                  piece, ldb);
     });
   };
   wide::trmm_halves(!C.lower(), 0, n, wide::kTriHalvesPiece, leaf, couple);
