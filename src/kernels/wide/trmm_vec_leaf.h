@@ -41,6 +41,7 @@ struct TrmmVecLeaf {
   static constexpr int RV = kRows / L;               // vectors of a Left row block
   static constexpr int J = std::max(1, 8 / RV);      // Left columns per pass
   static constexpr int NV = 8;                       // Right: vectors of rows per pass
+  static constexpr int kAhead = 24;                  // Left: passes a prefetch runs ahead
   static_assert(kRows % L == 0);
 
   // Lane selections for the diagonal: bits (AVX-512 masks) and the same
@@ -117,12 +118,12 @@ struct TrmmVecLeaf {
   struct Copy {
     alignas(64) T cb[kMaxOrder * kMaxOrder];
     Masks diag;
-    int n, np;
+    int n, np, f;  // order, padded order, free positions
   };
 
   template <tri::Case C>
-  static void copy_triangle(const tri::View<T, C, Isa> &v, int n, Copy &t) {
-    t.n = n, t.np = (n + kRows - 1) / kRows * kRows;
+  static void copy_triangle(const tri::View<T, C, Isa> &v, int n, int f, Copy &t) {
+    t.n = n, t.f = f, t.np = (n + kRows - 1) / kRows * kRows;
     for (int k = 0; k < n; ++k)
       for (int r = 0; r < t.np; ++r) {
         const bool in = r < n && (C.lower() ? k <= r : k >= r);
@@ -144,6 +145,14 @@ struct TrmmVecLeaf {
       for (int w = 0; w < RV; ++w) acc[j][w] = start(C.unit);
     const T *b[Jn];
     for (int j = 0; j < Jn; ++j) b[j] = v.B + (j0 + j) * ldb;
+    // B's columns lie a leading dimension apart, too far for the hardware
+    // prefetchers: fetch the block's rows of a column kAhead passes on.
+    if (j0 + Jn + kAhead * Jn <= t.f)
+      for (int j = 0; j < Jn; ++j) {
+        const char *p = reinterpret_cast<const char *>(b[j] + kAhead * Jn * ldb + r0);
+        _mm_prefetch(p, _MM_HINT_T0);
+        _mm_prefetch(p + (kRows - 1) * sizeof(T), _MM_HINT_T0);
+      }
     auto full_terms = [&](int k0, int k1) {
       for (int k = k0; k < k1; ++k) {
         const T *col = t.cb + k * t.np + r0;
@@ -197,7 +206,7 @@ struct TrmmVecLeaf {
     if (n > kMaxOrder) return kernels::lanes::trmm_leaf<Isa, T, C>(n, N, alpha, A, lda, B, ldb);
     const tri::View<T, C, Isa> v{A, lda, B, ldb};
     Copy t;
-    copy_triangle<C>(v, n, t);
+    copy_triangle<C>(v, n, N, t);
     const int blocks = t.np / kRows;
     for (int q = 0; q < blocks; ++q) {
       const int r0 = (C.lower() ? blocks - 1 - q : q) * kRows;  // store order
