@@ -31,6 +31,9 @@
 namespace qm::tri {
 
 inline constexpr int kWideDepth = 256, kWideRows = 192;
+// A Left multiply's pieces: its vector leaf does them faster than the
+// shallowest couplings would (measured; Right gained nothing from it).
+inline constexpr int kWideLeftPiece = 64;
 
 template <class T>
 bool wide_blocking(const kernels::KernelSet<T> &ks) {
@@ -98,7 +101,7 @@ void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
                                   piece, ldb);
     });
   };
-  wide::trmm_halves(!C.lower(), 0, n, wide::kTriHalvesPiece, leaf, couple);
+  wide::trmm_halves(!C.lower(), 0, n, C.left ? kWideLeftPiece : wide::kTriHalvesPiece, leaf, couple);
 }
 
 // op(A)*X = alpha*B or X*op(A) = alpha*B for one diagonal block, in
