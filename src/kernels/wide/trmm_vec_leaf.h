@@ -15,7 +15,8 @@
 //    broadcast element of B. On the diagonal a vector holds rows inside and
 //    outside a term's reach: those lanes keep their sum by a blend, so an
 //    Inf or NaN in B never reaches a result that has no term from it.
-//    Orders past kMaxOrder take the set's exact leaf (the walk gives 16).
+//    Orders past kMaxOrder take the set's exact leaf (the walk gives 64 at
+//    most).
 #pragma once
 
 #include <algorithm>

@@ -4,13 +4,14 @@
 //    update row panels of whole register blocks (kWideRows rounded down to
 //    a multiple of mr), so the bulk of the work is the set's GEMM kernel
 //    at full depth with no leftover rows;
-//  - diagonal blocks halved down to pieces of 16 (kernels/wide/tri_halves.h):
+//  - diagonal blocks halved down to pieces of 16, 64 for a Left multiply
+//    (kernels/wide/tri_halves.h):
 //    most of a block's work is one deep GEMM per level, over the whole free
 //    dimension, instead of one rank-16 update (or, for a solve, one GEMM
 //    per 64-wide chunk) per piece; a Left multiply's couplings read the
 //    block's rows from the panel its driver packs anyway;
-//  - a multiply's 16-row pieces through the set's vector leaf
-//    (trmm_vec_leaf: fused sums, only rounding differs).
+//  - a multiply's pieces through the set's vector leaf (trmm_vec_leaf:
+//    fused sums, only rounding differs).
 // Left solves keep the baseline's blocking: on an AVX2 core at order 1024
 // the wide blocking ran them about 4% slower (also with the solved rows
 // packed once per panel), while Right solves and both multiplies gained.
