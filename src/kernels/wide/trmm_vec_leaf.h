@@ -119,12 +119,12 @@ struct TrmmVecLeaf {
   struct Copy {
     alignas(64) T cb[kMaxOrder * kMaxOrder];
     Masks diag;
-    int n, np, f;  // order, padded order, free positions
+    int n, np;  // order, padded order
   };
 
   template <tri::Case C>
-  static void copy_triangle(const tri::View<T, C, Isa> &v, int n, int f, Copy &t) {
-    t.n = n, t.f = f, t.np = (n + kRows - 1) / kRows * kRows;
+  static void copy_triangle(const tri::View<T, C, Isa> &v, int n, Copy &t) {
+    t.n = n, t.np = (n + kRows - 1) / kRows * kRows;
     for (int k = 0; k < n; ++k)
       for (int r = 0; r < t.np; ++r) {
         const bool in = r < n && (C.lower() ? k <= r : k >= r);
@@ -146,14 +146,6 @@ struct TrmmVecLeaf {
       for (int w = 0; w < RV; ++w) acc[j][w] = start(C.unit);
     const T *b[Jn];
     for (int j = 0; j < Jn; ++j) b[j] = v.B + (j0 + j) * ldb;
-    // B's columns lie a leading dimension apart, too far for the hardware
-    // prefetchers: fetch the block's rows of a column kAhead passes on.
-    if (j0 + Jn + kAhead * Jn <= t.f)
-      for (int j = 0; j < Jn; ++j) {
-        const char *p = reinterpret_cast<const char *>(b[j] + kAhead * Jn * ldb + r0);
-        _mm_prefetch(p, _MM_HINT_T0);
-        _mm_prefetch(p + (kRows - 1) * sizeof(T), _MM_HINT_T0);
-      }
     auto full_terms = [&](int k0, int k1) {
       for (int k = k0; k < k1; ++k) {
         const T *col = t.cb + k * t.np + r0;
@@ -207,14 +199,25 @@ struct TrmmVecLeaf {
     if (n > kMaxOrder) return kernels::lanes::trmm_leaf<Isa, T, C>(n, N, alpha, A, lda, B, ldb);
     const tri::View<T, C, Isa> v{A, lda, B, ldb};
     Copy t;
-    copy_triangle<C>(v, n, N, t);
+    copy_triangle<C>(v, n, t);
     const int blocks = t.np / kRows;
-    for (int q = 0; q < blocks; ++q) {
-      const int r0 = (C.lower() ? blocks - 1 - q : q) * kRows;  // store order
-      int j0 = 0;
-      for (; j0 + J <= N; j0 += J) left_block<C, J>(v, t, alpha, r0, j0);
-      for (; j0 < N; ++j0) left_block<C, 1>(v, t, alpha, r0, j0);
-    }
+    // A pass of columns through all its row blocks in store order, so each
+    // column is read from memory once.
+    auto pass = [&]<int Jn>(int j0) {
+      // B's columns lie a leading dimension apart, too far for the hardware
+      // prefetchers: fetch the columns kAhead passes on.
+      if (j0 + (kAhead + 1) * Jn <= N)
+        for (int j = 0; j < Jn; ++j) {
+          const char *p = reinterpret_cast<const char *>(B + (j0 + j + kAhead * Jn) * static_cast<idx>(ldb));
+          for (int e = 0; e < n * int(sizeof(T)); e += 64) _mm_prefetch(p + e, _MM_HINT_T0);
+          _mm_prefetch(p + (n - 1) * sizeof(T), _MM_HINT_T0);
+        }
+      for (int q = 0; q < blocks; ++q)
+        left_block<C, Jn>(v, t, alpha, (C.lower() ? blocks - 1 - q : q) * kRows, j0);
+    };
+    int j0 = 0;
+    for (; j0 + J <= N; j0 += J) pass.template operator()<J>(j0);
+    for (; j0 < N; ++j0) pass.template operator()<1>(j0);
   }
 
   template <tri::Case C>
