@@ -144,6 +144,12 @@ struct KernelSet {
 
   // By tri::Case::index() (Side, Uplo, Trans, Diag).
   TriLeaf<T> trsm_leaf[16] = {}, trmm_leaf[16] = {};
+
+  // The TRMM leaf of the wide sets' halving walk (by Case::index()): the
+  // same operation as trmm_leaf, whose bits a wide set may round its own
+  // way; within a set an element's bits still depend only on its values
+  // and its index along the triangle. The baseline's is its trmm_leaf.
+  TriLeaf<T> trmm_vec_leaf[16] = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot of the record, in
@@ -174,6 +180,7 @@ void for_each_slot(KernelSet<T> &dst, const KernelSet<T> &src, F f) {
   v("small_gemm", dst.small_gemm, src.small_gemm), v("small_max", dst.small_max, src.small_max);
   v("c_aligned", dst.c_aligned, src.c_aligned), v("tile_aligned", dst.tile_aligned, src.tile_aligned);
   v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
+  v("trmm_vec_leaf", dst.trmm_vec_leaf, src.trmm_vec_leaf);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. A wider set

@@ -253,11 +253,12 @@ void trmm_leaf(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
 
 // A set's record with this instruction set's leaves in its tables: TRMM
 // in both precisions, TRSM in double; the float solve is the baseline's
-// scalar leaf (a wider set keeps the baseline's slot).
+// scalar leaf (a wider set keeps the baseline's slot). The halving walk's
+// TRMM leaf starts as the exact one (a wide set puts its own there).
 template <class Isa, class T>
 KernelSet<T> with_tri_leaves(KernelSet<T> s) {
   [&]<int... I>(std::integer_sequence<int, I...>) {
-    ((s.trmm_leaf[I] = trmm_leaf<Isa, T, tri::case_at(I)>), ...);
+    ((s.trmm_leaf[I] = s.trmm_vec_leaf[I] = trmm_leaf<Isa, T, tri::case_at(I)>), ...);
     if constexpr (sizeof(T) == 8)
       ((s.trsm_leaf[I] = dtrsm_leaf<Isa, tri::case_at(I)>), ...);
     else if constexpr (std::is_same_v<Isa, simd::Baseline>)

@@ -4,11 +4,14 @@
 //    update row panels of whole register blocks (kWideRows rounded down to
 //    a multiple of mr), so the bulk of the work is the set's GEMM kernel
 //    at full depth with no leftover rows;
-//  - diagonal blocks halved down to pieces of 16 (kernels/wide/tri_halves.h):
+//  - diagonal blocks halved down to pieces of 16, 64 for a Left multiply
+//    (kernels/wide/tri_halves.h):
 //    most of a block's work is one deep GEMM per level, over the whole free
 //    dimension, instead of one rank-16 update (or, for a solve, one GEMM
 //    per 64-wide chunk) per piece; a Left multiply's couplings read the
-//    block's rows from the panel its driver packs anyway.
+//    block's rows from the panel its driver packs anyway;
+//  - a multiply's pieces through the set's vector leaf (trmm_vec_leaf:
+//    fused sums, only rounding differs).
 // Left solves keep the baseline's blocking: on an AVX2 core at order 1024
 // the wide blocking ran them about 4% slower (also with the solved rows
 // packed once per panel), while Right solves and both multiplies gained.
@@ -29,6 +32,9 @@
 namespace qm::tri {
 
 inline constexpr int kWideDepth = 256, kWideRows = 192;
+// A Left multiply's pieces: its vector leaf does them faster than the
+// shallowest couplings would (measured; Right gained nothing from it).
+inline constexpr int kWideLeftPiece = 64;
 
 template <class T>
 bool wide_blocking(const kernels::KernelSet<T> &ks) {
@@ -92,11 +98,11 @@ void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
   auto leaf = [&](int s, int p) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
     halves_leaf<T, C>(Diag, [&]<Case U>() {
-      ks.trmm_leaf[U.index()](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s), lda, piece,
-                              ldb);
+      ks.trmm_vec_leaf[U.index()](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s), lda,
+                                  piece, ldb);
     });
   };
-  wide::trmm_halves(!C.lower(), 0, n, wide::kTriHalvesPiece, leaf, couple);
+  wide::trmm_halves(!C.lower(), 0, n, C.left ? kWideLeftPiece : wide::kTriHalvesPiece, leaf, couple);
 }
 
 // op(A)*X = alpha*B or X*op(A) = alpha*B for one diagonal block, in
