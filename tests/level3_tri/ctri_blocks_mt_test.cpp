@@ -146,8 +146,8 @@ void refusals(bool solve, const CTriCase &c, int threads) {
   const int P = panel<T>(solve);
   Problem<T> p(solve, c, P + 37, 37, 91);
   const char *letter = sizeof(T) == 16 ? "z" : "c";
-  const std::string mine = std::string("BLAS/Tuned/Packed Level 3/") + letter + (solve ? "trsm" : "trmm");
-  const std::string gemm = std::string("BLAS/Tuned/Packed Level 3/") + letter + "gemm_repack";
+  const std::string root = std::string("BLAS/Tuned/Packed Level 3/") + letter;
+  const std::string mine = root + (solve ? "trsm" : "trmm"), gemm = root + "gemm_repack";
   std::set<std::string> seen;
   const long count = for_each_refusal(
       [&] { p.reset(); }, [&] { call<T>(solve, c, p.M, p.N, &p.al, p.A, p.B, threads); },

@@ -32,16 +32,16 @@ void with_diag(int Diag, Leaf leaf) {
   else leaf.template operator()<tri::with_unit<C, false>()>();
 }
 
-// C(0:m, 0:n) op= Xs * Y for a product whose left operand is `m` rows of
-// a column-major X (columns [x0, x0 + k)), packed P rows at a time into
-// wa, and whose right operand is already packed in wb: the Right
-// couplings, in row chunks that fit the A area.
+// C(0:m, 0:n) += X * Y (or beta*C + ... with scale) for a product whose
+// left operand is m x k of a column-major X, packed `rows` rows at a time
+// into wa (the panel's P: what the A area holds), and whose right operand
+// is already packed in wb: the Right couplings.
 template <class T>
-void rows_through(const kernels::ComplexKernelSet<T> &ks, int P, const T *X, int ldx, int m,
+void rows_through(const kernels::ComplexKernelSet<T> &ks, int rows, const T *X, int ldx, int m,
                   int k, const R<T> *wb, T *Cm, int ldc, int n, R<T> *wa, bool scale,
                   const T *beta) {
-  for (int r = 0; r < m; r += P) {
-    const int mb = std::min(P, m - r);
+  for (int r = 0; r < m; r += rows) {
+    const int mb = std::min(rows, m - r);
     ks.pack_a[0][0](mb, k, at(X, ldx, r, 0), ldx, wa);
     kernel_cols(ks, wa, wb, at(Cm, ldc, r, 0), ldc, mb, n, k, scale, beta);
   }
@@ -61,13 +61,13 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
     const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
     if (C.left) {
       ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
-      ks.plain_slice(wa, wb + 2 * static_cast<idx>(s), ks.b_col_elems(kb), at(B, ldb, t0, 0), ldb, nt,
-                     N, p);
+      ks.plain_slice(wa, wb + 2 * static_cast<idx>(s), ks.b_col_elems(kb), at(B, ldb, t0, 0),
+                     ldb, nt, N, p);
     } else {
       const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
       ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
-      rows_through(ks, P, at(B, ldb, 0, s), ldb, M, p, wb, at(B, ldb, 0, t0), ldb, nt, wa, false,
-                   alpha);
+      rows_through(ks, P, at(B, ldb, 0, s), ldb, M, p, wb, at(B, ldb, 0, t0), ldb, nt, wa,
+                   false, alpha);
     }
   };
   auto leaf = [&](int s, int p) {
