@@ -88,6 +88,14 @@ using CSameArray = void (*)(int Trans, int N, int K, const T *alpha, const T *A,
 template <class T>
 using CTriLeaf = void (*)(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb);
 
+// The plain kernel on a slice of a deeper B panel: column j of B at
+// Bcol + bs*j (bs reals, at least 2*k), any count of columns. Rows
+// [s, s + k) of a panel kb deep are Bcol = panel + 2*s, bs = 2*kb (the
+// wide layouts only; the baseline leaves it null).
+template <class T>
+using CGebpSlice = void (*)(const real_t<T> *Apanel, const real_t<T> *Bcol, idx bs, T *C, int ldc,
+                            int m, int n, int k);
+
 template <class T>
 struct CKernelPair {
   CGebp<T> plain = nullptr;
@@ -128,6 +136,7 @@ struct ComplexKernelSet {
   bool (*symm_tile_aligned)(int m, int n, const T *Ad, int lda, const T *B, int ldb) = nullptr;
   CSameArray<T> same_array = nullptr;
   CTriLeaf<T> trsm_leaf[32] = {}, trmm_leaf[32] = {};  // [case code]
+  CGebpSlice<T> plain_slice = nullptr;
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the real record
@@ -153,6 +162,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   v("symm_tile_aligned", dst.symm_tile_aligned, src.symm_tile_aligned);
   v("same_array", dst.same_array, src.same_array);
   v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
+  v("plain_slice", dst.plain_slice, src.plain_slice);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced; a set that

@@ -283,7 +283,13 @@ struct ComplexEngine {
   // NR at a time, each group against every strip of the block.
   template <bool Scale>
   static void kernel(const R *Ap, const R *Bcol, T *C, int ldc, int m, int n, int k, const T *beta) {
-    const idx ld = ldc, bs = b_col_elems(std::max(k, 0)), kk = std::max(k, 0);
+    kernel_at<Scale>(Ap, Bcol, b_col_elems(std::max(k, 0)), C, ldc, m, n, k, beta);
+  }
+  // The same on B columns bs reals apart (a slice of a deeper panel).
+  template <bool Scale>
+  static void kernel_at(const R *Ap, const R *Bcol, idx bs, T *C, int ldc, int m, int n, int k,
+                        const T *beta) {
+    const idx ld = ldc, kk = std::max(k, 0);
     const Beta bv = beta_vectors(Scale ? beta : nullptr);
     for (int j0 = 0; j0 < n; j0 += NR) {
       const int w = std::min(NR, n - j0);
@@ -294,6 +300,9 @@ struct ComplexEngine {
   }
   static void plain(const R *Ap, const R *Bcol, T *C, int ldc, int m, int n, int k) {
     kernel<false>(Ap, Bcol, C, ldc, m, n, k, nullptr);
+  }
+  static void plain_slice(const R *Ap, const R *Bcol, idx bs, T *C, int ldc, int m, int n, int k) {
+    kernel_at<false>(Ap, Bcol, bs, C, ldc, m, n, k, nullptr);
   }
 
   // A product with no dimension above kComplexSmallMax: one k-block, the
@@ -361,6 +370,7 @@ struct ComplexEngine {
     fill_expanders<true, false>(s), fill_expanders<true, true>(s);
     s.unaligned_c = {plain, kernel<true>};
     s.aligned_c = s.unaligned_c;
+    s.plain_slice = plain_slice;
     fill_small<0>(s), fill_small<1>(s), fill_small<2>(s);
     assert(block >= kernels::kComplexSmallMax);
     s.c_aligned = any_c;

@@ -3,10 +3,13 @@
 // complex), in the order that keeps every value still needed unchanged:
 // the part of the strip a diagonal block feeds is packed times alpha
 // before the block routine replaces it, and the off-diagonal products are
-// added up to the set's nr columns per kernel call.
+// added up to the set's nr columns per kernel call. The wide sets walk
+// each diagonal block in halves (cwide_blocks.h); a Left block then reads
+// its rows from that packed part, which is packed for every block.
 #pragma once
 
 #include "level3/tri/cpanel_common.h"
+#include "level3/tri/cwide_blocks.h"
 #include "level3/tri/trmm_block.h"
 
 namespace qm::ctri {
@@ -20,7 +23,7 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
                 int lds, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const int P = ks.trmm_panel;
-  const bool fwd = !C.lower();
+  const bool fwd = !C.lower(), wide = halves(ks);
   const int nblocks = (K + P - 1) / P;
   for (int blk = 0; blk < nblocks; ++blk) {
     const auto [i0, kb] = panel_at(fwd, K, P, blk);
@@ -28,8 +31,12 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
     // The finished range this block feeds: before it going forward, after it backward.
     const int f0 = fwd ? 0 : e, fn = fwd ? i0 : K - e;
     if (C.left) {
-      if (fn > 0) ks.pack_b[0][Al](kb, N, at(S, lds, i0, 0), lds, wb, alpha);
-      tri::trmm_block<T, C>(Diag, kb, N, alpha, at(A, lda, i0, i0), lda, at(S, lds, i0, 0), lds);
+      if (fn > 0 || wide) ks.pack_b[0][Al](kb, N, at(S, lds, i0, 0), lds, wb, alpha);
+      if (wide)
+        trmm_halves_block<T, C>(Diag, kb, N, alpha, at(A, lda, i0, i0), lda, at(S, lds, i0, 0),
+                                lds, P, wa, wb);
+      else
+        tri::trmm_block<T, C>(Diag, kb, N, alpha, at(A, lda, i0, i0), lda, at(S, lds, i0, 0), lds);
       for (int j = f0; j < f0 + fn; j += P) {
         const int mb = std::min(P, f0 + fn - j);
         const T *src = C.trans ? at(A, lda, i0, j) : at(A, lda, j, i0);
@@ -46,7 +53,11 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
           kernel_cols(ks, wa, wb, at(S, lds, r, f0), lds, mb, fn, kb, false, alpha);
         }
       }
-      tri::trmm_block<T, C>(Diag, M, kb, alpha, at(A, lda, i0, i0), lda, at(S, lds, 0, i0), lds);
+      if (wide)
+        trmm_halves_block<T, C>(Diag, M, kb, alpha, at(A, lda, i0, i0), lda, at(S, lds, 0, i0),
+                                lds, P, wa, wb);
+      else
+        tri::trmm_block<T, C>(Diag, M, kb, alpha, at(A, lda, i0, i0), lda, at(S, lds, 0, i0), lds);
     }
   }
 }

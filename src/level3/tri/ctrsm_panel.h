@@ -4,10 +4,13 @@
 // the solved values packed times -1 update the unsolved rest of the strip,
 // up to the set's nr columns per kernel call. Alpha enters through the
 // first panel only: its block routine and the Scale kernels of its update
-// (beta = alpha).
+// (beta = alpha). The wide sets walk each diagonal block in halves
+// (cwide_blocks.h) in the strip's workspace, before the panel's update
+// packs it again.
 #pragma once
 
 #include "level3/tri/cpanel_common.h"
+#include "level3/tri/cwide_blocks.h"
 #include "level3/tri/trsm_block.h"
 
 namespace qm::ctri {
@@ -21,7 +24,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
                 const T *alpha, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const int P = ks.trsm_panel;
-  const bool fwd = C.lower();
+  const bool fwd = C.lower(), wide = halves(ks);
   const T m1{-1, 0};
   T a = *alpha;
   const int npanels = (K + P - 1) / P;
@@ -29,7 +32,11 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
     const auto [k0, h] = panel_at(fwd, K, P, p);
     const bool first = p == 0;
     if (C.left) {
-      tri::trsm_block<T, C>(Diag, h, N, &a, at(A, lda, k0, k0), lda, at(B, ldb, k0, 0), ldb);
+      if (wide)
+        trsm_halves_block<T, C>(Diag, h, N, &a, first, at(A, lda, k0, k0), lda, at(B, ldb, k0, 0),
+                                ldb, P, wa, wb);
+      else
+        tri::trsm_block<T, C>(Diag, h, N, &a, at(A, lda, k0, k0), lda, at(B, ldb, k0, 0), ldb);
       const int lo = fwd ? k0 + h : 0, hi = fwd ? M : k0;  // rows still to update
       if (lo >= hi) continue;
       ks.pack_b[0][Al](h, N, at(B, ldb, k0, 0), ldb, wb, &m1);
@@ -42,7 +49,11 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
         kernel_cols(ks, wa, wb, at(B, ldb, rb.start, 0), ldb, rb.len, N, h, first, &a);
       }
     } else {
-      tri::trsm_block<T, C>(Diag, M, h, &a, at(A, lda, k0, k0), lda, at(B, ldb, 0, k0), ldb);
+      if (wide)
+        trsm_halves_block<T, C>(Diag, M, h, &a, first, at(A, lda, k0, k0), lda, at(B, ldb, 0, k0),
+                                ldb, P, wa, wb);
+      else
+        tri::trsm_block<T, C>(Diag, M, h, &a, at(A, lda, k0, k0), lda, at(B, ldb, 0, k0), ldb);
       const int j0 = fwd ? k0 + h : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
       const T *op = C.trans ? at(A, lda, j0, k0) : at(A, lda, k0, j0);

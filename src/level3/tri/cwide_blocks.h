@@ -1,0 +1,118 @@
+// The complex triangular drivers' diagonal blocks on the wide sets: each
+// block is halved down to the 16-long leaves (kernels/wide/tri_halves.h),
+// so most of its work is one deep product per level, run by the set's
+// packers and kernels in the strip's own workspace (no allocation, no
+// GEMM driver). A Left multiply's couplings read the block's rows from
+// the B panel its driver packed times alpha (a slice of that panel).
+// Against the baseline's walk (16-long pieces, each coupled by a GEMM 16
+// deep, or solved chunk by chunk) only the order of each sum changes; the
+// walk depends on the block's order alone, never on the strips.
+#pragma once
+
+#include <algorithm>
+
+#include "kernels/ctri_leaves.h"
+#include "kernels/wide/tri_halves.h"
+#include "level3/tri/cpanel_common.h"
+
+namespace qm::ctri {
+
+using tri::Case;
+
+// Does this set walk its diagonal blocks in halves? (The baseline keeps
+// its own walk and bits.)
+template <class T>
+bool halves(const kernels::ComplexKernelSet<T> &ks) {
+  return wide::tri_halves(ks.isa) && ks.plain_slice;
+}
+
+template <class T, Case C, class Leaf>
+void with_diag(int Diag, Leaf leaf) {
+  if (Diag == CblasUnit) leaf.template operator()<tri::with_unit<C, true>()>();
+  else leaf.template operator()<tri::with_unit<C, false>()>();
+}
+
+// C(0:m, 0:n) += X * Y (or beta*C + ... with scale) for a product whose
+// left operand is m x k of a column-major X, packed `rows` rows at a time
+// into wa (the panel's P: what the A area holds), and whose right operand
+// is already packed in wb: the Right couplings.
+template <class T>
+void rows_through(const kernels::ComplexKernelSet<T> &ks, int rows, const T *X, int ldx, int m,
+                  int k, const R<T> *wb, T *Cm, int ldc, int n, R<T> *wa, bool scale,
+                  const T *beta) {
+  for (int r = 0; r < m; r += rows) {
+    const int mb = std::min(rows, m - r);
+    ks.pack_a[0][0](mb, k, at(X, ldx, r, 0), ldx, wa);
+    kernel_cols(ks, wa, wb, at(Cm, ldc, r, 0), ldc, mb, n, k, scale, beta);
+  }
+}
+
+// B := alpha*op(A)*B (Left: B kb x N, wb its rows times alpha, packed kb
+// deep before the block changes them) or alpha*B*op(A) (Right: B M x kb)
+// for one diagonal block of order kb. wa holds a P x P A block, wb (Right)
+// a P-deep panel of P columns.
+template <class T, Case C>
+void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb,
+                       int P, R<T> *wa, R<T> *wb) {
+  const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
+  const int kb = C.left ? M : N;
+  // Results [t0, t0 + nt) += alpha * coupling * unchanged inputs [s, s + p).
+  auto couple = [&](int t0, int nt, int s, int p) {
+    const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
+    if (C.left) {
+      ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
+      ks.plain_slice(wa, wb + 2 * static_cast<idx>(s), ks.b_col_elems(kb), at(B, ldb, t0, 0),
+                     ldb, nt, N, p);
+    } else {
+      const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
+      ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
+      rows_through(ks, P, at(B, ldb, 0, s), ldb, M, p, wb, at(B, ldb, 0, t0), ldb, nt, wa,
+                   false, alpha);
+    }
+  };
+  auto leaf = [&](int s, int p) {
+    T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
+    with_diag<T, C>(Diag, [&]<Case U>() {
+      ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s),
+                                          lda, piece, ldb);
+    });
+  };
+  wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, leaf, couple);
+}
+
+// op(A)*X = alpha*B or X*op(A) = alpha*B for one diagonal block of order
+// kb (first: alpha is still to be applied, else it is one): each coupling
+// scales its unknowns by alpha the first time it touches them, so every
+// element meets alpha once. wa and wb as for the multiply (Left: wb a
+// panel of N columns).
+template <class T, Case C>
+void trsm_halves_block(int Diag, int M, int N, const T *alpha, bool first, const T *A, int lda,
+                       T *B, int ldb, int P, R<T> *wa, R<T> *wb) {
+  const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
+  const int kb = C.left ? M : N;
+  const T m1{-1, 0}, one{1, 0};
+  // Unknowns [t0, t0 + nt) := c * them - coupling * solved [i0, i0 + ni).
+  auto couple = [&](int t0, int nt, int i0, int ni, bool f) {
+    if (C.left) {
+      const T *cp = C.trans ? at(A, lda, i0, t0) : at(A, lda, t0, i0);
+      ks.pack_a[C.op()][0](nt, ni, cp, lda, wa);
+      ks.pack_b[0][0](ni, N, at(B, ldb, i0, 0), ldb, wb, &m1);
+      kernel_cols(ks, wa, wb, at(B, ldb, t0, 0), ldb, nt, N, ni, f, alpha);
+    } else {
+      const T *op = C.trans ? at(A, lda, t0, i0) : at(A, lda, i0, t0);
+      ks.pack_b[C.op()][0](ni, nt, op, lda, wb, &m1);
+      rows_through(ks, P, at(B, ldb, 0, i0), ldb, M, ni, wb, at(B, ldb, 0, t0), ldb, nt, wa, f,
+                   alpha);
+    }
+  };
+  auto leaf = [&](int s, int p, bool f) {
+    T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
+    with_diag<T, C>(Diag, [&]<Case U>() {
+      ks.trsm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, f ? alpha : &one,
+                                          at(A, lda, s, s), lda, piece, ldb);
+    });
+  };
+  wide::trsm_halves(C.lower(), 0, kb, wide::kTriHalvesPiece, first, leaf, couple);
+}
+
+}  // namespace qm::ctri
