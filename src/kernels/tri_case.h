@@ -51,6 +51,13 @@ constexpr Case with_unit() {
   return {C.left, C.upper, C.trans, Unit, C.conj};
 }
 
+// leaf.operator()<case>() with C's unit flag set from a run-time diagonal.
+template <Case C, class Leaf>
+void with_diag(bool unit, Leaf leaf) {
+  if (unit) leaf.template operator()<with_unit<C, true>()>();
+  else leaf.template operator()<with_unit<C, false>()>();
+}
+
 namespace detail {
 // Cases I .. N-1 (a conjugate without a transpose is no case), the last
 // one taking every code not matched before it.

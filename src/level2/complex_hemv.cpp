@@ -104,8 +104,6 @@ inline Pieces pieces_for(bool lower, idx n) {
   return p;
 }
 
-template <class C> void put(C *p, const C &v) { std::memcpy(p, &v, sizeof v); }
-
 // y := beta*y + the pieces' stretches, row by row in piece order, on rows
 // r0 .. r1-1.
 template <class C>

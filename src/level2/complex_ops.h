@@ -39,6 +39,8 @@ template <class C> inline C read(const C *p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+// Stores a scalar through a pointer of any alignment.
+template <class C> inline void put(C *p, const C &v) { std::memcpy(p, &v, sizeof v); }
 
 // Beta classes of the fixed-scalar kernels: b0 (y not read), b1, bX, bXi0.
 enum class Beta { zero, one, any, real };

@@ -26,12 +26,6 @@ bool halves(const kernels::ComplexKernelSet<T> &ks) {
   return wide::tri_halves(ks.isa) && ks.plain_slice;
 }
 
-template <class T, Case C, class Leaf>
-void with_diag(int Diag, Leaf leaf) {
-  if (Diag == CblasUnit) leaf.template operator()<tri::with_unit<C, true>()>();
-  else leaf.template operator()<tri::with_unit<C, false>()>();
-}
-
 // C(0:m, 0:n) += X * Y (or beta*C + ... with scale) for a product whose
 // left operand is m x k of a column-major X, packed `rows` rows at a time
 // into wa (the panel's P: what the A area holds), and whose right operand
@@ -72,7 +66,7 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
   };
   auto leaf = [&](int s, int p) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    with_diag<T, C>(Diag, [&]<Case U>() {
+    tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
       ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s),
                                           lda, piece, ldb);
     });
@@ -107,7 +101,7 @@ void trsm_halves_block(int Diag, int M, int N, const T *alpha, bool first, const
   };
   auto leaf = [&](int s, int p, bool f) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    with_diag<T, C>(Diag, [&]<Case U>() {
+    tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
       ks.trsm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, f ? alpha : &one,
                                           at(A, lda, s, s), lda, piece, ldb);
     });

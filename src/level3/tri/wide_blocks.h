@@ -53,12 +53,6 @@ PanelShape panel_shape(const kernels::KernelSet<T> &ks, int baseline) {
   return {kWideDepth, rows > 0 ? rows : ks.mr};
 }
 
-template <class T, Case C, class Leaf>
-void halves_leaf(int Diag, Leaf leaf) {
-  if (Diag == CblasUnit) leaf.template operator()<with_unit<C, true>()>();
-  else leaf.template operator()<with_unit<C, false>()>();
-}
-
 // A Left block's rows as its panel driver packed them (a B panel `depth`
 // deep, alpha folded in, taken before the block changes them) and an A
 // area for blocks of up to half the block's order: the couplings then
@@ -97,7 +91,7 @@ void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
   };
   auto leaf = [&](int s, int p) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    halves_leaf<T, C>(Diag, [&]<Case U>() {
+    with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
       ks.trmm_vec_leaf[U.index()](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s), lda,
                                   piece, ldb);
     });
@@ -128,7 +122,7 @@ void trsm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   auto leaf = [&](int s, int p, bool first) {
     T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    halves_leaf<T, C>(Diag, [&]<Case U>() {
+    with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
       ks.trsm_leaf[U.index()](C.left ? p : M, C.left ? N : p, first ? alpha : T(1),
                               at(A, lda, s, s), lda, piece, ldb);
     });
