@@ -99,7 +99,9 @@ TYPED_TEST(ThreadedHerk, ExactSumsGiveTheSameBitsOnEveryThreadCount) {
             for (int i = 0; i < n; ++i)
               if (h.in(i, j))
                 ASSERT_TRUE(qmtest::same_bits(h.C(i, j), qmtest::narrow<T>(h.want(i, j))))
-                    << "(" << i << "," << j << ") n " << n << " k " << k << " threads " << threads;
+                    << "(" << i << "," << j << ") n " << n << " k " << k << " threads " << threads << " got "
+                    << h.C(i, j).real << "," << h.C(i, j).imag << " want " << static_cast<double>(h.want(i, j).real())
+                    << "," << static_cast<double>(h.want(i, j).imag());
         }
       }
 }
