@@ -6,24 +6,45 @@
 #include <quelmor/quelmor.h>
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "peer.h"
 
 namespace {
 
+template <class C> using R = decltype(C{}.real);
 
-template <class C> std::vector<C> data(int n, unsigned seed) {
+// Operands start on a 64-byte boundary. Left to the heap, their places
+// differ from case to case, and a vector that starts between two 32-byte
+// boundaries makes the in-cache dots a fifth slower on this machine, for
+// either library: the figures of a pair then compare placements.
+template <class C> class Operand {
+ public:
+  explicit Operand(std::size_t n)
+      : p_(static_cast<C *>(std::aligned_alloc(64, (n * sizeof(C) + 63) / 64 * 64))) {
+    if (!p_) throw std::bad_alloc();
+  }
+  C *data() const { return p_.get(); }
+
+ private:
+  struct Free {
+    void operator()(C *p) const { std::free(p); }
+  };
+  std::unique_ptr<C, Free> p_;
+};
+
+template <class C> Operand<C> data(int n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-1, 1);
-  std::vector<C> v(static_cast<std::size_t>(n));
-  for (auto &e : v) e = {static_cast<decltype(e.real)>(d(gen)), static_cast<decltype(e.real)>(d(gen))};
+  Operand<C> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    v.data()[i] = {static_cast<R<C>>(d(gen)), static_cast<R<C>>(d(gen))};
   return v;
 }
 
-template <class C> using R = decltype(C{}.real);
 template <class C> using Axpy = void (*)(int, const void *, const void *, int, void *, int);
 template <class C> using Axpby = void (*)(int, const void *, const void *, int, const void *, void *, int);
 template <class C> using Two = void (*)(int, void *, int, void *, int);
@@ -94,11 +115,13 @@ template <class C> void swap(benchmark::State &st, Two<C> fn, int n) { pair<C, 1
 template <class C> void rot(benchmark::State &st, Rot<C> fn, int n) {
   pair<C, 1, 4>(st, fn, n, R<C>(0.6), R<C>(0.8));
 }
-template <class C> void dot(benchmark::State &st, Dot<C> fn, int n) {
-  const auto x = data<C>(n, 3), y = data<C>(n, 4);
+// Skip elements before each operand: 1 puts double complex vectors 16
+// bytes past the boundary, as the heap often does.
+template <class C, int Skip = 0> void dot(benchmark::State &st, Dot<C> fn, int n) {
+  const auto x = data<C>(n + Skip, 3), y = data<C>(n + Skip, 4);
   C r;
   for (auto _ : st) {
-    fn(n, x.data(), 1, y.data(), 1, &r);
+    fn(n, x.data() + Skip, 1, y.data() + Skip, 1, &r);
     benchmark::DoNotOptimize(r);
   }
   bytes(st, n, 2, sizeof(C));
@@ -140,6 +163,8 @@ template <class C, class Tab> void add_precision() {
   add<Rot<C>>(rp + "rot", Tab::rot, rp + "rot", rot<C>);
   add<Dot<C>>(p + "dotu_sub", Tab::dotu, p + "dotu_sub", dot<C>);
   add<Dot<C>>(p + "dotc_sub", Tab::dotc, p + "dotc_sub", dot<C>);
+  add<Dot<C>>(p + "dotu_sub_skip1", Tab::dotu, p + "dotu_sub", dot<C, 1>);
+  add<Dot<C>>(p + "dotc_sub_skip1", Tab::dotc, p + "dotc_sub", dot<C, 1>);
 }
 
 // This library's routine of each precision.
