@@ -33,6 +33,10 @@ inline constexpr idx kMostChunks = 16;
 inline constexpr idx kPartialElements = idx{1} << 20;
 // Elements of y in a block of the workspace-free path (on the stack).
 inline constexpr idx kStackBlock = 512;
+// Runs a thread of the units: a thread that starts late (woken from sleep,
+// or sharing its core) leaves part of its share to the others (measured:
+// one run a thread was slower on a loaded machine).
+inline constexpr int kUnitRuns = 4;
 
 // Rows in each chunk of `rows`; the chunks are the rows / that, rounded up.
 constexpr idx chunk_rows(idx rows) { return std::max(kChunkRows, (rows + kMostChunks - 1) / kMostChunks); }
@@ -78,7 +82,7 @@ inline void chunks_in_segment(const RowSumOperands &o, idx chunks, idx s, idx le
   while (chunks * ((len + unit - 1) / unit) > INT_MAX / 2) unit *= 2;
   const idx lines = (len + unit - 1) / unit;
   const long long most = static_cast<long long>(len * o.rows / kRunProducts);
-  share_chunk_runs(static_cast<int>(chunks * lines), 1, most, [&](int u0, int u1) {
+  share_chunk_runs(static_cast<int>(chunks * lines), kUnitRuns, most, [&](int u0, int u1) {
     for (idx c = u0 / lines; c * lines < u1; ++c) {
       const idx e0 = std::max<idx>(u0 - c * lines, 0) * unit;
       const idx e1 = std::min(std::min<idx>(u1 - c * lines, lines) * unit, len);
