@@ -12,6 +12,7 @@
 #include "kernels/vector_contract.h"
 #include "level2/dgemv_rows.h"
 #include "level2/row_major_kernels.h"
+#include "level2/row_sum_chunks.h"
 #include "level2/split.h"
 
 namespace qm::l2 {
@@ -107,6 +108,10 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
   const auto row_sums = kernels::vector_set<double>().row_sums;
   if (static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs) {
     row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
+    return;
+  }
+  if (kernels::vector_set<double>().split_chunks != 0 && rows > kChunkRows) {
+    row_sums_in_chunks({rows, cols, A, lda, X, incX, Y, incY, alpha});
     return;
   }
   split_y(Y, incY, cols, rows, kColumnChunks, kSumRuns, [=](idx first, idx len) {

@@ -41,6 +41,8 @@ const RunCase kCases[] = {
     {CblasRowMajor, CblasNoTrans, 1011, 600, 1, 2, 0},
     {CblasColMajor, CblasNoTrans, 300, 219, 1, 1, 8},     // just past the split threshold: two runs
     {CblasColMajor, CblasNoTrans, 128, 5000, 1, 1, 0},    // 128 outputs: one thread
+    {CblasColMajor, CblasNoTrans, 300, 257, 1, 1, 16},    // two column chunks, the last of one column
+    {CblasColMajor, CblasNoTrans, 200, 4097, 1, 1, 8},    // sixteen chunks of 257 columns
 };
 
 std::uint64_t fnv(const unsigned char *p, std::size_t bytes, std::uint64_t h) {
