@@ -82,16 +82,22 @@ struct ComplexEngine {
 
   template <int Op>
   static void pack_a(int mb, int kb, const T *A, int lda, R *p) {
-    const idx ld = lda;
-    for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(SR) * kb) {
-      const int r = std::min(MR, mb - i0);
-      if (Op == 0 && r == MR) {
-        for (idx k = 0; k < kb; ++k) {
-          const R *a = reinterpret_cast<const R *>(A + i0 + k * ld);
-          for (int v = 0; v < MV; ++v) S::storeu(p + k * SR + v * L, S::loadu(a + v * L));
-        }
-        continue;
+    const idx ld = lda, strip = static_cast<idx>(SR) * kb;
+    int i0 = 0;
+    if constexpr (Op == 0) {
+      // Full strips column by column: each column of A is one sequential
+      // run (strip by strip, every k stepped to another page).
+      const int full = mb / MR;
+      for (idx k = 0; k < kb; ++k) {
+        const R *a = reinterpret_cast<const R *>(A + k * ld);
+        R *q = p + k * SR;
+        for (int t = 0; t < full; ++t, a += SR, q += strip)
+          for (int v = 0; v < MV; ++v) S::storeu(q + v * L, S::loadu(a + v * L));
       }
+      i0 = full * MR, p += full * strip;
+    }
+    for (; i0 < mb; i0 += MR, p += strip) {
+      const int r = std::min(MR, mb - i0);
       for (idx k = 0; k < kb; ++k) {
         R *q = p + k * SR;
         for (int i = 0; i < MR; ++i) {
@@ -109,9 +115,14 @@ struct ComplexEngine {
     if constexpr (Op == 0) {
       // Columns are contiguous: whole vectors, each element the same
       // products and sum as times() (the products feed addsub, unfused).
+      // Each column is a new stream the hardware finds late: the next one
+      // is asked for while this one is read (a quarter less time at
+      // kb = 96, measured).
       const V sr = S::splat(sc.re), si = S::splat(sc.im);
       for (idx j = 0; j < n; ++j) {
         const R *b = reinterpret_cast<const R *>(B + j * ld);
+        if (j + 1 < n)
+          for (idx o = 0; o < 2 * kb; o += kLine) __builtin_prefetch(b + 2 * ld + o);
         idx k = 0;
         for (; k + CL <= kb; k += CL, p += L) {
           const V x = S::loadu(b + 2 * k);
@@ -124,30 +135,34 @@ struct ComplexEngine {
       }
       return;
     }
-    // op(B)(k, j) is B(j, k): J columns at a time are copied across, a run
-    // of eight lines of B per k (not one strided element per k, which
-    // missed the TLB on every read), then scaled in place in whole vectors
-    // with the products of times(); the conjugate is an exact sign flip
-    // before them.
+    // op(B)(k, j) is B(j, k): J columns at a time, a run of eight lines
+    // of B per k (not one strided element per k, which missed the TLB on
+    // every read), scaled as read in whole vectors with the products of
+    // times() and spread to the J columns (a copy across first and a
+    // second pass over the panel cost as much again); the conjugate is an
+    // exact sign flip before them.
     constexpr idx J = 8 * kLine / 2;
     const V sr = S::splat(sc.re), si = S::splat(sc.im);
     alignas(64) R alt[L];
     for (int l = 0; l < L; l += 2) alt[l] = 1, alt[l + 1] = Op == 2 ? -1 : 1;
     [[maybe_unused]] const V flip = S::loadu(alt);
     for (idx j0 = 0; j0 < n; j0 += J) {
-      const idx w = std::min<idx>(J, n - j0), len = w * kb;
+      const idx w = std::min<idx>(J, n - j0);
       R *const q = p + 2 * j0 * kb;
-      for (idx k = 0; k < kb; ++k)
-        for (idx t = 0; t < w; ++t) std::memcpy(q + 2 * (t * kb + k), B + j0 + t + k * ld, sizeof(T));
-      idx e = 0;
-      for (; e + CL <= len; e += CL) {
-        V x = S::loadu(q + 2 * e);
-        if constexpr (Op == 2) x = S::mul(x, flip);
-        S::storeu(q + 2 * e, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-      }
-      for (; e < len; ++e) {
-        const Cv v = times(sc, {q[2 * e], Op == 2 ? -q[2 * e + 1] : q[2 * e + 1]});
-        q[2 * e] = v.re, q[2 * e + 1] = v.im;
+      for (idx k = 0; k < kb; ++k) {
+        const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
+        idx t = 0;
+        for (; t + CL <= w; t += CL) {
+          V x = S::loadu(b + 2 * t);
+          if constexpr (Op == 2) x = S::mul(x, flip);
+          alignas(64) R y[L];
+          S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+          for (int c = 0; c < CL; ++c) std::memcpy(q + 2 * ((t + c) * kb + k), y + 2 * c, 2 * sizeof(R));
+        }
+        for (; t < w; ++t) {
+          const Cv v = times(sc, {b[2 * t], Op == 2 ? -b[2 * t + 1] : b[2 * t + 1]});
+          q[2 * (t * kb + k)] = v.re, q[2 * (t * kb + k) + 1] = v.im;
+        }
       }
     }
   }
