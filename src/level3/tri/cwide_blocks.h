@@ -19,6 +19,11 @@ namespace qm::ctri {
 
 using tri::Case;
 
+// Columns (Left) or rows (Right) of B a multiply's diagonal block walks at
+// once: 128 of double complex are 192 KiB of a 96-long block (measured:
+// 64 and 256 do about as well, the whole width 1-4% worse at order 1024).
+inline constexpr int kHalvesChunk = 128;
+
 // Does this set walk its diagonal blocks in halves? (The baseline keeps
 // its own walk and bits.)
 template <class T>
@@ -49,29 +54,40 @@ template <class T, Case C>
 void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb,
                        int P, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-  const int kb = C.left ? M : N;
-  // Results [t0, t0 + nt) += alpha * coupling * unchanged inputs [s, s + p).
-  auto couple = [&](int t0, int nt, int s, int p) {
-    const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
-    if (C.left) {
-      ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
-      ks.plain_slice(wa, wb + 2 * static_cast<idx>(s), ks.b_col_elems(kb), at(B, ldb, t0, 0),
-                     ldb, nt, N, p);
-    } else {
-      const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
-      ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
-      rows_through(ks, P, at(B, ldb, 0, s), ldb, M, p, wb, at(B, ldb, 0, t0), ldb, nt, wa,
-                   false, alpha);
-    }
-  };
-  auto leaf = [&](int s, int p) {
-    T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
-      ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s),
-                                          lda, piece, ldb);
-    });
-  };
-  wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, leaf, couple);
+  const int kb = C.left ? M : N, F = C.left ? N : M;
+  const idx bs = ks.b_col_elems(kb);
+  // The walk runs on chunks of the free dimension that stay in L2 from
+  // one level to the next (the leaves and couplings would otherwise each
+  // read the block's whole width from memory). Each column of a Left
+  // block (row of a Right one) takes the same operations in any chunk.
+  constexpr int W = kHalvesChunk;
+  for (int f0 = 0; f0 < F; f0 += W) {
+    const int fw = std::min(W, F - f0);
+    T *Bf = C.left ? at(B, ldb, 0, f0) : at(B, ldb, f0, 0);
+    const R<T> *wf = wb + (C.left ? bs * f0 : 0);
+    const int Mf = C.left ? M : fw, Nf = C.left ? fw : N;
+    // Results [t0, t0 + nt) += alpha * coupling * unchanged inputs [s, s + p).
+    auto couple = [&](int t0, int nt, int s, int p) {
+      const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
+      if (C.left) {
+        ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
+        ks.plain_slice(wa, wf + 2 * static_cast<idx>(s), bs, at(Bf, ldb, t0, 0), ldb, nt, Nf, p);
+      } else {
+        const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
+        ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
+        rows_through(ks, P, at(Bf, ldb, 0, s), ldb, Mf, p, wb, at(Bf, ldb, 0, t0), ldb, nt, wa,
+                     false, alpha);
+      }
+    };
+    auto leaf = [&](int s, int p) {
+      T *piece = C.left ? at(Bf, ldb, s, 0) : at(Bf, ldb, 0, s);
+      tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
+        ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : Mf, C.left ? Nf : p, alpha,
+                                            at(A, lda, s, s), lda, piece, ldb);
+      });
+    };
+    wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, leaf, couple);
+  }
 }
 
 // op(A)*X = alpha*B or X*op(A) = alpha*B for one diagonal block of order
