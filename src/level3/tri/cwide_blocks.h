@@ -19,10 +19,11 @@ namespace qm::ctri {
 
 using tri::Case;
 
-// Columns (Left) or rows (Right) of B a diagonal block walks at once: 128
-// of double complex are 192 KiB of a 96-long block (measured: 64 and 256
-// do about as well, the whole width 1-4% worse at order 1024, a Left
-// solve's 3-5%).
+// Columns of B a Left diagonal block walks at once: 128 of double complex
+// are 192 KiB of a 96-long block (measured at order 1024: 64 and 256 do
+// about as well, the whole width 1-4% worse, a solve's 3-5%). A Right
+// block walks the whole height: in chunks each would pack its couplings
+// again, and it measured 2-4% worse so.
 inline constexpr int kHalvesChunk = 128;
 
 // Does this set walk its diagonal blocks in halves? (The baseline keeps
@@ -57,11 +58,11 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const int kb = C.left ? M : N, F = C.left ? N : M;
   const idx bs = ks.b_col_elems(kb);
-  // The walk runs on chunks of the free dimension that stay in L2 from
-  // one level to the next (the leaves and couplings would otherwise each
-  // read the block's whole width from memory). Each column of a Left
-  // block (row of a Right one) takes the same operations in any chunk.
-  constexpr int W = kHalvesChunk;
+  // A Left walk runs on chunks of columns that stay in L2 from one level
+  // to the next (the leaves and couplings would otherwise each read the
+  // block's whole width from memory); each column takes the same
+  // operations in any chunk.
+  const int W = C.left ? kHalvesChunk : F;
   for (int f0 = 0; f0 < F; f0 += W) {
     const int fw = std::min(W, F - f0);
     T *Bf = C.left ? at(B, ldb, 0, f0) : at(B, ldb, f0, 0);
@@ -102,8 +103,7 @@ void trsm_halves_block(int Diag, int M, int N, const T *alpha, bool first, const
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const int kb = C.left ? M : N, F = C.left ? N : M;
   const T m1{-1, 0}, one{1, 0};
-  // A Left block walks chunks of columns as the multiply's do (each
-  // column's operations unchanged); a Right one measured no better so.
+  // Chunks of columns as for the multiply.
   const int W = C.left ? kHalvesChunk : F;
   for (int f0 = 0; f0 < F; f0 += W) {
     const int fw = std::min(W, F - f0);
