@@ -19,6 +19,13 @@ namespace qm::ctri {
 
 using tri::Case;
 
+// Columns of B a Left diagonal block walks at once: 128 of double complex
+// are 192 KiB of a 96-long block (measured at order 1024: 64 and 256 do
+// about as well, the whole width 1-4% worse, a solve's 3-5%). A Right
+// block walks the whole height: in chunks each would pack its couplings
+// again, and it measured 2-4% worse so.
+inline constexpr int kHalvesChunk = 128;
+
 // Does this set walk its diagonal blocks in halves? (The baseline keeps
 // its own walk and bits.)
 template <class T>
@@ -49,29 +56,40 @@ template <class T, Case C>
 void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb,
                        int P, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-  const int kb = C.left ? M : N;
-  // Results [t0, t0 + nt) += alpha * coupling * unchanged inputs [s, s + p).
-  auto couple = [&](int t0, int nt, int s, int p) {
-    const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
-    if (C.left) {
-      ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
-      ks.plain_slice(wa, wb + 2 * static_cast<idx>(s), ks.b_col_elems(kb), at(B, ldb, t0, 0),
-                     ldb, nt, N, p);
-    } else {
-      const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
-      ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
-      rows_through(ks, P, at(B, ldb, 0, s), ldb, M, p, wb, at(B, ldb, 0, t0), ldb, nt, wa,
-                   false, alpha);
-    }
-  };
-  auto leaf = [&](int s, int p) {
-    T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
-      ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, alpha, at(A, lda, s, s),
-                                          lda, piece, ldb);
-    });
-  };
-  wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, leaf, couple);
+  const int kb = C.left ? M : N, F = C.left ? N : M;
+  const idx bs = ks.b_col_elems(kb);
+  // A Left walk runs on chunks of columns that stay in L2 from one level
+  // to the next (the leaves and couplings would otherwise each read the
+  // block's whole width from memory); each column takes the same
+  // operations in any chunk.
+  const int W = C.left ? kHalvesChunk : F;
+  for (int f0 = 0; f0 < F; f0 += W) {
+    const int fw = std::min(W, F - f0);
+    T *Bf = C.left ? at(B, ldb, 0, f0) : at(B, ldb, f0, 0);
+    const R<T> *wf = wb + (C.left ? bs * f0 : 0);
+    const int Mf = C.left ? M : fw, Nf = C.left ? fw : N;
+    // Results [t0, t0 + nt) += alpha * coupling * unchanged inputs [s, s + p).
+    auto couple = [&](int t0, int nt, int s, int p) {
+      const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
+      if (C.left) {
+        ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
+        ks.plain_slice(wa, wf + 2 * static_cast<idx>(s), bs, at(Bf, ldb, t0, 0), ldb, nt, Nf, p);
+      } else {
+        const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
+        ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
+        rows_through(ks, P, at(Bf, ldb, 0, s), ldb, Mf, p, wb, at(Bf, ldb, 0, t0), ldb, nt, wa,
+                     false, alpha);
+      }
+    };
+    auto leaf = [&](int s, int p) {
+      T *piece = C.left ? at(Bf, ldb, s, 0) : at(Bf, ldb, 0, s);
+      tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
+        ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : Mf, C.left ? Nf : p, alpha,
+                                            at(A, lda, s, s), lda, piece, ldb);
+      });
+    };
+    wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, leaf, couple);
+  }
 }
 
 // op(A)*X = alpha*B or X*op(A) = alpha*B for one diagonal block of order
@@ -83,30 +101,37 @@ template <class T, Case C>
 void trsm_halves_block(int Diag, int M, int N, const T *alpha, bool first, const T *A, int lda,
                        T *B, int ldb, int P, R<T> *wa, R<T> *wb) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-  const int kb = C.left ? M : N;
+  const int kb = C.left ? M : N, F = C.left ? N : M;
   const T m1{-1, 0}, one{1, 0};
-  // Unknowns [t0, t0 + nt) := c * them - coupling * solved [i0, i0 + ni).
-  auto couple = [&](int t0, int nt, int i0, int ni, bool f) {
-    if (C.left) {
-      const T *cp = C.trans ? at(A, lda, i0, t0) : at(A, lda, t0, i0);
-      ks.pack_a[C.op()][0](nt, ni, cp, lda, wa);
-      ks.pack_b[0][0](ni, N, at(B, ldb, i0, 0), ldb, wb, &m1);
-      kernel_cols(ks, wa, wb, at(B, ldb, t0, 0), ldb, nt, N, ni, f, alpha);
-    } else {
-      const T *op = C.trans ? at(A, lda, t0, i0) : at(A, lda, i0, t0);
-      ks.pack_b[C.op()][0](ni, nt, op, lda, wb, &m1);
-      rows_through(ks, P, at(B, ldb, 0, i0), ldb, M, ni, wb, at(B, ldb, 0, t0), ldb, nt, wa, f,
-                   alpha);
-    }
-  };
-  auto leaf = [&](int s, int p, bool f) {
-    T *piece = C.left ? at(B, ldb, s, 0) : at(B, ldb, 0, s);
-    tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
-      ks.trsm_leaf[kernels::ctri_code(U)](C.left ? p : M, C.left ? N : p, f ? alpha : &one,
-                                          at(A, lda, s, s), lda, piece, ldb);
-    });
-  };
-  wide::trsm_halves(C.lower(), 0, kb, wide::kTriHalvesPiece, first, leaf, couple);
+  // Chunks of columns as for the multiply.
+  const int W = C.left ? kHalvesChunk : F;
+  for (int f0 = 0; f0 < F; f0 += W) {
+    const int fw = std::min(W, F - f0);
+    T *Bf = C.left ? at(B, ldb, 0, f0) : at(B, ldb, f0, 0);
+    const int Mf = C.left ? M : fw, Nf = C.left ? fw : N;
+    // Unknowns [t0, t0 + nt) := c * them - coupling * solved [i0, i0 + ni).
+    auto couple = [&](int t0, int nt, int i0, int ni, bool f) {
+      if (C.left) {
+        const T *cp = C.trans ? at(A, lda, i0, t0) : at(A, lda, t0, i0);
+        ks.pack_a[C.op()][0](nt, ni, cp, lda, wa);
+        ks.pack_b[0][0](ni, Nf, at(Bf, ldb, i0, 0), ldb, wb, &m1);
+        kernel_cols(ks, wa, wb, at(Bf, ldb, t0, 0), ldb, nt, Nf, ni, f, alpha);
+      } else {
+        const T *op = C.trans ? at(A, lda, t0, i0) : at(A, lda, i0, t0);
+        ks.pack_b[C.op()][0](ni, nt, op, lda, wb, &m1);
+        rows_through(ks, P, at(Bf, ldb, 0, i0), ldb, Mf, ni, wb, at(Bf, ldb, 0, t0), ldb, nt, wa,
+                     f, alpha);
+      }
+    };
+    auto leaf = [&](int s, int p, bool f) {
+      T *piece = C.left ? at(Bf, ldb, s, 0) : at(Bf, ldb, 0, s);
+      tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
+        ks.trsm_leaf[kernels::ctri_code(U)](C.left ? p : Mf, C.left ? Nf : p, f ? alpha : &one,
+                                            at(A, lda, s, s), lda, piece, ldb);
+      });
+    };
+    wide::trsm_halves(C.lower(), 0, kb, wide::kTriHalvesPiece, first, leaf, couple);
+  }
 }
 
 }  // namespace qm::ctri
