@@ -1,8 +1,7 @@
 // The complex triangular leaves' slots in a complex kernel record: one per
 // case code (the conjugate bit above the real record's four), TRSM's small
-// solver and TRMM's leaf, both on B in place. Every set's solver gives the
-// baseline's bits; a wide set's multiply leaf rounds its own way, the same
-// for every free position, so a result never depends on the strips.
+// solver and TRMM's leaf, both on B in place. Every set's leaves give the
+// baseline's bits, so the walks above them may take any set's.
 #pragma once
 
 #include "kernels/tri_case.h"

@@ -1,10 +1,9 @@
-// The wide sets' complex triangular leaves in every case: the solver
-// against the baseline's, bit for bit; the multiply (fused, its own
-// rounding) against a long-double oracle, and its bits the same whichever
-// cut of the free dimension a call gets. Free dimensions across whole and
-// partial vector groups and odd, triangles up to and past the longest a
-// group copy takes, B off its natural alignment with a padded leading
-// dimension, guard zones around it. Sets the processor lacks are skipped.
+// The wide sets' complex triangular leaves against the baseline's, bit for
+// bit, in every case: free dimensions across whole and partial vector
+// groups (and a multiply's odd last position), triangles up to and past
+// the longest a group copy takes, B off its natural alignment with a
+// padded leading dimension, guard zones around it. Sets the processor
+// lacks are skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,22 +55,10 @@ struct Shape {
 constexpr Shape kShapes[] = {{1, 1},  {1, 9},   {3, 2},  {4, 4},   {16, 7},  {16, 8},
                              {16, 33}, {17, 16}, {5, 31}, {40, 17}, {128, 5}, {129, 6}};
 
-// op(A)(r, c) of the case's triangle as the multiply reads it (the other
-// half and, for a unit diagonal, the stored diagonal never).
-template <class T>
-qmtest::lcplx op_coef(const CMat<T> &A, qm::tri::Case c, int r, int q) {
-  const int i = c.trans ? q : r, j = c.trans ? r : q;
-  if (i == j && c.unit) return 1;
-  if (c.upper ? i > j : i < j) return 0;
-  const qmtest::lcplx v = A.at(i, j);
-  return c.conj ? std::conj(v) : v;
-}
-
-TYPED_TEST(WideCtriLeaves, SolverHasTheBaselinesBitsMultiplyIsNearTheOracle) {
+TYPED_TEST(WideCtriLeaves, SameBitsAsTheBaselineInEveryCase) {
   using T = typename TestFixture::T;
   const ComplexKernelSet<T> &base = qm::sse3::complex_baseline<T>();
   const T alpha = qmtest::make<T>(0.75, -0.5);
-  const qmtest::lcplx al = qmtest::wide(alpha);
   for (int code = 0; code < qm::kernels::kCTriCodes; ++code) {
     const qm::tri::Case c = qm::kernels::ctri_case(code);
     for (bool solve : {true, false})
@@ -81,29 +68,13 @@ TYPED_TEST(WideCtriLeaves, SolverHasTheBaselinesBitsMultiplyIsNearTheOracle) {
         CMat<T> Bw(M, N, M + 3, qmtest::kOff<T>), Bb(M, N, M + 3, qmtest::kOff<T>);
         Bw.fill(100 + code), Bb.fill(100 + code);
         const auto leaf_w = solve ? this->set->trsm_leaf[code] : this->set->trmm_leaf[code];
+        const auto leaf_b = solve ? base.trsm_leaf[code] : base.trmm_leaf[code];
+        leaf_w(M, N, &alpha, A.data(), A.ld, Bw.data(), Bw.ld);
+        leaf_b(M, N, &alpha, A.data(), A.ld, Bb.data(), Bb.ld);
         const std::string what = std::string(solve ? "trsm" : "trmm") + " code " +
                                  std::to_string(code) + " n " + std::to_string(s.n) + " f " +
                                  std::to_string(s.f);
-        leaf_w(M, N, &alpha, A.data(), A.ld, Bw.data(), Bw.ld);
         EXPECT_TRUE(Bw.buf.only_changed(Bw.block())) << what;
-        if (!solve) {
-          bool ok = true;
-          for (int j = 0; j < N && ok; ++j)
-            for (int i = 0; i < M && ok; ++i) {
-              qmtest::lcplx want = 0;
-              long double mag = 0;
-              for (int k = 0; k < s.n; ++k) {
-                const qmtest::lcplx t = c.left ? op_coef(A, c, i, k) * Bb.at(k, j)
-                                               : Bb.at(i, k) * op_coef(A, c, k, j);
-                want += t, mag += std::abs(t);
-              }
-              const auto r = qmtest::near(Bw.get(i, j), al * want, std::abs(al) * mag, s.n, i, j);
-              ok = static_cast<bool>(r);
-              EXPECT_TRUE(r) << what;
-            }
-          continue;
-        }
-        base.trsm_leaf[code](M, N, &alpha, A.data(), A.ld, Bb.data(), Bb.ld);
         bool same = true;
         for (int j = 0; j < N && same; ++j)
           for (int i = 0; i < M && same; ++i) {
@@ -112,42 +83,6 @@ TYPED_TEST(WideCtriLeaves, SolverHasTheBaselinesBitsMultiplyIsNearTheOracle) {
             if (!same) ADD_FAILURE() << what << " differs at (" << i << ", " << j << ")";
           }
       }
-  }
-}
-
-// The drivers cut the free dimension by strip, and the strips by thread
-// count: a multiply called on any cut (an odd piece, a partial vector
-// group, a piece starting mid-group) must give every position the bits of
-// the whole call.
-TYPED_TEST(WideCtriLeaves, MultiplyBitsDoNotDependOnTheCut) {
-  using T = typename TestFixture::T;
-  const T alpha = qmtest::make<T>(-0.5, 1.25);
-  const int n = 16, F = 37;
-  for (int code = 0; code < qm::kernels::kCTriCodes; ++code) {
-    const qm::tri::Case c = qm::kernels::ctri_case(code);
-    const int M = c.left ? n : F, N = c.left ? F : n;
-    const CMat<T> A = triangle<T>(n, 30 + code);
-    CMat<T> whole(M, N, M + 1);
-    whole.fill(200 + code);
-    this->set->trmm_leaf[code](M, N, &alpha, A.data(), A.ld, whole.data(), whole.ld);
-    for (int cut : {1, 3, 8, 19}) {
-      CMat<T> B(M, N, M + 1);
-      B.fill(200 + code);
-      T *second = c.left ? B.data() + static_cast<std::size_t>(cut) * B.ld : B.data() + cut;
-      this->set->trmm_leaf[code](c.left ? M : cut, c.left ? cut : N, &alpha, A.data(), A.ld,
-                                 B.data(), B.ld);
-      this->set->trmm_leaf[code](c.left ? M : F - cut, c.left ? F - cut : N, &alpha, A.data(),
-                                 A.ld, second, B.ld);
-      bool same = true;
-      for (int j = 0; j < N && same; ++j)
-        for (int i = 0; i < M && same; ++i) {
-          const T w = whole.get(i, j), b = B.get(i, j);
-          same = std::memcmp(&w, &b, sizeof(T)) == 0;
-          if (!same)
-            ADD_FAILURE() << "code " << code << " cut " << cut << " differs at (" << i << ", " << j
-                          << ")";
-        }
-    }
   }
 }
 

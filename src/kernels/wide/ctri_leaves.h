@@ -1,14 +1,12 @@
-// The wide sets' complex triangular leaves with NV vectors of free
-// positions per pass. The solver is the baseline's (kernels/sse3/complex/)
-// element for element: its operations in its order, none fused (the build
-// contracts nothing; the products feed addsub), so a solve's bits do not
-// depend on the set. The multiply leaf is its own: per element two fma
-// sums over ascending k, Re a * x and Im a * swap(x), merged once by addsub
-// and then times alpha (the complex kernels' order, not the baseline's
-// rounded products). Every free position, whole group or partial, takes
-// the same operations, so a result's bits never depend on where a strip
-// cut the free dimension. Left cases run a group of columns through a copy
-// with the free index contiguous, as do the Right cases' partial groups.
+// The wide sets' complex triangular leaves: the baseline's small solver
+// and multiply leaf (kernels/sse3/complex/) with NV vectors of free
+// positions per pass. Each element takes the baseline's operations in the
+// baseline's order, none fused (the build contracts nothing; the products
+// feed addsub), so every element gets the baseline's bits and the choice
+// of set changes nothing above the leaves. Left cases run a group of
+// columns through a copy with the free index contiguous, as do the Right
+// cases' partial groups; a multiply's odd last position is the baseline's
+// (its vector routines round differently from a pair).
 #pragma once
 
 #include <algorithm>
@@ -39,10 +37,6 @@ struct ComplexTriLeaves {
   // long, their one-leaf problems at most 128); longer ones go whole to
   // the baseline's leaf.
   static constexpr int kMaxN = 128;
-  // Triangles up to this order have their coefficients copied first, row
-  // by row: the passes then read them from one small array, not a column
-  // of A (one page apart each) per coefficient.
-  static constexpr int kTri = 32;
 
   // The baseline leaves' view of A and B (kernels/sse3/complex/ctri_view.h),
   // kept here so no baseline code is compiled with this set's flags.
@@ -52,9 +46,7 @@ struct ComplexTriLeaves {
     idx lda;
     T *B;
     idx ldb;
-    const Cv *tri = nullptr;  // coef(u, k) at tri[u * kTri + k], or null
     Cv coef(int u, int k) const {
-      if (tri) return tri[u * kTri + k];
       const T &e = C.direct() ? A[u + k * lda] : A[k + u * lda];
       return {e.real, e.imag};
     }
@@ -121,22 +113,19 @@ struct ComplexTriLeaves {
     for (int s = 0; s < n; ++s) {
       const int u = C.lower() ? n - 1 - s : s;
       const int k0 = C.lower() ? 0 : u, k1 = C.lower() ? u : n - 1;
-      V re[NV], im[NV];  // sums of Re a * x and of Im a * swap(x)
-      for (int w = 0; w < NV; ++w) re[w] = S::zero(), im[w] = S::zero();
+      V acc[NV];
+      for (int w = 0; w < NV; ++w) acc[w] = S::zero();
       for (int k = k0; k <= k1; ++k) {
         const T *x = P + k * ls;
         if (k == u && C.unit) {
-          for (int w = 0; w < NV; ++w) re[w] = S::add(re[w], load(x + w * CL));
+          for (int w = 0; w < NV; ++w) acc[w] = S::add(acc[w], load(x + w * CL));
           continue;
         }
         const Cv a = v.coef(u, k);
         const V ar = S::splat(a.re), ai = S::splat(C.conj ? -a.im : a.im);
-        for (int w = 0; w < NV; ++w) {
-          const V xv = load(x + w * CL);
-          re[w] = S::fma(xv, ar, re[w]), im[w] = S::fma(X::swap(xv), ai, im[w]);
-        }
+        for (int w = 0; w < NV; ++w) acc[w] = S::add(acc[w], cmul(load(x + w * CL), ar, ai));
       }
-      for (int w = 0; w < NV; ++w) store(P + u * ls + w * CL, cmul(X::addsub(re[w], im[w]), alr, ali));
+      for (int w = 0; w < NV; ++w) store(P + u * ls + w * CL, cmul(acc[w], alr, ali));
     }
   }
 
@@ -145,49 +134,30 @@ struct ComplexTriLeaves {
     const int n = C.left ? M : N, F = C.left ? N : M;
     if (n < 1 || F < 1) return;
     if (n > kMaxN) return baseline<C, Solve>()(M, N, alpha, A, lda, B, ldb);
-    View<C> v{A, lda, B, ldb};
-    alignas(64) Cv tri[kTri * kTri];
-    if (n <= kTri) {
-      for (int u = 0; u < n; ++u)
-        for (int k = 0; k < n; ++k)
-          if (C.lower() ? k <= u : k >= u) tri[u * kTri + k] = v.coef(u, k);
-      v.tri = tri;
-    }
+    const View<C> v{A, lda, B, ldb};
     const Cv al{alpha->real, alpha->imag};
+    const int Fv = Solve ? F : F & ~1;
     const idx lb = ldb;
     alignas(64) T buf[kMaxN * G];
-    // A copied group's columns (Left: each n long and contiguous) are read
-    // one after the other.
-    auto copy_in = [&](int f0, int g) {
-      if (C.left) {
-        for (int q = 0; q < g; ++q)
-          for (int k = 0; k < n; ++k) buf[k * G + q] = *v.at(k, f0 + q);
-        for (int q = g; q < G; ++q)
-          for (int k = 0; k < n; ++k) buf[k * G + q] = T{0, 0};
-      } else {
-        for (int k = 0; k < n; ++k)
-          for (int q = 0; q < G; ++q) buf[k * G + q] = q < g ? *v.at(k, f0 + q) : T{0, 0};
-      }
-    };
-    auto copy_out = [&](int f0, int g) {
-      if (C.left) {
-        for (int q = 0; q < g; ++q)
-          for (int k = 0; k < n; ++k) *v.at(k, f0 + q) = buf[k * G + q];
-      } else {
-        for (int k = 0; k < n; ++k)
-          for (int q = 0; q < g; ++q) *v.at(k, f0 + q) = buf[k * G + q];
-      }
-    };
-    for (int f0 = 0; f0 < F; f0 += G) {
-      const int g = std::min(G, F - f0);
+    for (int f0 = 0; f0 < Fv; f0 += G) {
+      const int g = std::min(G, Fv - f0);
       const bool direct = !C.left && g == G;
       T *P = direct ? B + f0 : buf;
       const idx ls = direct ? lb : G;
-      if (!direct) copy_in(f0, g);
+      if (!direct)
+        for (int k = 0; k < n; ++k)
+          for (int q = 0; q < G; ++q) buf[k * G + q] = q < g ? *v.at(k, f0 + q) : T{0, 0};
       if constexpr (Solve) solve_pass<C>(v, n, P, ls, al);
       else product_pass<C>(v, n, P, ls, al);
-      if (!direct) copy_out(f0, g);
+      if (!direct)
+        for (int k = 0; k < n; ++k)
+          for (int q = 0; q < g; ++q) *v.at(k, f0 + q) = buf[k * G + q];
     }
+    if constexpr (!Solve)
+      if (F % 2) {
+        T *last = v.at(0, F - 1);
+        baseline<C, false>()(C.left ? M : 1, C.left ? 1 : N, alpha, A, lda, last, ldb);
+      }
   }
 
   template <std::size_t... I>
