@@ -161,6 +161,7 @@ struct Level2 {
   static void gemv_t(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {
     if (M <= 0) return;
     dots(M, N, A, lda, Unit{X, 1}, [Y, beta](idx j, T d) {
+      (void)beta;  // unused by the b0 and b1 members
       if constexpr (B == qm::Sc::Zero) Sx::put(Y + j, d);
       else if constexpr (B == qm::Sc::One) Sx::put(Y + j, Sx::get(Y + j) + d);
       else Sx::put(Y + j, std::fma(beta, Sx::get(Y + j), d));
