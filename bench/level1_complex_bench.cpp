@@ -6,35 +6,17 @@
 #include <quelmor/quelmor.h>
 
 #include <cstdlib>
-#include <memory>
-#include <new>
 #include <random>
 #include <string>
 
+#include "operand.h"
 #include "peer.h"
 
 namespace {
 
 template <class C> using R = decltype(C{}.real);
 
-// Operands start on a 64-byte boundary. Left to the heap, their places
-// differ from case to case, and a vector that starts between two 32-byte
-// boundaries makes the in-cache dots a fifth slower on this machine, for
-// either library: the figures of a pair then compare placements.
-template <class C> class Operand {
- public:
-  explicit Operand(std::size_t n)
-      : p_(static_cast<C *>(std::aligned_alloc(64, (n * sizeof(C) + 63) / 64 * 64))) {
-    if (!p_) throw std::bad_alloc();
-  }
-  C *data() const { return p_.get(); }
-
- private:
-  struct Free {
-    void operator()(C *p) const { std::free(p); }
-  };
-  std::unique_ptr<C, Free> p_;
-};
+using qmbench::Operand;
 
 template <class C> Operand<C> data(int n, unsigned seed) {
   std::mt19937 gen(seed);

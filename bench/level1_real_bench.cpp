@@ -6,20 +6,19 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <vector>
 
 #include <quelmor/level1_real.h>
 
+#include "operand.h"
 #include "peer.h"
 
 namespace {
 
-
-template <class T> std::vector<T> data(std::size_t n, unsigned seed) {
+template <class T> qmbench::Operand<T> data(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<T> d(T(-1), T(1));
-  std::vector<T> v(n);
-  for (auto &x : v) x = d(gen);
+  qmbench::Operand<T> v(n);
+  for (std::size_t i = 0; i < n; ++i) v.data()[i] = d(gen);
   return v;
 }
 
