@@ -106,12 +106,16 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
   if (beta != 1.0) TVX_dscal(cols, beta, Y, incY);
   X = first_element(X, rows, incX);
   const auto row_sums = kernels::vector_set<double>().row_sums;
-  if (static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs) {
-    row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
+  const bool unsplit = static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs;
+  // The chunks follow the sums' length alone, so that no element's bits
+  // depend on y's length: small calls take them too, on this thread.
+  if (kernels::vector_set<double>().split_chunks != 0 && rows > kChunkRows) {
+    const RowSumOperands o{rows, cols, A, lda, X, incX, Y, incY, alpha};
+    unsplit ? row_sums_in_chunks_here(o) : row_sums_in_chunks(o);
     return;
   }
-  if (kernels::vector_set<double>().split_chunks != 0 && rows > kChunkRows) {
-    row_sums_in_chunks({rows, cols, A, lda, X, incX, Y, incY, alpha});
+  if (unsplit) {
+    row_sums(rows, cols, A, lda, X, incX, Y, incY, alpha);
     return;
   }
   split_y(Y, incY, cols, rows, kColumnChunks, kSumRuns, [=](idx first, idx len) {

@@ -75,6 +75,13 @@ inline void chunks_on_stack(const RowSumOperands &o, idx chunks, idx e, idx len)
   }
 }
 
+// Every chunk on the calling thread, the partials on the stack: for calls
+// too small to share, with no workspace to ask for.
+inline void row_sums_in_chunks_here(const RowSumOperands &o) {
+  const idx k = chunk_rows(o.rows);
+  chunks_on_stack(o, (o.rows + k - 1) / k, 0, o.cols);
+}
+
 // Elements [s, s + len) of y, the partials in p (chunks - 1 of len each).
 inline void chunks_in_segment(const RowSumOperands &o, idx chunks, idx s, idx len, double *p) {
   // Units of `unit` elements, few enough to count in an int.

@@ -37,6 +37,8 @@ const ChunkCase kCases[] = {
     {700, 600, -2, -3, 0},   // strided x and y
     {1001, 513, 3, 1, 3},    // y's length off every line
     {3000, 300, 1, 2, 0},
+    {100, 700, 1, 1, 0},     // y too short to split: the same chunks
+    {1, 1000, 2, 1, 0},
 };
 
 // y as the chunked order forms it, every step rounded as the kernels do.
