@@ -187,20 +187,26 @@ struct Sums {  // P vectors of S (a vector type as a template argument loses its
   QM_LANES_INLINE V &operator[](int p) { return v[p]; }
   QM_LANES_INLINE const V &operator[](int p) const { return v[p]; }
 };
+// The P sums of one chunk, elements j0 .. j0+len-1 (len <= 64 blocks).
+template <class S, int P, int U, int E, class F>
+QM_LANES_INLINE Sums<S, P> chunk_sums(idx j0, idx len, F &f) {
+  using V = typename S::V;
+  V acc[P][U];
+  unrolled<P>([&](auto p) QM_LAMBDA_INLINE { fill<S, U>(acc[p()], S::zero()); });
+  lanes<U, E>(len, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
+    f(u, j0 + j, k, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[p][u]; });
+  });
+  Sums<S, P> c;
+  unrolled<P>([&](auto p) QM_LAMBDA_INLINE { c[p()] = tree<S, U>(acc[p()]); });
+  return c;
+}
 template <class S, int P, int U, int E, class F>
 QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
-  using V = typename S::V;
   constexpr idx K = 64 * U * E;
   Sums<S, P> level[64], r;
   idx chunks = 0;
   for (idx j0 = 0; j0 < n; j0 += K, ++chunks) {
-    V acc[P][U];
-    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { fill<S, U>(acc[p()], S::zero()); });
-    lanes<U, E>(n - j0 < K ? n - j0 : K, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-      f(u, j0 + j, k, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[p][u]; });
-    });
-    Sums<S, P> c;
-    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { c[p()] = tree<S, U>(acc[p()]); });
+    Sums<S, P> c = chunk_sums<S, P, U, E>(j0, n - j0 < K ? n - j0 : K, f);
     int l = 0;
     for (idx b = chunks; b & 1; b >>= 1, ++l)
       for (int p = 0; p < P; ++p) c[p] = S::add(level[l][p], c[p]);
@@ -214,6 +220,15 @@ QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
       any = true;
     }
   return r;
+}
+
+// cascade's sums, a call of one chunk taken straight from it: the same
+// operations, without the counter's stores and loads on the way out (a
+// fixed cost that shows on short in-cache calls).
+template <class S, int P, int U, int E, class F>
+QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
+  if (n > 0 && n <= 64 * U * E) return chunk_sums<S, P, U, E>(0, n, f);
+  return cascade<S, P, U, E>(n, f);
 }
 
 // Two vectors of a CBLAS-form call as views, and whether a zero stride

@@ -72,7 +72,7 @@ struct Level1 {
                               });
                               r = S::hsum(acc);
                             } else {
-                              r = S::hsum(cascade<S, 1, U, decltype(x)::E>(n, add)[0]);
+                              r = S::hsum(short_or_cascade<S, 1, U, decltype(x)::E>(n, add)[0]);
                             }
                           });
     return r;
@@ -177,7 +177,7 @@ struct Level1 {
     R r = 0;
     if (N < 1 || incX < 1) return r;
     one_view<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, [&](auto x, idx n) QM_LAMBDA_INLINE {
-      r = S::hsum(cascade<S, 1, U, decltype(x)::E>(n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
+      r = S::hsum(short_or_cascade<S, 1, U, decltype(x)::E>(n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
                     a(0) = S::add(S::abs(x.load(j, k)), a(0));
                   })[0]);
     });
@@ -196,7 +196,7 @@ struct Level1 {
     using DV = typename D::V;
     DV top[2] = {D::zero(), D::zero()};
     const DV c1 = D::splat(s1), c2 = D::splat(s2);
-    sum = D::hsum(cascade<D, 1, U, View::E>(n, [&](int u, idx j, int k, auto a) QM_LAMBDA_INLINE {
+    sum = D::hsum(short_or_cascade<D, 1, U, View::E>(n, [&](int u, idx j, int k, auto a) QM_LAMBDA_INLINE {
                     const DV v = x.load(j, k);
                     top[u % 2] = D::max(D::abs(v), top[u % 2]);  // a NaN element leaves the maximum
                     const DV t = Scaled ? D::mul(D::mul(v, c1), c2) : v;
@@ -294,7 +294,7 @@ struct Level1 {
                             // outrun their latency, and the twelve still leave
                             // registers for x, y and swapped y at 16 of them.
                             constexpr int H = 6;
-                            const auto pq = cascade<S, 2, H, decltype(x)::E>(
+                            const auto pq = short_or_cascade<S, 2, H, decltype(x)::E>(
                                 n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
                                   const V xv = reg(x.load(j, k)), yv = reg(y.load(j, k));
                                   a(0) = S::fma(xv, yv, a(0));

@@ -29,9 +29,10 @@ struct Level2 {
   // follows longer ones by itself).
   static constexpr idx kShortRun = 2048;
   // How far ahead of a solve update's longer runs each of its vectors is
-  // fetched (measured at n = 4000 on one thread; the plain products run
-  // faster without it).
-  static constexpr std::uintptr_t kAheadBytes = 1024;
+  // fetched (measured at n = 4000 on one thread, whole columns: 256 to 384
+  // bytes some 5% faster than none, 1024 slower than none; the plain
+  // products run faster without it).
+  static constexpr std::uintptr_t kAheadBytes = 384;
   // The row kernels' bits do not follow the cut (each element keeps its
   // order), so a split may cut anywhere.
   static constexpr int kSplitChunks = 1;
