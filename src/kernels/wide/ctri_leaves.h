@@ -54,6 +54,22 @@ struct ComplexTriLeaves {
     Cv diag(int u) const { return {A[u + u * lda].real, A[u + u * lda].imag}; }
     T *at(int u, int f) const { return C.left ? B + u + f * ldb : B + f + u * ldb; }
   };
+  // The coefficients of a short triangle copied once per call, row u's
+  // k-th at t[u * kTab + k]: read in place, the triangle's columns lda
+  // apart share a few L1 sets, and every pass fetched them again
+  // (measured: the Left leaves a sixth faster).
+  static constexpr int kTab = 16;
+  struct Table {
+    Cv t[kTab * kTab];
+    template <Case C>
+    void fill(const View<C> &v, int n) {
+      for (int u = 0; u < n; ++u)
+        for (int k = C.lower() ? 0 : u; k <= (C.lower() ? u : n - 1); ++k)
+          t[u * kTab + k] = v.coef(u, k);
+    }
+    Cv coef(int u, int k) const { return t[u * kTab + k]; }
+    Cv diag(int u) const { return t[u * kTab + u]; }
+  };
   template <Case C, bool Solve>
   static kernels::CTriLeaf<T> baseline() {
     const auto &b = sse3::complex_baseline<T>();
@@ -71,8 +87,8 @@ struct ComplexTriLeaves {
   }
 
   // One pass of the solver on G free positions: x(k, q) at P[k*ls + q].
-  template <Case C>
-  static void solve_pass(const View<C> &v, int n, T *P, idx ls, Cv al) {
+  template <Case C, class Vw>
+  static void solve_pass(const Vw &v, int n, T *P, idx ls, Cv al) {
     const V alr = S::splat(al.re), ali = S::splat(al.im);
     for (int s = 0; s < n; ++s) {
       const int u = C.lower() ? s : n - 1 - s, step = C.lower() ? 1 : -1;
@@ -108,8 +124,8 @@ struct ComplexTriLeaves {
   }
 
   // One pass of the multiply leaf on G free positions.
-  template <Case C>
-  static void product_pass(const View<C> &v, int n, T *P, idx ls, Cv al) {
+  template <Case C, class Vw>
+  static void product_pass(const Vw &v, int n, T *P, idx ls, Cv al) {
     const V alr = S::splat(al.re), ali = S::splat(al.im);
     for (int s = 0; s < n; ++s) {
       const int u = C.lower() ? n - 1 - s : s;
@@ -139,6 +155,8 @@ struct ComplexTriLeaves {
     const Cv al{alpha->real, alpha->imag};
     const int Fv = Solve ? F : F & ~1;
     alignas(64) T buf[kMaxN * G];
+    alignas(64) Table tab;
+    if (n <= kTab) tab.fill(v, n);
     // Every group goes through the copy, read and written along B's
     // columns (a Right group worked in place touches n columns ldb apart
     // at every step, which at a power-of-two ldb share a few L1 sets);
@@ -165,8 +183,13 @@ struct ComplexTriLeaves {
             for (int o = 0; o < (C.left ? 1 : gn); o += kLineElems)
               __builtin_prefetch(v.at(k, f0 + G + q + o));
       }
-      if constexpr (Solve) solve_pass<C>(v, n, buf, G, al);
-      else product_pass<C>(v, n, buf, G, al);
+      if (n <= kTab) {
+        if constexpr (Solve) solve_pass<C>(tab, n, buf, G, al);
+        else product_pass<C>(tab, n, buf, G, al);
+      } else {
+        if constexpr (Solve) solve_pass<C>(v, n, buf, G, al);
+        else product_pass<C>(v, n, buf, G, al);
+      }
       if constexpr (C.left) {
         for (int q = 0; q < g; ++q)
           for (int k = 0; k < n; ++k) *v.at(k, f0 + q) = slot(k, q);
