@@ -53,7 +53,7 @@ struct ComplexEngine {
   static constexpr int CL = L / 2;     // complex elements of a vector
   static constexpr int MR = MV * CL;   // rows of a strip
   static constexpr int SR = 2 * MR;    // reals of one k step of a strip
-  static constexpr int kLine = 64 / sizeof(R), kAhead = 8;
+  static constexpr int kLine = 64 / sizeof(R), kAhead = 8, kRowsAhead = 12;
   // The most complex multiply-adds a small product runs without panels.
   static constexpr int kDirectMax = 20;
 
@@ -151,6 +151,10 @@ struct ComplexEngine {
       R *const q = p + 2 * j0 * kb;
       for (idx k = 0; k < kb; ++k) {
         const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
+        // Each k is a new page the hardware finds late: the lines of a
+        // later k are asked for while this one is read.
+        if (k + kRowsAhead < kb)
+          for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
         idx t = 0;
         for (; t + CL <= w; t += CL) {
           V x = S::loadu(b + 2 * t);

@@ -3,10 +3,10 @@
 // positions per pass. Each element takes the baseline's operations in the
 // baseline's order, none fused (the build contracts nothing; the products
 // feed addsub), so every element gets the baseline's bits and the choice
-// of set changes nothing above the leaves. Left cases run a group of
-// columns through a copy with the free index contiguous, as do the Right
-// cases' partial groups; a multiply's odd last position is the baseline's
-// (its vector routines round differently from a pair).
+// of set changes nothing above the leaves. Every group of free positions
+// runs through a copy with the free index contiguous; a multiply's odd
+// last position is the baseline's (its vector routines round differently
+// from a pair).
 #pragma once
 
 #include <algorithm>
@@ -37,6 +37,7 @@ struct ComplexTriLeaves {
   // long, their one-leaf problems at most 128); longer ones go whole to
   // the baseline's leaf.
   static constexpr int kMaxN = 128;
+  static constexpr int kLineElems = 64 / static_cast<int>(sizeof(T));
 
   // The baseline leaves' view of A and B (kernels/sse3/complex/ctri_view.h),
   // kept here so no baseline code is compiled with this set's flags.
@@ -52,6 +53,22 @@ struct ComplexTriLeaves {
     }
     Cv diag(int u) const { return {A[u + u * lda].real, A[u + u * lda].imag}; }
     T *at(int u, int f) const { return C.left ? B + u + f * ldb : B + f + u * ldb; }
+  };
+  // The coefficients of a short triangle copied once per call, row u's
+  // k-th at t[u * kTab + k]: read in place, the triangle's columns lda
+  // apart share a few L1 sets, and every pass fetched them again
+  // (measured: the Left leaves a sixth faster).
+  static constexpr int kTab = 16;
+  struct Table {
+    Cv t[kTab * kTab];
+    template <Case C>
+    void fill(const View<C> &v, int n) {
+      for (int u = 0; u < n; ++u)
+        for (int k = C.lower() ? 0 : u; k <= (C.lower() ? u : n - 1); ++k)
+          t[u * kTab + k] = v.coef(u, k);
+    }
+    Cv coef(int u, int k) const { return t[u * kTab + k]; }
+    Cv diag(int u) const { return t[u * kTab + u]; }
   };
   template <Case C, bool Solve>
   static kernels::CTriLeaf<T> baseline() {
@@ -70,8 +87,8 @@ struct ComplexTriLeaves {
   }
 
   // One pass of the solver on G free positions: x(k, q) at P[k*ls + q].
-  template <Case C>
-  static void solve_pass(const View<C> &v, int n, T *P, idx ls, Cv al) {
+  template <Case C, class Vw>
+  static void solve_pass(const Vw &v, int n, T *P, idx ls, Cv al) {
     const V alr = S::splat(al.re), ali = S::splat(al.im);
     for (int s = 0; s < n; ++s) {
       const int u = C.lower() ? s : n - 1 - s, step = C.lower() ? 1 : -1;
@@ -107,8 +124,8 @@ struct ComplexTriLeaves {
   }
 
   // One pass of the multiply leaf on G free positions.
-  template <Case C>
-  static void product_pass(const View<C> &v, int n, T *P, idx ls, Cv al) {
+  template <Case C, class Vw>
+  static void product_pass(const Vw &v, int n, T *P, idx ls, Cv al) {
     const V alr = S::splat(al.re), ali = S::splat(al.im);
     for (int s = 0; s < n; ++s) {
       const int u = C.lower() ? n - 1 - s : s;
@@ -137,21 +154,52 @@ struct ComplexTriLeaves {
     const View<C> v{A, lda, B, ldb};
     const Cv al{alpha->real, alpha->imag};
     const int Fv = Solve ? F : F & ~1;
-    const idx lb = ldb;
     alignas(64) T buf[kMaxN * G];
+    alignas(64) Table tab;
+    if (n <= kTab) tab.fill(v, n);
+    // Every group goes through the copy, read and written along B's
+    // columns (a Right group worked in place touches n columns ldb apart
+    // at every step, which at a power-of-two ldb share a few L1 sets);
+    // whole rows of a Right group move in vectors (element loops became
+    // string moves, a fifth of the leaf's time, measured).
     for (int f0 = 0; f0 < Fv; f0 += G) {
       const int g = std::min(G, Fv - f0);
-      const bool direct = !C.left && g == G;
-      T *P = direct ? B + f0 : buf;
-      const idx ls = direct ? lb : G;
-      if (!direct)
+      auto slot = [&](int k, int q) -> T & { return buf[k * G + q]; };
+      if constexpr (C.left) {
+        for (int q = 0; q < G; ++q)
+          for (int k = 0; k < n; ++k) slot(k, q) = q < g ? *v.at(k, f0 + q) : T{0, 0};
+      } else if (g == G) {
         for (int k = 0; k < n; ++k)
-          for (int q = 0; q < G; ++q) buf[k * G + q] = q < g ? *v.at(k, f0 + q) : T{0, 0};
-      if constexpr (Solve) solve_pass<C>(v, n, P, ls, al);
-      else product_pass<C>(v, n, P, ls, al);
-      if (!direct)
+          for (int w = 0; w < NV; ++w) store(&slot(k, w * CL), load(v.at(k, f0 + w * CL)));
+      } else {
         for (int k = 0; k < n; ++k)
-          for (int q = 0; q < g; ++q) *v.at(k, f0 + q) = buf[k * G + q];
+          for (int q = 0; q < G; ++q) slot(k, q) = q < g ? *v.at(k, f0 + q) : T{0, 0};
+      }
+      // The next group's lines are asked for while this one is worked.
+      if (f0 + G < Fv) {
+        const int gn = std::min(G, Fv - f0 - G);
+        for (int q = 0; q < (C.left ? gn : 1); ++q)
+          for (int k = 0; k < n; k += (C.left ? kLineElems : 1))
+            for (int o = 0; o < (C.left ? 1 : gn); o += kLineElems)
+              __builtin_prefetch(v.at(k, f0 + G + q + o));
+      }
+      if (n <= kTab) {
+        if constexpr (Solve) solve_pass<C>(tab, n, buf, G, al);
+        else product_pass<C>(tab, n, buf, G, al);
+      } else {
+        if constexpr (Solve) solve_pass<C>(v, n, buf, G, al);
+        else product_pass<C>(v, n, buf, G, al);
+      }
+      if constexpr (C.left) {
+        for (int q = 0; q < g; ++q)
+          for (int k = 0; k < n; ++k) *v.at(k, f0 + q) = slot(k, q);
+      } else if (g == G) {
+        for (int k = 0; k < n; ++k)
+          for (int w = 0; w < NV; ++w) store(v.at(k, f0 + w * CL), load(&slot(k, w * CL)));
+      } else {
+        for (int k = 0; k < n; ++k)
+          for (int q = 0; q < g; ++q) *v.at(k, f0 + q) = slot(k, q);
+      }
     }
     if constexpr (!Solve)
       if (F % 2) {
