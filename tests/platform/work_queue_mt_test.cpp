@@ -215,6 +215,34 @@ TEST(ParallelApply, AffineKeepsToItsThreadCount) {
   }
 }
 
+// With every worker held elsewhere no helper comes: the caller gives up
+// the shares nobody took and runs them all, rather than wait for owners.
+TEST(ParallelApply, AffineRunsEveryShareWhenNoWorkerIsFree) {
+  qp::apply(2, [](std::size_t) {});  // starts the pool
+  const int workers = qp::pool_workers_for_testing();
+  ASSERT_GT(workers, 0);
+  std::atomic<int> holding{0};
+  std::atomic<bool> release{false};
+  Group held;
+  for (int w = 0; w < workers; ++w)
+    qp::group_async(held.g, [&holding, &release] {
+      holding.fetch_add(1);
+      while (!release.load()) std::this_thread::yield();
+    });
+  while (holding.load() < workers) std::this_thread::yield();
+  constexpr std::size_t kN = 60;
+  std::vector<std::atomic<int>> hits(kN);
+  ThreadSet runners;
+  qp::apply_affine(kN, 1000, [&](std::size_t i) {
+    runners.note();
+    hits[i].fetch_add(1);
+  });
+  release.store(true);
+  qp::group_wait(held.g);
+  for (std::size_t i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 1) << "index " << i;
+  EXPECT_EQ(runners.size(), 1u);
+}
+
 TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   constexpr std::size_t kN = 200;
   std::vector<std::atomic<int>> hits(4 * kN);
