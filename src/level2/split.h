@@ -23,14 +23,17 @@ inline int split_threads() { return qm::usable_threads(MORVA_NTHREADS()); }
 // the thread that had it the call before; a thread done with its own takes
 // the others', so one that starts late (woken from sleep, or sharing its
 // core) does not hold up the call. With one thread, or one run,
-// [0, count) goes on the calling thread. Runs must write disjoint data.
+// [0, count) goes on the calling thread in one run: cut into runs there,
+// an update by rows would read each column in pieces at different times
+// (a one-thread dtrsv LN or UN at n = 4000 was 15-18% slower). Runs must
+// write disjoint data.
 template <class F>
 void share_chunk_runs(int count, int per_thread, long long most, const F &run) {
   if (count <= 0) return;
   const int threads = split_threads();
   long long runs = static_cast<long long>(threads) * (per_thread > 0 ? per_thread : 1);
   runs = std::min<long long>({runs, count, most > 0 ? most : 1});
-  if (runs <= 1) return run(0, count);
+  if (threads <= 1 || runs <= 1) return run(0, count);
   auto bound = [count, runs](long long t) { return static_cast<int>(t * count / runs); };
   // Calls that read the same operands again find their parts in the
   // caches of the threads that read them last.

@@ -36,15 +36,13 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   // the thread count. Small updates stay on the calling thread; larger ones
   // go in a few runs a thread, none under kRunProducts, taken as the
   // threads come free: every update waits for its slowest run, and a solve
-  // at n = 4000 waits for some sixty of them. An update by `rows` on one
-  // thread is taken whole: cut into runs, each of its columns would be read
-  // in pieces at different times (LN and UN at n = 4000 were 15-18% slower).
+  // at n = 4000 waits for some sixty of them.
   static constexpr idx kSplitProducts = 65536;
   static constexpr int kUpdateRuns = 4;
   template <class Run>
-  static void split_outputs(idx outputs, idx len, idx group, bool rows, const Run &run) {
+  static void split_outputs(idx outputs, idx len, idx group, const Run &run) {
     const idx groups = (outputs + group - 1) / group;
-    if (outputs * len < kSplitProducts || groups < 2 || (rows && split_threads() == 1)) return run(0, outputs);
+    if (outputs * len < kSplitProducts || groups < 2) return run(0, outputs);
     share_chunk_runs(static_cast<int>(groups), kUpdateRuns, outputs * len / kRunProducts, [&](int g0, int g1) {
       const idx first = g0 * group, end = std::min(outputs, g1 * group);
       if (end > first) run(first, end - first);
@@ -82,11 +80,11 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
     if (set.gemv_n_alpha && set.gemv_t_alpha) {
       if constexpr (O == Op::N) fetch_next_block<Upper>(p, kLongRunBlock);
       if constexpr (O == Op::N)
-        split_outputs(p.rows, p.cols, 8, true, [&](idx r0, idx r) {
+        split_outputs(p.rows, p.cols, 8, [&](idx r0, idx r) {
           set.gemv_n_alpha(R::i(r), R::i(p.cols), T(-1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1);
         });
       else
-        split_outputs(p.cols, p.rows, 4, false, [&](idx c0, idx c) {
+        split_outputs(p.cols, p.rows, 4, [&](idx c0, idx c) {
           set.gemv_t_alpha(R::i(c), R::i(p.rows), T(-1), p.a + c0 * p.ld, R::i(p.ld), p.xr, 1, T(1), p.xc + c0, 1);
         });
       return true;
