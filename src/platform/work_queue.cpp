@@ -72,6 +72,17 @@ struct Pool {
   alignas(64) std::atomic<int> sleepers{0};  // waiters asleep on `progress`; changed under the lock
   int idle = 0;                              // workers asleep on `work`
   int woken = 0;                             // of those, notified and not yet up
+  // The spare: the last worker, one more than the processors less the
+  // caller. It never polls and is woken only when the other workers cannot
+  // take every queued call, so an apply on every thread finds the same
+  // threads on the same processors (and its shares in their caches) call
+  // after call, while a group of more tasks than processors still gets it
+  // (16 tiles on 15 processors run a fifth faster with it).
+  std::condition_variable spare;
+  int spare_slot = -1;
+  bool spare_idle = false, spare_woken = false;
+  // Workers but the spare from their reservation of a call to its end.
+  alignas(64) std::atomic<long> busy{0};
   std::atomic<int> workers{0};
   std::atomic<int> slots{0};    // handed to workers as they start
   Pool *left_behind = nullptr;  // an older pool a fork abandoned
@@ -158,8 +169,8 @@ bool take(Pool *p, const TaskGroup *prefer, Unit &u, Task *&drop) {
   return true;
 }
 
-// Whether to wake a sleeping worker: when more calls wait than threads are
-// on their way to them. Counts it as woken. Lock held.
+// Whether to wake a sleeping worker (not the spare): when more calls wait
+// than threads are on their way to them. Counts it as woken. Lock held.
 bool should_wake_another(Pool *p) {
   if (p->idle <= p->woken) return false;
   const long coming = p->polling.load(std::memory_order_seq_cst) + p->woken;
@@ -179,9 +190,16 @@ void finish(Pool *p, TaskGroup *g) {
   }
 }
 
-void run(Pool *p, const Unit &u) {
+// A worker's place in its pool (0, 1, ...); -1 on other threads.
+thread_local int worker_slot = -1;
+
+// `counted`: the thread counts in the pool's busy workers, and stops
+// counting before its group can see the call done (the group's next call
+// must not find it busy).
+void run(Pool *p, const Unit &u, bool counted) {
   if (u.one != nullptr) u.one(u.arg);
   else u.each(u.arg, u.index);
+  if (counted) p->busy.fetch_sub(1, std::memory_order_seq_cst);
   finish(p, u.group);
 }
 
@@ -193,6 +211,8 @@ void run(Pool *p, const Unit &u) {
 // one wake-up at most.
 bool run_one(Pool *p, const TaskGroup *prefer, bool spread) {
   if (!reserve(p)) return false;
+  const bool counted = worker_slot >= 0 && worker_slot != p->spare_slot;
+  if (counted) p->busy.fetch_add(1, std::memory_order_seq_cst);
   Unit u;
   Task *drop = nullptr;
   bool got = false, wake = false;
@@ -204,30 +224,38 @@ bool run_one(Pool *p, const TaskGroup *prefer, bool spread) {
     // withdrew its helpers): give the reservation back.
     if (!got) p->queued.fetch_add(1, std::memory_order_relaxed);
   }
+  if (!got && counted) p->busy.fetch_sub(1, std::memory_order_seq_cst);
   if (wake) {
     p->work.notify_one();
     return true;
   }
   delete drop;
-  if (got) run(p, u);
+  if (got) run(p, u, counted);
   return got;
 }
-
-// A worker's place in its pool (0, 1, ...); -1 on other threads.
-thread_local int worker_slot = -1;
 
 void *worker_main(void *arg) {
   Pool *p = static_cast<Pool *>(arg);
   worker_slot = p->slots.fetch_add(1, std::memory_order_relaxed);
+  const bool spare = worker_slot == p->spare_slot;
   for (;;) {
     if (run_one(p, nullptr, true)) continue;
-    p->polling.fetch_add(1, std::memory_order_seq_cst);
-    const bool seen =
-        poll([p] { return p->queued.load(std::memory_order_relaxed) > 0; });
-    p->polling.fetch_sub(1, std::memory_order_seq_cst);
-    if (seen) continue;
+    if (!spare) {
+      p->polling.fetch_add(1, std::memory_order_seq_cst);
+      const bool seen =
+          poll([p] { return p->queued.load(std::memory_order_relaxed) > 0; });
+      p->polling.fetch_sub(1, std::memory_order_seq_cst);
+      if (seen) continue;
+    }
     Hold hold(p);
     if (p->queued.load(std::memory_order_relaxed) > 0) continue;
+    if (spare) {
+      p->spare_idle = true;
+      p->spare.wait(hold.lock);
+      p->spare_idle = false;
+      p->spare_woken = false;
+      continue;
+    }
     ++p->idle;
     p->work.wait(hold.lock);
     --p->idle;
@@ -249,7 +277,7 @@ void start_workers(Pool *p) {
   pthread_attr_setstacksize(&attr, kWorkerStack);
   // A thread that cannot start leaves a smaller pool; waiters run the
   // tasks themselves, so even none at all is correct.
-  for (int i = 0, n = wanted_workers(); i < n; ++i) {
+  for (int i = 0, n = p->spare_slot + 1; i < n; ++i) {
     pthread_t id;
     if (pthread_create(&id, &attr, &worker_main, p) != 0) break;
     p->workers.fetch_add(1, std::memory_order_relaxed);
@@ -267,6 +295,7 @@ Pool *start_pool() {
   }
   Pool *fresh = new (std::nothrow) Pool;
   if (fresh == nullptr) return nullptr;
+  fresh->spare_slot = wanted_workers() - 1;  // read by every user of the pool, so set before it is published
   Pool *expected = nullptr;
   if (!current_pool.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel,
                                             std::memory_order_acquire)) {
@@ -294,13 +323,19 @@ T *new_record(Args... args) {
 // wakes the next if work remains, so the submitter pays for one wake-up.
 void enqueue(Pool *p, Task *t) {
   const long count = static_cast<long>(t->end - t->first);
-  bool wake_worker = false, wake_waiters = false;
+  bool wake_worker = false, wake_spare = false, wake_waiters = false;
   {
     Hold hold(p);
     t->group->pending.fetch_add(count, std::memory_order_relaxed);
     (p->tail != nullptr ? p->tail->next : p->head) = t;
     p->tail = t;
-    p->queued.fetch_add(count, std::memory_order_seq_cst);
+    const long waiting = p->queued.fetch_add(count, std::memory_order_seq_cst) + count;
+    // The spare when the others cannot take every call.
+    const long others = std::min<long>(p->spare_slot, p->workers.load(std::memory_order_relaxed));
+    if (p->spare_idle && !p->spare_woken && waiting + p->busy.load(std::memory_order_seq_cst) > others) {
+      p->spare_woken = true;
+      wake_spare = true;
+    }
     if (p->polling.load(std::memory_order_seq_cst) == 0) {
       if (p->idle > 0) {
         if (p->woken == 0) {
@@ -314,6 +349,7 @@ void enqueue(Pool *p, Task *t) {
     }
   }
   if (wake_worker) p->work.notify_one();
+  if (wake_spare) p->spare.notify_one();
   if (wake_waiters) p->progress.notify_all();
 }
 
@@ -456,7 +492,7 @@ void affine_share(void *arg, std::size_t) {
   AffineJob *job = static_cast<AffineJob *>(arg);
   // A thread outside the pool (a waiter helping) has no indices of its own.
   const int slot = worker_slot;
-  job->run_from(slot >= 0 ? static_cast<std::size_t>(slot) + 1 : job->n);
+  job->run_from(slot >= 0 && static_cast<std::size_t>(slot) + 1 < job->stride ? static_cast<std::size_t>(slot) + 1 : job->n);
 }
 
 }  // namespace
@@ -472,7 +508,9 @@ void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std:
   if (workers == 0 || n > kMaxAffine) return apply(n, fn, ctx);
   AffineJob job;
   job.n = n;
-  job.stride = workers + 1;
+  // Indices follow the caller and the workers but the spare, which takes
+  // part only when the others are busy.
+  job.stride = (workers > 1 ? workers - 1 : workers) + 1;
   job.fn = fn;
   job.ctx = ctx;
   // The caller claims its first index before any helper exists, so it
