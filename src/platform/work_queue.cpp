@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,9 +29,16 @@ namespace {
 // Tiles keep sizeable buffers on the stack and waits nest; 8 MiB is the
 // usual main-thread size, far above what any task needs.
 constexpr std::size_t kWorkerStack = std::size_t{8} << 20;
-// Waking a sleeping thread costs tens of microseconds on a virtual machine:
-// an idle thread polls this long first, so back-to-back calls find it awake.
-constexpr auto kPollTime = std::chrono::microseconds(50);
+// Waking a sleeping thread costs tens of microseconds on a virtual machine,
+// and the wakes of a call follow one another (each woken worker wakes the
+// next): polling 50 us, an all-thread dgemv of 128 MB found its last worker
+// up some 300 us into the call, since shares that end apart had let the
+// early threads sleep. An idle thread polls this long first, so back-to-back
+// calls find every thread awake.
+constexpr auto kPollTime = std::chrono::microseconds(1000);
+// Past this much of the poll, a poller yields between looks, so a thread of
+// the program that wants the processor gets it.
+constexpr auto kSpinTime = std::chrono::microseconds(50);
 // Tries of the pool's lock before blocking on it: holders keep it briefly,
 // and a blocked thread costs its releaser a wake-up.
 constexpr int kLockTries = 200;
@@ -123,11 +131,17 @@ struct Hold {
 // Polls `ready` for up to kPollTime; true as soon as it holds.
 template <class Ready>
 bool poll(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + kPollTime;
+  const auto start = std::chrono::steady_clock::now();
+  bool yielding = false;
   for (unsigned i = 1;; ++i) {
     if (ready()) return true;
-    _mm_pause();
-    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+    if (yielding) sched_yield();
+    else _mm_pause();
+    if (i % 64 == 0) {
+      const auto spent = std::chrono::steady_clock::now() - start;
+      if (spent >= kPollTime) return false;
+      yielding = spent >= kSpinTime;
+    }
   }
 }
 
