@@ -30,11 +30,11 @@ namespace {
 // usual main-thread size, far above what any task needs.
 constexpr std::size_t kWorkerStack = std::size_t{8} << 20;
 // Waking a sleeping thread costs tens of microseconds on a virtual machine,
-// and the wakes of a call follow one another (each woken worker wakes the
-// next): polling 50 us, an all-thread dgemv of 128 MB found its last worker
-// up some 300 us into the call, since shares that end apart had let the
-// early threads sleep. An idle thread polls this long first, so back-to-back
-// calls find every thread awake.
+// and a call's wakes come one after another (the first worker up wakes the
+// rest in turn): polling 50 us, an all-thread dgemv of 128 MB found its last
+// worker up some 300 us into the call, since shares that end apart had let
+// the early threads sleep. An idle thread polls this long first, so
+// back-to-back calls find every thread awake.
 constexpr auto kPollTime = std::chrono::microseconds(1000);
 // Past this much of the poll, a poller yields between looks, so a thread of
 // the program that wants the processor gets it.
