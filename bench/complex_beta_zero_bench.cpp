@@ -19,7 +19,7 @@ using PeerGemm = void (*)(CBLAS_ORDER, CBLAS_TRANSPOSE, CBLAS_TRANSPOSE, int, in
 using T = TVX_zcomplex_t;
 
 void zgemm_beta0(benchmark::State &st, PeerGemm peer, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const std::size_t nn = static_cast<std::size_t>(n) * n;
   std::vector<T> a(nn), b(nn), c(nn);
   for (std::size_t i = 0; i < nn; ++i) {

@@ -28,7 +28,7 @@ std::vector<T> data(std::size_t n, T scale) {
 
 template <class T>
 void run_gemv(benchmark::State &st, GemvFn<T> fn, CBLAS_ORDER order, CBLAS_TRANSPOSE trans, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const auto a = data<T>(static_cast<std::size_t>(n) * n, T(0.01));
   const auto x = data<T>(n, T(0.1));
   auto y = data<T>(n, T(0.1));
@@ -42,7 +42,7 @@ void run_gemv(benchmark::State &st, GemvFn<T> fn, CBLAS_ORDER order, CBLAS_TRANS
 
 template <class T>
 void run_ger(benchmark::State &st, GerFn<T> fn, CBLAS_ORDER order, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   auto a = data<T>(static_cast<std::size_t>(n) * n, T(0.01));
   const auto x = data<T>(n, T(0.1));
   const auto y = data<T>(n, T(0.1));

@@ -40,7 +40,7 @@ template <class C> void bytes(benchmark::State &st, double n, double passes) {
 }
 
 template <class C> void run_gemv(benchmark::State &st, GemvFn fn, CBLAS_TRANSPOSE trans, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
   const auto x = data<C>(n, 0.1);
   auto y = data<C>(n, 0.1);
@@ -53,7 +53,7 @@ template <class C> void run_gemv(benchmark::State &st, GemvFn fn, CBLAS_TRANSPOS
 }
 
 template <class C> void run_hemv(benchmark::State &st, HemvFn fn, CBLAS_UPLO uplo, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
   const auto x = data<C>(n, 0.1);
   auto y = data<C>(n, 0.1);
@@ -67,7 +67,7 @@ template <class C> void run_hemv(benchmark::State &st, HemvFn fn, CBLAS_UPLO upl
 
 // The packed triangle: n(n+1)/2 stored elements.
 template <class C> void run_hpmv(benchmark::State &st, HpmvFn fn, CBLAS_UPLO uplo, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const auto a = data<C>(static_cast<std::size_t>(n) * (n + 1) / 2, 0.01);
   const auto x = data<C>(n, 0.1);
   auto y = data<C>(n, 0.1);
@@ -80,7 +80,7 @@ template <class C> void run_hpmv(benchmark::State &st, HpmvFn fn, CBLAS_UPLO upl
 }
 
 template <class C> void run_gerc(benchmark::State &st, GercFn fn, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   auto a = data<C>(static_cast<std::size_t>(n) * n, 0.01);
   const auto x = data<C>(n, 0.1);
   const auto y = data<C>(n, 0.1);

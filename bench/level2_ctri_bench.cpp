@@ -21,7 +21,7 @@ using Z = TVX_zcomplex_t;
 // A well-conditioned triangle (diagonal 2, small off-diagonals) in a full
 // array; x is restored every pass so repeated solves do not drift.
 void run(benchmark::State &st, TrFn fn, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   std::vector<Z> a(static_cast<std::size_t>(n) * n), x0(n), x(n);
   for (std::size_t i = 0; i < a.size(); ++i)
     a[i] = Z{0.5 / n * (static_cast<int>(i % 17) - 8) / 8, 0.5 / n * (static_cast<int>(i % 13) - 6) / 6};

@@ -33,7 +33,7 @@ void flops(benchmark::State &st, double per_call) {
 }
 
 void run_symv(benchmark::State &st, SymvFn fn, CBLAS_UPLO uplo, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const auto a = data(static_cast<std::size_t>(n) * n, 0.01), x = data(n, 0.1);
   auto y = data(n, 0.1);
   for (auto _ : st) {
@@ -51,7 +51,7 @@ std::vector<double> triangle(int n) {
 }
 
 void run_trxv(benchmark::State &st, TrxvFn fn, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const auto a = triangle(n);
   auto x = data(n, 0.1);
   const auto x0 = x;
@@ -65,7 +65,7 @@ void run_trxv(benchmark::State &st, TrxvFn fn, CBLAS_UPLO uplo, CBLAS_TRANSPOSE 
 }
 
 void run_gbmv(benchmark::State &st, GbmvFn fn, CBLAS_TRANSPOSE trans, int n) {
-  qmbench::peer_threads(qmbench::peer_default_threads());
+  qmbench::all_thread_case();
   const int lda = 2 * kBand + 1;
   const auto a = data(static_cast<std::size_t>(lda) * n, 0.01), x = data(n, 0.1);
   auto y = data(n, 0.1);

@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace qmbench {
 
@@ -31,6 +33,11 @@ int peer_default_threads() {
 void peer_threads(int threads) {
   using SetThreads = void (*)(int);
   if (auto set = peer_fn<SetThreads>("openblas_set_num_threads")) set(threads);
+}
+
+void all_thread_case() {
+  peer_threads(peer_default_threads());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 // Benchmarks look their peer routines up while they register, before main

@@ -28,9 +28,15 @@ void peer_threads(int threads);
 
 // The peer's worker count as it stood when it was loaded (its own default,
 // or OPENBLAS_NUM_THREADS); 1 for a peer that cannot tell. A case that
-// compares all threads sets it back in its own body with
-// peer_threads(peer_default_threads()), whatever an earlier case set.
+// compares all threads sets it back in its own body (all_thread_case),
+// whatever an earlier case set.
 int peer_default_threads();
+
+// The start of a case on all threads: sets the peer's count back to its
+// default and lets the workers of the case before go idle first (the peer's
+// keep spinning for about 100 ms after a call), so a case does not start
+// beside them.
+void all_thread_case();
 
 // Called by main with the --peer flag's value (empty when not given).
 void set_peer_path(const std::string &path);
