@@ -39,17 +39,16 @@ template <class C> void axpy(int N, const void *alpha, const void *X, int incX, 
 // never tested.
 template <class C>
 void axpby(int N, const void *alpha, const void *X, int incX, const void *beta, void *Y, int incY) {
-  if (N <= 0 || incX == 0 || incY == 0) return;
+  if (N <= 0) return;
   const C a = read<C>(alpha), b = read<C>(beta);
-  const Steps s = steps(N, incX, incY);
   const C *x = static_cast<const C *>(X);
   C *y = static_cast<C *>(Y);
   if (is_zero(b)) {
     Ax<C> op{Mul<C>(a)};
-    walk<Tab<C>::ax, Tab<C>::opposite_vector>(s, x, y, op);
+    walk_call<Tab<C>::ax, Tab<C>::opposite_vector>(N, x, incX, y, incY, op);
   } else {
     Axpby<C> op{Mul<C>(a), Mul<C>(b)};
-    walk<Tab<C>::axpby, Tab<C>::opposite_vector>(s, x, y, op);
+    walk_call<Tab<C>::axpby, Tab<C>::opposite_vector>(N, x, incX, y, incY, op);
   }
 }
 
@@ -65,9 +64,9 @@ template <class Op> void strided_kernel(idx N, const zcomplex *X, idx incX, zcom
 
 namespace base {
 template <class C> void axpy(int N, C alpha, const C *X, int incX, C *Y, int incY) {
-  if (N <= 0 || incX == 0 || incY == 0) return;
+  if (N <= 0) return;
   Axpy<C> op{Mul<C>(alpha)};
-  walk<Tab<C>::axpy, Tab<C>::opposite_vector>(steps(N, incX, incY), X, Y, op);
+  walk_call<Tab<C>::axpy, Tab<C>::opposite_vector>(N, X, incX, Y, incY, op);
 }
 template void axpy(int, ccomplex, const ccomplex *, int, ccomplex *, int);
 template void axpy(int, zcomplex, const zcomplex *, int, zcomplex *, int);

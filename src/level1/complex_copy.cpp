@@ -27,19 +27,22 @@ template <class C> struct Swap {
 
 namespace base {
 template <class C> void copy(int N, const C *X, int incX, C *Y, int incY) {
-  if (N <= 0 || incX == 0 || incY == 0) return;
+  if (N <= 0) return;
+  Copy<C> op;
+  if (incX == 0 || incY == 0) return walk_in_order(N, X, incX, Y, incY, op);
   const Steps s = steps(N, incX, incY);
   if (s.kind == Walk::same) {
     // memmove: the same array given twice is harmless, as in the loops.
     std::memmove(Y, X, static_cast<std::size_t>(s.n) * sizeof(C));
     return;
   }
-  Copy<C> op;
   walk<Tab<C>::copy_reversed, Tab<C>::opposite_vector>(s, X, Y, op);
 }
 
 template <class C> void swap(int N, C *x, int incX, C *y, int incY) {
-  if (N <= 0 || incX == 0 || incY == 0) return;
+  if (N <= 0) return;
+  Swap<C> op;
+  if (incX == 0 || incY == 0) return walk_in_order(N, x, incX, y, incY, op);
   const Steps s = steps(N, incX, incY);
   if (s.kind == Walk::same) {
     over_real_view(s.n, [&](idx off, int reals) {
@@ -47,7 +50,6 @@ template <class C> void swap(int N, C *x, int incX, C *y, int incY) {
     });
     return;
   }
-  Swap<C> op;
   walk<Tab<C>::swap_reversed, Tab<C>::opposite_vector>(s, x, y, op);
 }
 template void copy(int, const ccomplex *, int, ccomplex *, int);

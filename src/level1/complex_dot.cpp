@@ -57,9 +57,9 @@ void strided_kernel(idx N, const zcomplex *X, idx incX, const zcomplex *Y, idx i
 
 namespace base {
 template <class C, bool Conj> C dot(int N, const C *X, int incX, const C *Y, int incY) {
-  if (N <= 0 || incX == 0 || incY == 0) return {0, 0};
+  if (N <= 0) return {0, 0};
   Dot<C> op;
-  walk<Tab<C>::dot, Tab<C>::opposite_vector>(steps(N, incX, incY), X, Y, op);
+  walk_call<Tab<C>::dot, Tab<C>::opposite_vector>(N, X, incX, Y, incY, op);
   return op.template result<Conj>();
 }
 template ccomplex dot<ccomplex, false>(int, const ccomplex *, int, const ccomplex *, int);

@@ -179,6 +179,21 @@ void walk(const Steps &s, XP x, YP y, Op &op) {
   walk_strided(s.n, first_element(x, s.n, s.sx), s.sx, y, s.sy, op);
 }
 
+// A zero stride: the element loop in the CBLAS order (element 0 first, a
+// negative stride from its highest element), as the real routines run it;
+// with a stride of zero the order decides the result.
+template <class XP, class YP, class Op>
+void walk_in_order(idx n, XP x, idx incX, YP y, idx incY, Op &op) {
+  walk_strided(n, first_element(x, n, incX), incX, first_element(y, n, incY), incY, op);
+}
+
+// Any stride pair of a call with n > 0.
+template <idx Block, bool OppVector, class XP, class YP, class Op>
+void walk_call(idx n, XP x, idx incX, YP y, idx incY, Op &op) {
+  if (incX == 0 || incY == 0) return walk_in_order(n, x, incX, y, incY, op);
+  walk<Block, OppVector>(steps(n, incX, incY), x, y, op);
+}
+
 // Per-precision choices of the routines: single complex runs its own vector
 // loops for opposite directions, double complex treats them as strided and
 // fills strided vectors from the last element down. Blocks are elements

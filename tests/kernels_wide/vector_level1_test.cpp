@@ -60,8 +60,6 @@ class WideLevel1 : public ::testing::Test {
                           long double &mag) {
     lcplx s = 0;
     mag = 0;
-    if constexpr (kComplex)
-      if (ix == 0 || iy == 0) return s;
     for (int i = 0; i < n; ++i) {
       const lcplx a = qmtest::wide(at(x, n, ix, i)), b = qmtest::wide(at(y, n, iy, i));
       const lcplx t = (kComplex ? std::conj(a) : a) * b;

@@ -66,7 +66,7 @@ class WideUpdates : public ::testing::Test {
 
   // Runs call(x, y) and compares with the element loop of model(x_i, y_i)
   // -> (x_i', y_i'), elements in the CBLAS order (so a zero stride sees its
-  // element updated in turn). Complex zero strides do nothing.
+  // element updated in turn).
   void two_vector(const char *what, bool writes_x,
                   const std::function<void(int, T *, int, T *, int)> &call,
                   const std::function<std::pair<T, T>(T, T)> &model) {
@@ -86,8 +86,7 @@ class WideUpdates : public ::testing::Test {
           x.snapshot(), y.snapshot();
           std::vector<T> wx = xv, wy = yv;
           std::set<std::size_t> ax, ay;
-          const bool skip = qmtest::is_cplx_v<T> && (s.x == 0 || s.y == 0);
-          for (int i = 0; i < n && !skip; ++i) {
+          for (int i = 0; i < n; ++i) {
             const idx ox = offset(n, s.x, i), oy = offset(n, s.y, i);
             const auto [nx, ny] = model(wx[ox], wy[oy]);
             if (writes_x) wx[ox] = nx, ax.insert(ox);

@@ -42,7 +42,7 @@ TYPED_TEST(ComplexReduction, DotProductsOnEveryWalkAgainstLongDouble) {
           const std::string what = std::string(conj ? "dotc" : "dotu") + " n=" + std::to_string(n) +
                                    " incX=" + std::to_string(st.x) + " incY=" + std::to_string(st.y) +
                                    " shifts=" + std::to_string(sx) + "," + std::to_string(sy);
-          if (n <= 0 || st.x == 0 || st.y == 0) {
+          if (n <= 0) {
             EXPECT_TRUE(same_bits(got, make<C>(0, 0))) << what;
             continue;
           }
@@ -60,7 +60,6 @@ TYPED_TEST(ComplexReduction, DotProductsOfIntegersAreExactOnEveryWalk) {
   for (bool conj : {false, true})
     for (int n : {1, 6, 31, 257})
       for (const Strides &st : stride_pairs()) {
-        if (st.x == 0 || st.y == 0) continue;
         const auto xs = integer_vector<C>(strided_span(n, st.x), 31);
         const auto ys = integer_vector<C>(strided_span(n, st.y), 32);
         lcplx want = 0;

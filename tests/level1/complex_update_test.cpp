@@ -54,7 +54,7 @@ TYPED_TEST(ComplexUpdate, EveryWalkMatchesTheElementLoop) {
         for (const auto &[sx, sy] : shift_pairs()) {
           Vector<C> x(n, st.x, sx, 1), y(n, st.y, sy, 2);
           auto wx = contents(x.g), wy = contents(y.g);
-          if (n > 0 && st.x != 0 && st.y != 0)
+          if (n > 0)
             for (long i = 0; i < n; ++i) r.model(wx[x.at(i)], wy[y.at(i)]);
           r.call(n, x.data(), st.x, y.data(), st.y);
           const std::string what = std::string(r.name) + " n=" + std::to_string(n) + " incX=" +

@@ -286,7 +286,7 @@ struct Level1 {
 
   template <class C, bool Conj>
   static C cdot(int N, const C *X, int incX, const C *Y, int incY) {
-    if (N <= 0 || incX == 0 || incY == 0) return {0, 0};
+    if (N <= 0) return {0, 0};
     R rr = 0, ii = 0, ri = 0, ir = 0;
     pair_views<Isa, R, 2>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto) QM_LAMBDA_INLINE {
@@ -311,7 +311,7 @@ struct Level1 {
   // alpha*x = x*ar + swap(x)*(-ai, ai); no test of alpha.
   template <class C>
   static void caxpy(int N, C alpha, const C *X, int incX, C *Y, int incY) {
-    if (N <= 0 || incX == 0 || incY == 0) return;
+    if (N <= 0) return;
     const V ar = S::splat(alpha.real), ai = alternate(alpha.imag);
     map_pair<2, true, true, false>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<R *>(Y),
                                    incY, [=](V &x, V y) {
@@ -344,18 +344,18 @@ struct Level1 {
     map_one<2>(N, x, incX, [a](V v) { return S::mul(v, a); });
   }
 
-  // The complex two-vector routines do nothing for N < 1 or a zero stride.
+  // A zero stride runs the element loop, as for the real routines.
   template <class C>
   static void ccopy(int N, const C *X, int incX, C *Y, int incY) {
-    if (incX != 0 && incY != 0) copy<2>(N, X, incX, Y, incY);
+    copy<2>(N, X, incX, Y, incY);
   }
   template <class C>
   static void cswap(int N, C *X, int incX, C *Y, int incY) {
-    if (incX != 0 && incY != 0) swap<2>(N, X, incX, Y, incY);
+    swap<2>(N, X, incX, Y, incY);
   }
   template <class C>
   static void crot(int N, C *X, int incX, C *Y, int incY, R c, R s) {
-    if (incX != 0 && incY != 0) rot<2>(N, X, incX, Y, incY, c, s);
+    rot<2>(N, X, incX, Y, incY, c, s);
   }
 
   // Magnitude |re| + |im|, the same sum in both lanes of an element.
