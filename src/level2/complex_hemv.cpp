@@ -77,14 +77,21 @@ void rectangle(const B &whole, idx r0, idx nb, idx c0, idx c1, const C *x, C *y,
 constexpr idx kPieceElements = 16384;
 constexpr int kMaxPieces = 60;
 
+}  // namespace
+
 // Piece k holds columns first[k] .. first[k+1]-1 (whole groups of four)
 // and its stretch of the workspace starts at offset[k]: rows first[k] ..
-// N-1 in a lower triangle, 0 .. first[k+1]-1 in an upper one.
-struct Pieces {
+// N-1 in a lower triangle, 0 .. first[k+1]-1 in an upper one. Outside the
+// anonymous namespace: hemv's closures hold it.
+struct HemvPieces {
   int count = 0;
   idx first[kMaxPieces + 1] = {}, offset[kMaxPieces + 1] = {};
   idx rows(bool lower, idx n, int k) const { return lower ? n - first[k] : first[k + 1]; }
 };
+
+namespace {
+
+using Pieces = HemvPieces;
 
 // Pieces of near-equal numbers of stored elements; one piece (no split)
 // for a small N.
