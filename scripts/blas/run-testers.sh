@@ -40,18 +40,11 @@ out=$(cd "$out" && pwd)
 
 [ -n "$blas" ] || blas=$build/libquelmor.so.1
 [ -f "$blas" ] || { echo "no BLAS at $blas" >&2; exit 2; }
-ln -sf "$(cd "$(dirname "$blas")" && pwd)/$(basename "$blas")" "$out/lib/libblas.so.3"
+. "$root/scripts/lapack/blas_dir.sh"
+blas_dir "$out" "$blas" "$root"
 globals=$out/lib/libtester_globals.so
 cc -std=c11 -O2 -shared -fPIC "$here/tester_globals.c" -o "$globals"
-preload=$globals
-case $blas in
-  */libquelmor.so*)
-    shim=$out/lib/libquelmor_gfortran.so
-    ln -sf "$(readlink "$out/lib/libblas.so.3")" "$out/lib/libquelmor.so.1"
-    cc -std=c11 -O2 -shared -fPIC -I"$root/include" "$root/scripts/lapack/gfortran_shim.c" \
-      -o "$shim" -L"$out/lib" -l:libblas.so.3
-    preload="$shim $globals" ;;
-esac
+preload="${shim:+$shim }$globals"
 
 # name:program:input file (- for none) per run.
 all_runs() {

@@ -63,19 +63,10 @@ out=$(cd "$out" && pwd)
 
 [ -n "$blas" ] || blas=$build/libquelmor.so.1
 [ -f "$blas" ] || { echo "no BLAS at $blas" >&2; exit 2; }
-ln -sf "$(cd "$(dirname "$blas")" && pwd)/$(basename "$blas")" "$out/lib/libblas.so.3"
+. "$here/blas_dir.sh"
+blas_dir "$out" "$blas" "$root"
 # The reference LAPACK, whatever the system's alternative points at.
 ln -sf "$tdir/liblapack.so.3" "$out/lib/liblapack.so.3"
-shim=""
-case $blas in
-  */libquelmor.so*)
-    # Linked against the BLAS it forwards to, so it finds it also when a
-    # program opens the BLAS later and locally (Python extensions do).
-    shim=$out/lib/libquelmor_gfortran.so
-    ln -sf "$(readlink "$out/lib/libblas.so.3")" "$out/lib/libquelmor.so.1"
-    cc -std=c11 -O2 -shared -fPIC -I"$root/include" "$here/gfortran_shim.c" -o "$shim" \
-      -L"$out/lib" -l:libblas.so.3 ;;
-esac
 
 # program:input per run, as LAPACK's own test script lists them.
 all_runs() {

@@ -33,16 +33,13 @@ template <class C> struct Rot {
 namespace base {
 template <class C, class R> void rot(int N, C *x, int incX, C *y, int incY, R c, R s) {
   if (N <= 0) return;
-  if (incX == 0 || incY == 0) {
-    Rot<C> op(c, s);
-    return walk_in_order(N, x, incX, y, incY, op);
-  }
+  Rot<C> op(c, s);
+  if (incX == 0 || incY == 0) return walk_in_order(N, x, incX, y, incY, op);
   const Steps st = steps(N, incX, incY);
   if (st.kind == Walk::same)
     return over_real_view(st.n, [&](idx off, int reals) {
       Real<C>::rot(reals, Real<C>::view(x + off), Real<C>::view(y + off), c, s);
     });
-  Rot<C> op(c, s);
   walk<Tab<C>::rot, Tab<C>::opposite_vector>(st, x, y, op);
 }
 template void rot(int, ccomplex *, int, ccomplex *, int, float, float);

@@ -10,9 +10,9 @@
 // After fork() the child starts a fresh pool on its first use; groups and
 // tasks in flight at the fork do not carry over.
 //
-// Idle workers and waiters poll briefly (tens of microseconds) before they
-// sleep, so back-to-back calls find them awake; a submit wakes at most one
-// sleeper, which wakes the next while work remains.
+// Idle workers and waiters poll for up to a millisecond before they sleep,
+// so back-to-back calls find them awake; a submit wakes at most one
+// sleeper, and the first worker up wakes the others while work remains.
 //
 // Groups and task records use plain allocation, not the workspace switch:
 // tests counting workspace allocations see only their routine's buffers.

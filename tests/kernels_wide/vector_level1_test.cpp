@@ -118,7 +118,8 @@ TYPED_TEST(WideLevel1, NonPositiveStridesAndEmptyVectors) {
 }
 
 // Operands at every 4-byte offset within 64 bytes, and the pairing walked
-// from the other end (both strides negated), give the same bits.
+// from the other end (both strides negated), give the same bits; so does a
+// dot with a zero stride.
 TYPED_TEST(WideLevel1, ResultsDoNotDependOnAddresses) {
   using T = typename TestFixture::T;
   for (int n : {37, 200, 1029}) {
@@ -126,7 +127,7 @@ TYPED_TEST(WideLevel1, ResultsDoNotDependOnAddresses) {
     auto load = [&](Guarded<T> &g, const std::vector<T> &v) {
       for (int i = 0; i < n; ++i) g.set(i, v[i]);
     };
-    T dot0{}, nrm0{}, asum0{};
+    T dot0{}, nrm0{}, asum0{}, zero0{};
     for (std::size_t ox = 0; ox < 64; ox += 4)
       for (std::size_t oy : {std::size_t{0}, ox, 60 - ox}) {
         Guarded<T> x(n, ox), y(n, oy);
@@ -134,8 +135,9 @@ TYPED_TEST(WideLevel1, ResultsDoNotDependOnAddresses) {
         const T d = this->dot(this->set, n, x.data(), 1, y.data(), 1);
         const T nr = qmtest::make<T>(this->set->nrm2(n, x.data(), 1));
         const T as = qmtest::make<T>(this->set->asum(n, y.data(), 1));
+        const T z = this->dot(this->set, n, x.data(), 0, y.data(), 1);
         if (ox == 0 && oy == 0) {
-          dot0 = d, nrm0 = nr, asum0 = as;
+          dot0 = d, nrm0 = nr, asum0 = as, zero0 = z;
           EXPECT_TRUE(qmtest::same_bits(this->dot(this->set, n, x.data(), -1, y.data(), -1), d));
           continue;
         }
@@ -143,6 +145,7 @@ TYPED_TEST(WideLevel1, ResultsDoNotDependOnAddresses) {
         EXPECT_TRUE(qmtest::same_bits(d, dot0));
         EXPECT_TRUE(qmtest::same_bits(nr, nrm0));
         EXPECT_TRUE(qmtest::same_bits(as, asum0));
+        EXPECT_TRUE(qmtest::same_bits(z, zero0)) << "zero stride";
       }
   }
 }
