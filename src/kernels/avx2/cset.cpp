@@ -2,7 +2,11 @@
 // (two vectors by three columns, their re and im sums in 12 of the 16
 // registers; measured ahead of one vector by six columns).
 // Blocks (a 48 KiB L1d / 1 MiB L2 core): the B columns of one call and one
-// k-block stay in L1 while the A block streams from L2. Single complex:
+// k-block stay in L1 while the A block streams from L2. Double complex
+// blocks of 384 with 1024-column B panels: on a 32 KiB L1d / 512 KiB L2
+// core zgemm and zherk at 1024 on one thread ran 4-6% faster than with
+// 192 x 2048 (the A block then streams from L3, but each C tile is merged
+// half as often); the B panel is no larger. Single complex:
 // TRSM panels of 64 as in the AVX-512 set, TRMM the tile block. Double
 // complex: TRSM and TRMM panels of 96, measured (with the vector leaves)
 // against 48 .. 256 at 1024 on one thread on a 32 KiB L1d / 512 KiB L2
@@ -17,7 +21,7 @@ namespace qm::kernels::records {
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(192, 2048, 96, 96);
+      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(384, 1024, 96, 96);
   return set;
 }
 template <>

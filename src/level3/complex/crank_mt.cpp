@@ -51,11 +51,25 @@ void leaf(const Pass<T> &p, int n, const T *A, const T *B, T *C) {
       p.ldc);
 }
 
-// One level of one pass on the triangle of order N at C: the square as a
-// task, the halves as leaves (2 or 3 threads) or as tasks. Never waits.
+// A triangle left to one thread goes to the leaf whole up to this order:
+// halving it further gains no threads, and every smaller square and leaf
+// packs its rows of the operands again.
+constexpr int kOneThreadLeaf = 256;
+
+// One level of one pass on the triangle of order N at C: the square and
+// the two halves as tasks. Never waits.
+//
+// The square takes the level's whole thread count and each half half of
+// it. Halving the count for the square and quartering it for the halves,
+// with the halves run inline at 2 or 3 threads, left one thread with both
+// leaves of a level while the square beside it had one thread too: a
+// critical path of an eighth of the work on 15 threads. Every element gets
+// the same arithmetic whichever piece forms it (the leaves and the GEMM
+// tiles run the same kernels over the same k-blocks), so the split decides
+// only speed.
 template <class T, bool He, bool Two>
 void rank_r(const Pass<T> &p, int N, const T *A, const T *B, T *C, int nt, platform::TaskGroup *g) {
-  if (N < 17) {
+  if (N < 17 || (nt == 1 && N <= kOneThreadLeaf)) {
     leaf<T, He, Two>(p, N, A, B, C);
     return;
   }
@@ -65,24 +79,19 @@ void rank_r(const Pass<T> &p, int N, const T *A, const T *B, T *C, int nt, platf
   const T *second = p.upper ? adv(B, p.ldb, p.trans, N1) : B;
   T *corner = p.upper ? C + N1 * lc : C + N1;
   T *middle = (N % 2) ? C + N1 + N1 * lc : nullptr;  // inside the square for odd N
-  platform::group_async(g, [p, N2, first, second, corner, middle, t = nt / 2] {
+  platform::group_async(g, [p, N2, first, second, corner, middle, nt] {
     constexpr int tx = Ops<T, He>::tx;
     const int ta = p.trans ? tx : CblasNoTrans, tb = p.trans ? CblasNoTrans : tx;
     gemm_mt<T>(ta, tb, N2, N2, p.K, &p.alpha, first, p.lda, second, p.ldb, &p.beta, corner, p.ldc,
-               t);
+               nt);
     if (He && middle) middle->imag = 0;
   });
   const T *A2 = adv(A, p.lda, p.trans, N2), *B2 = adv(B, p.ldb, p.trans, N2);
   T *C2 = C + N2 + N2 * lc;
-  if (nt == 2 || nt == 3) {
-    leaf<T, He, Two>(p, N1, A, B, C);
-    leaf<T, He, Two>(p, N1, A2, B2, C2);
-    return;
-  }
-  const int q = nt > 3 ? nt / 4 : 1;
-  platform::group_async(g, [p, N1, A, B, C, q, g] { rank_r<T, He, Two>(p, N1, A, B, C, q, g); });
+  const int h = nt > 1 ? nt / 2 : 1;
+  platform::group_async(g, [p, N1, A, B, C, h, g] { rank_r<T, He, Two>(p, N1, A, B, C, h, g); });
   platform::group_async(g,
-                        [p, N1, A2, B2, C2, q, g] { rank_r<T, He, Two>(p, N1, A2, B2, C2, q, g); });
+                        [p, N1, A2, B2, C2, h, g] { rank_r<T, He, Two>(p, N1, A2, B2, C2, h, g); });
 }
 
 // The SYR2K serial path: W = alpha*op(A)*op(B)^T once, then
