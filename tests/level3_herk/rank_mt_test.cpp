@@ -1,5 +1,6 @@
 // The rank-K and rank-2K drivers on several threads: identical bits for
-// every thread count on small-integer data (exact in any order), Upper and
+// every thread count on small-integer data (exact in any order) and on
+// rounded data, every part of the triangle with its workspace refused, Upper and
 // Lower as transposes of each other, concurrent callers, and the square
 // tasks' GEMM waits inside workers of a two-worker pool (a watchdog ends a
 // deadlock).
@@ -10,9 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "kernels/complex_contract.h"
 #include "platform/work_queue_testing.h"
 #include "rank_util.h"
+#include "support/alloc_fail.h"
 #include "support/child.h"
+#include "support/recorder.h"
 
 namespace qmtest {
 namespace {
@@ -53,6 +57,43 @@ void same_bits_for_every_thread_count() {
 TEST(ComplexRankThreads, BitsDoNotDependOnTheThreadCount) {
   same_bits_for_every_thread_count<Z>();
   same_bits_for_every_thread_count<Cf>();
+}
+
+// Rounded sums keep their bits too: every piece of the recursion (leaves
+// and GEMM squares) runs the same kernels over the same k-blocks. Order
+// 520 on two threads leaves each half of 260 to one thread, which halves
+// it again; K crosses a k-block of the set in use. (One-thread SYR2K sums
+// through its N x N temporary instead, in another order.)
+TEST(ComplexRankThreads, RoundedSumsGiveTheSameBitsOnEveryThreadCount) {
+  const int k = qm::kernels::active_complex_set<Z>().block + 17;
+  for (Op op : {Op::herk, Op::her2k}) {
+    RankCase<Z> c{op, CblasColMajor, op == Op::herk ? CblasLower : CblasUpper, CblasNoTrans, 520, k};
+    c.alpha = make<Z>(0.75, op == Op::herk ? 0 : -0.5), c.beta = make<Z>(-0.25, 0), c.threads = 1;
+    const std::vector<Z> one = result(c, 6);
+    for (int threads : {2, 5}) {
+      c.threads = threads;
+      const std::vector<Z> more = result(c, 6);
+      for (std::size_t i = 0; i < one.size(); ++i)
+        ASSERT_TRUE(same_bits(one[i], more[i])) << c.describe() << " element " << i;
+    }
+  }
+}
+
+// With every workspace refused while the tasks still run on the workers,
+// each leaf and GEMM square reports and computes its part without it.
+TEST(ComplexRankThreads, RefusedWorkspaceStillGivesTheTriangleOnEveryThread) {
+  for (Op op : kOps) {
+    RankCase<Z> c{op, CblasColMajor, CblasLower, tx(op), 300, 40};
+    c.threads = 8;
+    auto o = c.make_operands(12);
+    ErrorRecorder rec;
+    {
+      FailAllocations fail;
+      c.call(o);
+    }
+    c.check(o);
+    EXPECT_FALSE(rec.calls().empty()) << c.describe();
+  }
 }
 
 // Upper and Lower on the same data: transposes (symmetric) or conjugate

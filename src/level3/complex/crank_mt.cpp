@@ -6,6 +6,7 @@
 #include "common/thread_limits.h"
 #include "level3/complex/ctriangle.h"
 #include "level3/complex/cgemm_mt.h"
+#include "level3/rank_split.h"
 #include "matrix/ptscale.h"
 #include "platform/work_queue.h"
 #include "platform/workspace.h"
@@ -51,16 +52,10 @@ void leaf(const Pass<T> &p, int n, const T *A, const T *B, T *C) {
       p.ldc);
 }
 
-// A triangle left to one thread goes to the leaf whole up to this order:
-// halving it further gains no threads, and every smaller square and leaf
-// packs its rows of the operands again.
-constexpr int kOneThreadLeaf = 256;
-
 // One level of one pass on the triangle of order N at C: the square and
-// the two halves as tasks. Never waits.
+// the two halves as tasks (level3/rank_split.h). Never waits.
 //
-// The square takes the level's whole thread count and each half half of
-// it. Halving the count for the square and quartering it for the halves,
+// Halving the count for the square and quartering it for the halves,
 // with the halves run inline at 2 or 3 threads, left one thread with both
 // leaves of a level while the square beside it had one thread too: a
 // critical path of an eighth of the work on 15 threads. Every element gets
@@ -69,7 +64,7 @@ constexpr int kOneThreadLeaf = 256;
 // only speed.
 template <class T, bool He, bool Two>
 void rank_r(const Pass<T> &p, int N, const T *A, const T *B, T *C, int nt, platform::TaskGroup *g) {
-  if (N < 17 || (nt == 1 && N <= kOneThreadLeaf)) {
+  if (N < 17 || l3::one_thread_leaf(N, nt)) {
     leaf<T, He, Two>(p, N, A, B, C);
     return;
   }
@@ -88,7 +83,7 @@ void rank_r(const Pass<T> &p, int N, const T *A, const T *B, T *C, int nt, platf
   });
   const T *A2 = adv(A, p.lda, p.trans, N2), *B2 = adv(B, p.ldb, p.trans, N2);
   T *C2 = C + N2 + N2 * lc;
-  const int h = nt > 1 ? nt / 2 : 1;
+  const int h = l3::half_threads(nt);
   platform::group_async(g, [p, N1, A, B, C, h, g] { rank_r<T, He, Two>(p, N1, A, B, C, h, g); });
   platform::group_async(g,
                         [p, N1, A2, B2, C2, h, g] { rank_r<T, He, Two>(p, N1, A2, B2, C2, h, g); });

@@ -4,6 +4,7 @@
 
 #include "common/thread_limits.h"
 #include "level3/gemm/gemm_mt.h"
+#include "level3/rank_split.h"
 #include "level3/syrk/tri_worker.h"
 #include "matrix/ptscale.h"
 #include "platform/work_queue.h"
@@ -16,12 +17,6 @@ int uplo_of(int Uplo) { return Uplo == CblasUpper ? CblasUpper : CblasLower; }
 // The recursion's cuts fall on multiples of this (the baseline's register
 // rows; its column groups are 2 or 4).
 constexpr int kCut = 4;
-
-// A triangle left to one thread goes to the leaf whole up to this order:
-// halving it further gains no threads, and each smaller joining block and
-// leaf packs its own rows of the operands again (below 256 their packing
-// grows past a tenth of the work; the leaf packs each row once).
-constexpr int kOneThreadLeaf = 256;
 
 // beta on the triangle when the product is empty; true when nothing is left.
 template <class T>
@@ -39,7 +34,7 @@ template <class T>
 void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int ldX, const T *Y,
                    int ldY, T beta, T *C, int ldc, int nthreads, platform::TaskGroup *group) {
   const TriWorker<T> leaf = tri_worker<T>(Uplo, Trans);
-  if (N < 64 || (nthreads == 1 && N <= kOneThreadLeaf)) {
+  if (N < 64 || one_thread_leaf(N, nthreads)) {
     leaf(N, K, alpha, X, ldX, Y, ldY, beta, C, ldc);
     return;
   }
@@ -75,7 +70,7 @@ void rank_update_r(int Uplo, int Trans, int N, int K, T alpha, const T *X, int l
   });
 
   T *c2 = C + N1 * (lc + 1);
-  const int t = nthreads > 1 ? nthreads / 2 : 1;
+  const int t = half_threads(nthreads);
   platform::group_async(group, [=] {
     rank_update_r<T>(Uplo, Trans, N1, K, alpha, X, ldX, Y, ldY, beta, C, ldc, t, group);
   });
