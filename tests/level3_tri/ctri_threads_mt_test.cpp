@@ -75,6 +75,15 @@ TEST(CtriThreads, SameBitsForThinStripsOnALongTriangle) {
   }
 }
 
+// Strips of 32 or 36 on a triangle of several panels (the Right strips
+// read the panels of op(A) packed once for all of them).
+TEST(CtriThreads, SameBitsWhenTheStripsShareThePackedTriangle) {
+  for (bool trsm : {true, false}) {
+    same_bits<Z>(trsm, 100, {3, 4}, 300);
+    same_bits<Cf>(trsm, 100, {3, 4}, 300);
+  }
+}
+
 TEST(CtriThreads, ConcurrentCallers) {
   const CTriCase c{CblasLeft, CblasLower, CblasConjTrans, CblasNonUnit};
   const int M = 100, N = 120;

@@ -97,6 +97,16 @@ TEST(TriThreads, SameBitsForTallSkinnyProblems) {
   }
 }
 
+// Several strips and a triangle of several deep panels on every side (the
+// Right strips read the panels of op(A) all threads packed once): still
+// one strip's bits.
+TEST(TriThreads, SameBitsWhenTheStripsShareThePackedTriangle) {
+  for (bool solve : {true, false}) {
+    same_bits_random<double>(solve, 100, 600);
+    same_bits_random<float>(solve, 100, 300);
+  }
+}
+
 TEST(TriThreads, ConcurrentCallers) {
   const TriCase c{CblasRight, CblasUpper, CblasTrans, CblasNonUnit};
   const auto ref = solve<double>(c, 300, 140, 4, 0);

@@ -10,6 +10,7 @@
 
 #include "level3/tri/cpanel_common.h"
 #include "level3/tri/cwide_blocks.h"
+#include "level3/tri/shared_pack.h"
 #include "level3/tri/trmm_block.h"
 
 namespace qm::ctri {
@@ -17,19 +18,24 @@ namespace qm::ctri {
 // A panel driver on one strip: T the triangle of order K, S the strip
 // (M x N). The Left drivers pack op(A) blocks (aligned when the chooser
 // allows) and alpha times the strip's rows; the Right ones pack the
-// strip's columns unaligned and alpha times a piece of op(T).
+// strip's columns unaligned and alpha times a piece of op(T). shared (Right
+// only): those pieces packed for every strip (shared_pack.h), or null to
+// pack them here.
 template <class T, Case C, bool Al>
 void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int lda, T *S,
-                int lds, R<T> *wa, R<T> *wb) {
+                int lds, R<T> *wa, R<T> *wb, const R<T> *shared) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const int P = ks.trmm_panel;
   const bool fwd = !C.lower(), wide = halves(ks);
+  const tri::TriWalk walk{false, fwd, C.op(), K, P};
   const int nblocks = (K + P - 1) / P;
   for (int blk = 0; blk < nblocks; ++blk) {
     const auto [i0, kb] = panel_at(fwd, K, P, blk);
     const int e = i0 + kb;
     // The finished range this block feeds: before it going forward, after it backward.
     const int f0 = fwd ? 0 : e, fn = fwd ? i0 : K - e;
+    const R<T> *packed = shared;  // this panel's shared blocks
+    if (shared) shared += tri::panel_elems(ks, walk, blk);
     if (C.left) {
       if (fn > 0 || wide) ks.pack_b[0][Al](kb, N, at(S, lds, i0, 0), lds, wb, alpha);
       if (wide)
@@ -46,11 +52,12 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
     } else {
       if (fn > 0) {
         const T *src = C.trans ? at(A, lda, f0, i0) : at(A, lda, i0, f0);
-        ks.pack_b[C.op()][Al && fwd](kb, fn, src, lda, wb, alpha);
+        if (!packed) ks.pack_b[C.op()][Al && fwd](kb, fn, src, lda, wb, alpha);
         for (int r = 0; r < M; r += P) {
           const int mb = std::min(P, M - r);
           ks.pack_a[0][0](mb, kb, at(S, lds, r, i0), lds, wa);
-          kernel_cols(ks, wa, wb, at(S, lds, r, f0), lds, mb, fn, kb, false, alpha);
+          kernel_cols(ks, wa, packed ? packed : wb, at(S, lds, r, f0), lds, mb, fn, kb, false,
+                      alpha);
         }
       }
       if (wide)
@@ -69,12 +76,12 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
 // when it is lower.
 template <class T, bool Left, bool Fwd, bool Al>
 void trmm_driver(int TransA, int Diag, int M, int N, int K, const T *alpha, const T *X, int ldx,
-                 const T *Y, int ldy, T *C, int ldc, R<T> *wa, R<T> *wb) {
+                 const T *Y, int ldy, T *C, int ldc, R<T> *wa, R<T> *wb, const R<T> *shared) {
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy;
   tri::with_op<true>(TransA, [&]<int Op>() {
     constexpr Case Cs = tri::panel_case(false, Left, Fwd, Op);
-    trmm_panel<T, Cs, Al>(Diag, M, N, K, alpha, A, lda, C, ldc, wa, wb);
+    trmm_panel<T, Cs, Al>(Diag, M, N, K, alpha, A, lda, C, ldc, wa, wb, shared);
   });
 }
 
@@ -82,11 +89,14 @@ void trmm_driver(int TransA, int Diag, int M, int N, int K, const T *alpha, cons
 // operands of the panel form sit on 16 bytes and the shape fills strips.
 template <class T, bool Left, bool Fwd>
 void trmm_entry(int TransA, int Diag, int M, int N, int K, const T *alpha, const T *X, int ldx,
-                const T *Y, int ldy, T *C, int ldc, R<T> *wa, R<T> *wb) {
+                const T *Y, int ldy, T *C, int ldc, R<T> *wa, R<T> *wb,
+                const R<T> *shared = nullptr) {
   if (driver_aligned<T>(X, ldx, Y, ldy, M, N, true))
-    trmm_driver<T, Left, Fwd, true>(TransA, Diag, M, N, K, alpha, X, ldx, Y, ldy, C, ldc, wa, wb);
+    trmm_driver<T, Left, Fwd, true>(TransA, Diag, M, N, K, alpha, X, ldx, Y, ldy, C, ldc, wa, wb,
+                                    shared);
   else
-    trmm_driver<T, Left, Fwd, false>(TransA, Diag, M, N, K, alpha, X, ldx, Y, ldy, C, ldc, wa, wb);
+    trmm_driver<T, Left, Fwd, false>(TransA, Diag, M, N, K, alpha, X, ldx, Y, ldy, C, ldc, wa, wb,
+                                     shared);
 }
 
 }  // namespace qm::ctri

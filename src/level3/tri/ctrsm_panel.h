@@ -11,6 +11,7 @@
 
 #include "level3/tri/cpanel_common.h"
 #include "level3/tri/cwide_blocks.h"
+#include "level3/tri/shared_pack.h"
 #include "level3/tri/trsm_block.h"
 
 namespace qm::ctri {
@@ -18,19 +19,23 @@ namespace qm::ctri {
 // A panel driver on one strip (A the triangle of order K, B the strip,
 // M x N), with its share of the strips' workspace. Aligned drivers take
 // the aligned packers where their chooser made them safe (Left Forward
-// reads A with the unaligned ones).
+// reads A with the unaligned ones). shared (Right only): the panels of
+// op(A) packed for every strip (shared_pack.h), or null to pack them here.
 template <class T, Case C, bool Al>
 void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb,
-                const T *alpha, R<T> *wa, R<T> *wb) {
+                const T *alpha, R<T> *wa, R<T> *wb, const R<T> *shared) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
   const int P = ks.trsm_panel;
   const bool fwd = C.lower(), wide = halves(ks);
+  const tri::TriWalk walk{true, fwd, C.op(), K, P};
   const T m1{-1, 0};
   T a = *alpha;
   const int npanels = (K + P - 1) / P;
   for (int p = 0; p < npanels; ++p, a = T{1, 0}) {
     const auto [k0, h] = panel_at(fwd, K, P, p);
     const bool first = p == 0;
+    const R<T> *packed = shared;  // this panel's shared blocks
+    if (shared) shared += tri::panel_elems(ks, walk, p);
     if (C.left) {
       if (wide)
         trsm_halves_block<T, C>(Diag, h, N, &a, first, at(A, lda, k0, k0), lda, at(B, ldb, k0, 0),
@@ -57,11 +62,11 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       const int j0 = fwd ? k0 + h : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
       const T *op = C.trans ? at(A, lda, j0, k0) : at(A, lda, k0, j0);
-      ks.pack_b[C.op()][Al](h, cnt, op, lda, wb, &m1);
+      if (!packed) ks.pack_b[C.op()][Al](h, cnt, op, lda, wb, &m1);
       for (int i0 = 0; i0 < M; i0 += P) {
         const int g = std::min(P, M - i0);
         ks.pack_a[0][Al](g, h, at(B, ldb, i0, k0), ldb, wa);
-        kernel_cols(ks, wa, wb, at(B, ldb, i0, j0), ldb, g, cnt, h, first, &a);
+        kernel_cols(ks, wa, packed ? packed : wb, at(B, ldb, i0, j0), ldb, g, cnt, h, first, &a);
       }
     }
   }
@@ -74,12 +79,12 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
 // walks forward when op(A) is lower, Right when it is upper.
 template <class T, bool Left, bool Fwd, bool Al>
 void trsm_driver(int TransA, int Diag, int M, int N, int K, const T *X, int ldx, const T *Y,
-                 int ldy, const T *alpha, T *C, R<T> *wa, R<T> *wb) {
+                 int ldy, const T *alpha, T *C, R<T> *wa, R<T> *wb, const R<T> *shared) {
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy, ldb = Left ? ldy : ldx;
   tri::with_op<true>(TransA, [&]<int Op>() {
     constexpr Case Cs = tri::panel_case(true, Left, Fwd, Op);
-    trsm_panel<T, Cs, Al>(Diag, M, N, K, A, lda, C, ldb, alpha, wa, wb);
+    trsm_panel<T, Cs, Al>(Diag, M, N, K, A, lda, C, ldb, alpha, wa, wb, shared);
   });
 }
 
@@ -87,11 +92,13 @@ void trsm_driver(int TransA, int Diag, int M, int N, int K, const T *X, int ldx,
 // operands sit on 16 bytes and the rows fill whole strips.
 template <class T, bool Left, bool Fwd>
 void trsm_dist(int TransA, int Diag, int M, int N, int K, const T *X, int ldx, const T *Y, int ldy,
-               const T *alpha, T *C, R<T> *wa, R<T> *wb) {
+               const T *alpha, T *C, R<T> *wa, R<T> *wb, const R<T> *shared = nullptr) {
   if (driver_aligned(X, ldx, Y, ldy, M, N, false))
-    trsm_driver<T, Left, Fwd, true>(TransA, Diag, M, N, K, X, ldx, Y, ldy, alpha, C, wa, wb);
+    trsm_driver<T, Left, Fwd, true>(TransA, Diag, M, N, K, X, ldx, Y, ldy, alpha, C, wa, wb,
+                                    shared);
   else
-    trsm_driver<T, Left, Fwd, false>(TransA, Diag, M, N, K, X, ldx, Y, ldy, alpha, C, wa, wb);
+    trsm_driver<T, Left, Fwd, false>(TransA, Diag, M, N, K, X, ldx, Y, ldy, alpha, C, wa, wb,
+                                     shared);
 }
 
 }  // namespace qm::ctri

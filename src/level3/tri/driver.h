@@ -14,6 +14,7 @@
 #include "level3/tri/ctrmm_panel.h"
 #include "level3/tri/ctrsm_panel.h"
 #include "level3/tri/scalar.h"
+#include "level3/tri/shared_pack.h"
 #include "level3/tri/strip.h"
 #include "level3/tri/trmm_panel.h"
 #include "level3/tri/trsm_panel.h"
@@ -46,6 +47,12 @@ struct Engine<Kind::solve, T> {
     else return trsm_panel_dist<T, Left, Fwd>;
   }
   static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trsm_panel; }
+  // The real drivers' walk, and the factor a Right solve packs op(A) with.
+  static PanelShape shape(const kernels::KernelSet<T> &ks, bool left) { return trsm_shape(ks, left); }
+  static T factor(T) {
+    if constexpr (cx) return T{-1, 0};
+    else return T(-1);
+  }
   static constexpr const char *path = sizeof(T) == 16 ? "BLAS/Tuned/Packed Level 3/ztrsm"
                                                       : "BLAS/Tuned/Packed Level 3/ctrsm";
   // A panel driver on strip Bk: Left (K x width, A on the left), Right
@@ -87,6 +94,8 @@ struct Engine<Kind::multiply, T> {
     else return trmm_panel_drv<T, Left, Fwd>;
   }
   static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trmm_panel; }
+  static PanelShape shape(const kernels::KernelSet<T> &ks, bool left) { return trmm_shape(ks, left); }
+  static T factor(T alpha) { return alpha; }
   static constexpr const char *path = sizeof(T) == 16 ? "BLAS/Tuned/Packed Level 3/ztrmm"
                                                       : "BLAS/Tuned/Packed Level 3/ctrmm";
   template <class P, class S, class... Tail>
@@ -125,14 +134,26 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
     const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
     const ctri::StripSpace<T> ws(ks, sp.p, left ? sp.w : N, E::depth(ks));
     if (!ws) return report_internal({E::path, "workspace != NULL", __LINE__});
+    SharedPack<real_t<T>> shared;
+    if (sp.p > 1 && !left) {
+      const int op = !trans ? 0 : TransA == CblasConjTrans ? 2 : 1;
+      pack_shared(ks, TriWalk{K == Kind::solve, fwd, op, task.K, E::depth(ks)}, A, lda,
+                  E::factor(alpha), shared, threads);
+    }
     run_strips(left, sp.p, task, [&](T *Bk, int width, std::size_t k) {
-      E::run(panel, task, left, Bk, width, ws.a(k), ws.b(k));
+      E::run(panel, task, left, Bk, width, ws.a(k), ws.b(k), shared.data());
     });
   } else {
     // Fewer strips than threads: a strip's updates spread over its share.
     const int inner = std::max(1, threads / sp.p);
+    SharedPack<T> shared;
+    if (sp.p > 1 && !left) {
+      const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+      const TriWalk walk{K == Kind::solve, fwd, trans ? 1 : 0, task.K, E::shape(ks, false).depth};
+      pack_shared(ks, walk, A, lda, E::factor(alpha), shared, threads);
+    }
     run_strips(left, sp.p, task, [&](T *Bk, int width) {
-      E::run(panel, task, left, Bk, width, inner);
+      E::run(panel, task, left, Bk, width, inner, shared.data());
     });
   }
 }

@@ -102,13 +102,16 @@ bool b_pack_aligned(const kernels::KernelSet<T> &ks, bool trans, int n, const T 
 // the strip's rows in chunks of R into the A area, the kernels swept (Scale
 // with beta when scale). A strip of one chunk with threads to spare runs
 // ranges of whole column groups at once, each packing its own part of the
-// B area: the same panel and calls, so the same bits.
+// B area: the same panel and calls, so the same bits. With `packed` (that
+// panel, packed for every strip) nothing of A is packed here.
 template <class T>
 void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int inner, bool trans,
                   const T *A, int lda, int k0, int kb, int j0, int cnt, T s, T *B, int ldb, int M,
-                  int R, bool scale, T beta) {
+                  int R, bool scale, T beta, const T *packed = nullptr) {
   const idx la = lda, lb = ldb, ge = ks.b_group_elems(kb);
+  const T *bp = packed ? packed : ws.b;
   auto pack_cols = [&](int c0, int n) {
+    if (packed) return;
     const T *src = trans ? A + (j0 + c0) + k0 * la : A + k0 + (j0 + c0) * la;
     ks.pack_b[trans][b_pack_aligned(ks, trans, n, src, lda)](kb, n, src, lda, ws.b + c0 / ks.nr * ge, s);
   };
@@ -120,7 +123,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
     pack_rows(0, M);
     column_ranges(inner, cnt, ks.nr, [&](int c0, int n) {
       pack_cols(c0, n);
-      sweep_columns(ks, ws.a, ws.b + c0 / ks.nr * ge, B + (j0 + c0) * lb, ldb, M, n, kb, scale, beta);
+      sweep_columns(ks, ws.a, bp + c0 / ks.nr * ge, B + (j0 + c0) * lb, ldb, M, n, kb, scale, beta);
     });
     return;
   }
@@ -128,7 +131,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
   for (int i0 = 0; i0 < M; i0 += R) {
     const int mb = std::min(R, M - i0);
     pack_rows(i0, mb);
-    sweep_columns(ks, ws.a, ws.b, B + i0 + j0 * lb, ldb, mb, cnt, kb, scale, beta);
+    sweep_columns(ks, ws.a, bp, B + i0 + j0 * lb, ldb, mb, cnt, kb, scale, beta);
   }
 }
 

@@ -18,21 +18,23 @@
 
 namespace qm::tri {
 
-template <class T, bool Left>
-constexpr int trmm_panel_size() {
-  return !Left && sizeof(T) == 4 ? 64 : 128;
+template <class T>
+PanelShape trmm_shape(const kernels::KernelSet<T> &ks, bool left) {
+  return panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128);
 }
 
 // inner: threads a strip may spread its updates over (Left: row panels;
-// Right: column ranges).
+// Right: column ranges). shared (Right only): the panels of op(A) packed
+// for every strip (shared_pack.h), or null to pack them here.
 template <class T, Case C>
 void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *B, int ldb,
-                int inner = 1) {
+                int inner = 1, const T *shared = nullptr) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = !C.lower();
   // Plain locals, not a structured binding: the lambdas below capture them.
-  const PanelShape shape = panel_shape(ks, trmm_panel_size<T, C.left>());
+  const PanelShape shape = trmm_shape(ks, C.left);
   const int P = shape.depth, R = shape.rows;
+  const TriWalk walk{false, fwd, C.trans ? 1 : 0, K, P};
   if (K < 1) return;
   PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trmm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
@@ -43,6 +45,8 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
     const PanelAt at = panel_at(fwd, K, P, p);
     const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const int e = k0 + kb;
+    const T *packed = shared;  // this panel's shared blocks
+    if (shared) shared += panel_elems(ks, walk, p);
     if (C.left) {
       const int lo = fwd ? 0 : e, hi = fwd ? k0 : M;  // rows already final
       const T *src = Bat(k0, 0);
@@ -65,7 +69,7 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
       const int j0 = fwd ? 0 : e, cnt = fwd ? k0 : N - e;  // columns already final
       if (cnt > 0) {
         right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, R, false,
-                     T(0));
+                     T(0), packed);
       }
       if (wide_blocking(ks))
         trmm_halves_block<T, C>(Diag, M, kb, alpha, Aat(k0, k0), lda, Bat(0, k0), ldb);
@@ -79,11 +83,13 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
 // walks forward when op(A) is upper, Right when it is lower.
 template <class T, bool Left, bool Fwd>
 void trmm_panel_drv(int TransA, int Diag, int M, int N, int K, T alpha, const T *X, int ldx,
-                    const T *Y, int ldy, T *C, int ldc, int inner = 1) {
+                    const T *Y, int ldy, T *C, int ldc, int inner = 1,
+                    const T *shared = nullptr) {
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy;
   with_op<false>(TransA, [&]<int Op>() {
-    trmm_panel<T, panel_case(false, Left, Fwd, Op)>(Diag, M, N, K, alpha, A, lda, C, ldc, inner);
+    trmm_panel<T, panel_case(false, Left, Fwd, Op)>(Diag, M, N, K, alpha, A, lda, C, ldc, inner,
+                                                    shared);
   });
 }
 

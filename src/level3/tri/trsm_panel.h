@@ -14,25 +14,33 @@
 #include <algorithm>
 
 #include "level3/tri/panel_kernels.h"
-#include "level3/tri/wide_blocks.h"
+#include "level3/tri/shared_pack.h"
 #include "level3/tri/trsm_block.h"
+#include "level3/tri/wide_blocks.h"
 
 namespace qm::tri {
 
 inline constexpr int kTrsmPanel = 128;
 
+// Left solves keep the baseline's blocking on every set: measured, the
+// wide blocking made them slower (wide_blocks.h).
+template <class T>
+PanelShape trsm_shape(const kernels::KernelSet<T> &ks, bool left) {
+  return left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
+}
+
 // inner: threads a strip may spread its updates over (Left: row panels;
-// Right: column ranges).
+// Right: column ranges). shared (Right only): the panels of op(A) packed
+// for every strip (shared_pack.h), or null to pack them here.
 template <class T, Case C>
 void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ldb, T alpha,
-                int inner = 1) {
+                int inner = 1, const T *shared = nullptr) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = C.lower();
-  // Left solves keep the baseline's blocking on every set: measured, the
-  // wide blocking made them slower (wide_blocks.h).
   // Plain locals, not a structured binding: the lambdas below capture them.
-  const PanelShape shape = C.left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
+  const PanelShape shape = trsm_shape(ks, C.left);
   const int P = shape.depth, R = shape.rows;
+  const TriWalk walk{true, fwd, C.trans ? 1 : 0, K, P};
   PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
@@ -48,6 +56,8 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
     const PanelAt at = panel_at(fwd, K, P, p);
     const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const bool first = p == 0;
+    const T *packed = shared;  // this panel's shared blocks
+    if (shared) shared += panel_elems(ks, walk, p);
     if (C.left) {
       diagonal(kb, N, Aat(k0, k0), Bat(k0, 0), a);
       const int lo = fwd ? k0 + kb : 0, hi = fwd ? M : k0;  // rows still to update
@@ -67,7 +77,8 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       diagonal(M, kb, Aat(k0, k0), Bat(0, k0), a);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
       if (cnt <= 0) continue;
-      right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, R, first, a);
+      right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, R, first, a,
+                   packed);
     }
   }
 }
@@ -75,11 +86,12 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
 // The panel drivers of the strip task: by Side, walk and TransA.
 template <class T, bool Left, bool Fwd>
 void trsm_panel_dist(int TransA, int Diag, int M, int N, int K, const T *X, int ldx, const T *Y,
-                     int ldy, T alpha, T *C, int inner = 1) {
+                     int ldy, T alpha, T *C, int inner = 1, const T *shared = nullptr) {
   const T *A = Left ? X : Y;
   const int lda = Left ? ldx : ldy, ldb = Left ? ldy : ldx;
   with_op<false>(TransA, [&]<int Op>() {
-    trsm_panel<T, panel_case(true, Left, Fwd, Op)>(Diag, M, N, K, A, lda, C, ldb, alpha, inner);
+    trsm_panel<T, panel_case(true, Left, Fwd, Op)>(Diag, M, N, K, A, lda, C, ldb, alpha, inner,
+                                                   shared);
   });
 }
 
