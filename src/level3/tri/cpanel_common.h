@@ -1,7 +1,7 @@
 // What the complex TRSM and TRMM panel drivers share: the strips' one
-// workspace (per strip an A area for one kb x kb block and a B area of kb
-// values per column, taken before any strip starts so a refusal leaves B
-// untouched), the Aligned-driver test of the choosers and the kernel
+// workspace (per strip an A area for a kRightRows*kb x kb block and a B
+// area of kb values per column, taken before any strip starts so a refusal
+// leaves B untouched), the Aligned-driver test of the choosers and the kernel
 // calls of up to the set's nr columns with their Aligned / Unaligned
 // choice.
 #pragma once
@@ -20,6 +20,12 @@ namespace qm::ctri {
 template <class T>
 using R = real_t<T>;
 
+// A Right update's rows per chunk, in panels: a strip of up to this many
+// reads its row of op(A) once per panel (order 2048 on 15 threads, strips
+// of 140 rows: ztrsm and ztrmm Right 5-10% faster than with one panel).
+// The rows of a chunk take the same kernel calls in any chunk.
+inline constexpr int kRightRows = 2;
+
 template <class T>
 struct StripSpace {
   const kernels::ComplexKernelSet<T> &ks;
@@ -29,7 +35,7 @@ struct StripSpace {
   // strip's, or A's order).
   StripSpace(const kernels::ComplexKernelSet<T> &set, int p, int n, int P) : ks(set) {
     constexpr idx q = 16 / sizeof(R<T>);
-    a_span = (ks.a_panel_elems(P, P) + q - 1) / q * q;
+    a_span = (ks.a_panel_elems(kRightRows * P, P) + q - 1) / q * q;
     per = a_span + (ks.b_col_elems(P) * n + q - 1) / q * q;
     mem = platform::ws_aligned<R<T>>(static_cast<std::size_t>(per) * static_cast<std::size_t>(p), 16);
   }

@@ -53,8 +53,8 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
       if (fn > 0) {
         const T *src = C.trans ? at(A, lda, f0, i0) : at(A, lda, i0, f0);
         if (!packed) ks.pack_b[C.op()][Al && fwd](kb, fn, src, lda, wb, alpha);
-        for (int r = 0; r < M; r += P) {
-          const int mb = std::min(P, M - r);
+        for (int r = 0; r < M; r += kRightRows * P) {
+          const int mb = std::min(kRightRows * P, M - r);
           ks.pack_a[0][0](mb, kb, at(S, lds, r, i0), lds, wa);
           kernel_cols(ks, wa, packed ? packed : wb, at(S, lds, r, f0), lds, mb, fn, kb, false,
                       alpha);

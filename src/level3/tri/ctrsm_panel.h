@@ -63,8 +63,8 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
       if (cnt <= 0) continue;
       const T *op = C.trans ? at(A, lda, j0, k0) : at(A, lda, k0, j0);
       if (!packed) ks.pack_b[C.op()][Al](h, cnt, op, lda, wb, &m1);
-      for (int i0 = 0; i0 < M; i0 += P) {
-        const int g = std::min(P, M - i0);
+      for (int i0 = 0; i0 < M; i0 += kRightRows * P) {
+        const int g = std::min(kRightRows * P, M - i0);
         ks.pack_a[0][Al](g, h, at(B, ldb, i0, k0), ldb, wa);
         kernel_cols(ks, wa, packed ? packed : wb, at(B, ldb, i0, j0), ldb, g, cnt, h, first, &a);
       }
