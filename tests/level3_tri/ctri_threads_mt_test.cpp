@@ -75,12 +75,15 @@ TEST(CtriThreads, SameBitsForThinStripsOnALongTriangle) {
   }
 }
 
-// Strips of 32 or 36 on a triangle of several panels (the Right strips
-// read the panels of op(A) packed once for all of them).
+// Strips of 32 or 36, or of 77 and 60, on a triangle of several panels
+// (the Right strips read the panels of op(A) packed once for all of them;
+// one strip of 230 takes its Right updates in two chunks of rows, a strip
+// of 77 in one).
 TEST(CtriThreads, SameBitsWhenTheStripsShareThePackedTriangle) {
   for (bool trsm : {true, false}) {
     same_bits<Z>(trsm, 100, {3, 4}, 300);
     same_bits<Cf>(trsm, 100, {3, 4}, 300);
+    same_bits<Z>(trsm, 230, {3, 4}, 300);
   }
 }
 

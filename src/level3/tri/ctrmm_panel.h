@@ -34,8 +34,7 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
     const int e = i0 + kb;
     // The finished range this block feeds: before it going forward, after it backward.
     const int f0 = fwd ? 0 : e, fn = fwd ? i0 : K - e;
-    const R<T> *packed = shared;  // this panel's shared blocks
-    if (shared) shared += tri::panel_elems(ks, walk, blk);
+    const R<T> *packed = tri::next_panel(ks, walk, blk, shared);
     if (C.left) {
       if (fn > 0 || wide) ks.pack_b[0][Al](kb, N, at(S, lds, i0, 0), lds, wb, alpha);
       if (wide)

@@ -34,8 +34,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   for (int p = 0; p < npanels; ++p, a = T{1, 0}) {
     const auto [k0, h] = panel_at(fwd, K, P, p);
     const bool first = p == 0;
-    const R<T> *packed = shared;  // this panel's shared blocks
-    if (shared) shared += tri::panel_elems(ks, walk, p);
+    const R<T> *packed = tri::next_panel(ks, walk, p, shared);
     if (C.left) {
       if (wide)
         trsm_halves_block<T, C>(Diag, h, N, &a, first, at(A, lda, k0, k0), lda, at(B, ldb, k0, 0),

@@ -47,8 +47,9 @@ struct Engine<Kind::solve, T> {
     else return trsm_panel_dist<T, Left, Fwd>;
   }
   static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trsm_panel; }
-  // The real drivers' walk, and the factor a Right solve packs op(A) with.
-  static PanelShape shape(const kernels::KernelSet<T> &ks, bool left) { return trsm_shape(ks, left); }
+  // The real Right drivers' panel depth, and the factor a Right solve
+  // packs op(A) with.
+  static int right_depth(const kernels::KernelSet<T> &ks) { return trsm_shape(ks, false).depth; }
   static T factor(T) {
     if constexpr (cx) return T{-1, 0};
     else return T(-1);
@@ -94,7 +95,7 @@ struct Engine<Kind::multiply, T> {
     else return trmm_panel_drv<T, Left, Fwd>;
   }
   static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trmm_panel; }
-  static PanelShape shape(const kernels::KernelSet<T> &ks, bool left) { return trmm_shape(ks, left); }
+  static int right_depth(const kernels::KernelSet<T> &ks) { return trmm_shape(ks, false).depth; }
   static T factor(T alpha) { return alpha; }
   static constexpr const char *path = sizeof(T) == 16 ? "BLAS/Tuned/Packed Level 3/ztrmm"
                                                       : "BLAS/Tuned/Packed Level 3/ctrmm";
@@ -128,6 +129,7 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
   const StripTask<T, Scalar<T>> task{pass(alpha), A, lda, B, ldb, left ? M : N, Diag, TransA,
                                      D,           sp.w};
   const bool fwd = E::forward(left ? upper == trans : upper != trans);
+  const int op = with_op<E::cx>(TransA, []<int Op>() { return Op; });  // as the panels read it
   auto &panel = left ? (fwd ? E::template panel<true, true>() : E::template panel<true, false>())
                      : (fwd ? E::template panel<false, true>() : E::template panel<false, false>());
   if constexpr (E::cx) {
@@ -136,7 +138,6 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
     if (!ws) return report_internal({E::path, "workspace != NULL", __LINE__});
     SharedPack<real_t<T>> shared;
     if (sp.p > 1 && !left) {
-      const int op = !trans ? 0 : TransA == CblasConjTrans ? 2 : 1;
       pack_shared(ks, TriWalk{K == Kind::solve, fwd, op, task.K, E::depth(ks)}, A, lda,
                   E::factor(alpha), shared, threads);
     }
@@ -149,7 +150,7 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
     SharedPack<T> shared;
     if (sp.p > 1 && !left) {
       const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-      const TriWalk walk{K == Kind::solve, fwd, trans ? 1 : 0, task.K, E::shape(ks, false).depth};
+      const TriWalk walk{K == Kind::solve, fwd, op, task.K, E::right_depth(ks)};
       pack_shared(ks, walk, A, lda, E::factor(alpha), shared, threads);
     }
     run_strips(left, sp.p, task, [&](T *Bk, int width) {

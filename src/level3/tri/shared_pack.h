@@ -92,6 +92,15 @@ idx panel_elems(const Set &ks, const TriWalk &w, int p) {
   return u.lo < u.hi ? SharedLayout<Set>::elems(ks, at.len, u.hi - u.lo) : 0;
 }
 
+// Panel p's place in the shared area (null without one), moving `cursor`
+// on to the next panel.
+template <class Set, class E>
+const E *next_panel(const Set &ks, const TriWalk &w, int p, const E *&cursor) {
+  const E *here = cursor;
+  if (cursor) cursor += panel_elems(ks, w, p);
+  return here;
+}
+
 template <class E>
 struct SharedPack {
   platform::Aligned<E> block;

@@ -36,7 +36,8 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
   const int P = shape.depth, R = shape.rows;
   const TriWalk walk{false, fwd, C.trans ? 1 : 0, K, P};
   if (K < 1) return;
-  PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
+  // A Right strip with shared panels packs no B panel of its own.
+  PanelSpace<T> ws(ks, R, P, shared ? 0 : N, C.left ? inner : 1);
   if (!ws) return trmm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -45,8 +46,7 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
     const PanelAt at = panel_at(fwd, K, P, p);
     const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const int e = k0 + kb;
-    const T *packed = shared;  // this panel's shared blocks
-    if (shared) shared += panel_elems(ks, walk, p);
+    const T *packed = next_panel(ks, walk, p, shared);
     if (C.left) {
       const int lo = fwd ? 0 : e, hi = fwd ? k0 : M;  // rows already final
       const T *src = Bat(k0, 0);

@@ -41,7 +41,8 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   const PanelShape shape = trsm_shape(ks, C.left);
   const int P = shape.depth, R = shape.rows;
   const TriWalk walk{true, fwd, C.trans ? 1 : 0, K, P};
-  PanelSpace<T> ws(ks, R, P, N, C.left ? inner : 1);
+  // A Right strip with shared panels packs no B panel of its own.
+  PanelSpace<T> ws(ks, R, P, shared ? 0 : N, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -56,8 +57,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
     const PanelAt at = panel_at(fwd, K, P, p);
     const int k0 = at.start, kb = at.len;  // plain locals: lambdas below capture them
     const bool first = p == 0;
-    const T *packed = shared;  // this panel's shared blocks
-    if (shared) shared += panel_elems(ks, walk, p);
+    const T *packed = next_panel(ks, walk, p, shared);
     if (C.left) {
       diagonal(kb, N, Aat(k0, k0), Bat(k0, 0), a);
       const int lo = fwd ? k0 + kb : 0, hi = fwd ? M : k0;  // rows still to update
