@@ -120,9 +120,19 @@ template <class T> struct Updates<T, Store::band> : RealUpdates<T> {
   }
 };
 
+// A wide set forms the blocks with its own kernels (fused sums, several
+// columns a pass); the baseline keeps its loops.
 template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
   using R = RealUpdates<T>;
+  template <bool Upper, Op O> static bool wide(const Piece<T> &p, T alpha) {
+    const GemvKernel<T> k = kernels::vector_set<T>().gpmv_alpha[Upper][O == Op::T];
+    if (!k) return false;
+    if constexpr (O == Op::N) k(R::i(p.rows), R::i(p.cols), alpha, p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+    else k(R::i(p.cols), R::i(p.rows), alpha, p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+    return true;
+  }
   template <bool Upper, Op O> static void add(const Piece<T> &p) {
+    if (wide<Upper, O>(p, T(1))) return;
     if constexpr (O == Op::N)
       R::K::gpmv[Upper][0][1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1),
                               p.xr, 1);
@@ -131,6 +141,7 @@ template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
                               p.xc, 1);
   }
   template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *) {
+    if (wide<Upper, O>(p, T(-1))) return true;
     const int uplo = Upper ? CblasUpper : CblasLower;
     if constexpr (O == Op::N)
       R::K::gpmv_driver(uplo, CblasNoTrans, R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld),
