@@ -103,6 +103,10 @@ struct VectorKernels {
   // full-storage solves so that every update reads whole runs of columns
   // (level2/triangular.h), subtracting through them without staging.
   GemvKernel<T> gemv_n_alpha = nullptr, gemv_t_alpha = nullptr;
+  // Wide sets only. The same updates on a block of a packed triangle
+  // (TVX_?tpmv with alpha one, TVX_?tpsv with alpha -1; ld as the packed
+  // routines count it), [upper][transposed].
+  GemvKernel<T> gpmv_alpha[2][2] = {};
   // How a split cblas_dgemv cuts y: 0, the drivers' own chunk counts; 1,
   // for a set whose row kernels give each element of y the same bits
   // however the rows or columns are cut: at lines, in runs the threads
@@ -161,6 +165,7 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("row_dots", dst.row_dots, src.row_dots), v("row_sums", dst.row_sums, src.row_sums);
   v("ger_tile", dst.ger_tile, src.ger_tile), v("ger_rows", dst.ger_rows, src.ger_rows);
   v("gemv_n_alpha", dst.gemv_n_alpha, src.gemv_n_alpha), v("gemv_t_alpha", dst.gemv_t_alpha, src.gemv_t_alpha);
+  v("gpmv_alpha", dst.gpmv_alpha, src.gpmv_alpha);
   v("split_chunks", dst.split_chunks, src.split_chunks);
 }
 template <class C, class R, class F>

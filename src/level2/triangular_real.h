@@ -28,31 +28,39 @@ template <class T> struct RealUpdates {
 // 4000, 32 to 128 alike).
 inline constexpr idx kLongRunBlock = 64;
 
+// A wide set's update, its `outputs` elements of x cut into runs of whole
+// groups of `group` shared by the threads: the wide kernels give every
+// element one order wherever a cut falls, so the bits do not follow the
+// thread count. Small updates stay on the calling thread; larger ones go in
+// a few runs a thread, none under kRunProducts, taken as the threads come
+// free: every update waits for its slowest run, and a solve at n = 4000
+// waits for some sixty of them.
+inline constexpr idx kSplitProducts = 65536;
+inline constexpr int kUpdateRuns = 4;
+template <class Run>
+void split_outputs(idx outputs, idx len, idx group, const Run &run) {
+  const idx groups = (outputs + group - 1) / group;
+  if (outputs * len < kSplitProducts || groups < 2) return run(0, outputs);
+  share_chunk_runs(static_cast<int>(groups), kUpdateRuns, outputs * len / kRunProducts, [&](int g0, int g1) {
+    const idx first = g0 * group, end = std::min(outputs, g1 * group);
+    if (end > first) run(first, end - first);
+  });
+}
+
 template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
-  // A wide set's solve update, its `outputs` elements of x cut into runs of
-  // whole groups of `group` shared by the threads: the wide kernels give
-  // every element one order wherever a cut falls, so the bits do not follow
-  // the thread count. Small updates stay on the calling thread; larger ones
-  // go in a few runs a thread, none under kRunProducts, taken as the
-  // threads come free: every update waits for its slowest run, and a solve
-  // at n = 4000 waits for some sixty of them.
-  static constexpr idx kSplitProducts = 65536;
-  static constexpr int kUpdateRuns = 4;
-  template <class Run>
-  static void split_outputs(idx outputs, idx len, idx group, const Run &run) {
-    const idx groups = (outputs + group - 1) / group;
-    if (outputs * len < kSplitProducts || groups < 2) return run(0, outputs);
-    share_chunk_runs(static_cast<int>(groups), kUpdateRuns, outputs * len / kRunProducts, [&](int g0, int g1) {
-      const idx first = g0 * group, end = std::min(outputs, g1 * group);
-      if (end > first) run(first, end - first);
-    });
-  }
+  // A wide set's products share their updates as its solves do; the
+  // baseline's kernels may order by alignment, so they take them whole.
   template <bool Upper, Op O> static void add(const Piece<T> &p) {
-    if constexpr (O == Op::N)
-      kernels::vector_set<T>().gemv_n[1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
-    else
-      kernels::vector_set<T>().gemv_t[1](R::i(p.cols), R::i(p.rows), T(1), p.a, R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+    const auto &set = kernels::vector_set<T>();
+    const bool share = set.gemv_n_alpha != nullptr;
+    if constexpr (O == Op::N) {
+      auto run = [&](idx r0, idx r) { set.gemv_n[1](R::i(r), R::i(p.cols), T(1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1); };
+      share ? split_outputs(p.rows, p.cols, 8, run) : run(0, p.rows);
+    } else {
+      auto run = [&](idx c0, idx c) { set.gemv_t[1](R::i(c), R::i(p.rows), T(1), p.a + c0 * p.ld, R::i(p.ld), p.xr, 1, T(1), p.xc + c0, 1); };
+      share ? split_outputs(p.cols, p.rows, 4, run) : run(0, p.cols);
+    }
   }
   // The diagonal block a plain solve's walk takes after the update by
   // piece p (a walk piece is nb = kLongRunBlock columns wide, the pieces of
@@ -120,9 +128,25 @@ template <class T> struct Updates<T, Store::band> : RealUpdates<T> {
   }
 };
 
+// A wide set forms the blocks with its own kernels (fused sums, several
+// columns a pass), shared by the threads; the baseline keeps its loops.
 template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
   using R = RealUpdates<T>;
+  template <bool Upper, Op O> static bool wide(const Piece<T> &p, T alpha) {
+    const GemvKernel<T> k = kernels::vector_set<T>().gpmv_alpha[Upper][O == Op::T];
+    if (!k) return false;
+    if constexpr (O == Op::N)
+      split_outputs(p.rows, p.cols, 8, [&](idx r0, idx r) {
+        k(R::i(r), R::i(p.cols), alpha, p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1);
+      });
+    else  // columns c0 on: the block from its column c0, as a packed block
+      split_outputs(p.cols, p.rows, 4, [&](idx c0, idx c) {
+        k(R::i(c), R::i(p.rows), alpha, p.a + packed_at(Upper, p.ld, 0, c0), R::i(packed_ld(Upper, p.ld, c0)), p.xr, 1, T(1), p.xc + c0, 1);
+      });
+    return true;
+  }
   template <bool Upper, Op O> static void add(const Piece<T> &p) {
+    if (wide<Upper, O>(p, T(1))) return;
     if constexpr (O == Op::N)
       R::K::gpmv[Upper][0][1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1),
                               p.xr, 1);
@@ -131,6 +155,7 @@ template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
                               p.xc, 1);
   }
   template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *) {
+    if (wide<Upper, O>(p, T(-1))) return true;
     const int uplo = Upper ? CblasUpper : CblasLower;
     if constexpr (O == Op::N)
       R::K::gpmv_driver(uplo, CblasNoTrans, R::i(p.rows), R::i(p.cols), T(-1), p.a, R::i(p.ld),
@@ -169,7 +194,11 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
   if (N <= 0) return;
   const idx n = N;
   const auto &set = kernels::vector_set<T>();
-  const bool long_runs = W == Work::solve && S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha;
+  // A wide set's packed updates take the long-run walk for both kinds of
+  // work: a packed column's runs lie end to end (measured 5-8% faster at n =
+  // 2000), and its solves then keep full storage's bits.
+  const bool long_runs = (W == Work::solve && S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha) ||
+                         (S == Store::packed && set.gpmv_alpha[0][0]);
   const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf && !long_runs;
   const idx gx = gemv_work ? round32<T>(n + kPer32<T>) : 0, gy = gemv_work ? round32<T>(n) : 0;
   const idx xn = incX != 1 ? n : 0;

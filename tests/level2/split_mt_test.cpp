@@ -1,5 +1,6 @@
 // The work-queue splits of cblas_dgemv and cblas_dger at and around their
-// thresholds, and of the wide sets' dtrsv updates, give the serial path's
+// thresholds, and of the wide sets' dtrsv, dtrmv, dtpmv and dtpsv updates,
+// give the serial path's
 // bits, whatever the thread count
 // (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process): the
 // baseline's against its model, and the kernel set this processor chooses
@@ -118,6 +119,20 @@ int run_cases(bool with_model) {
           cblas_dtrsv(CblasColMajor, CBLAS_UPLO(uplo), CBLAS_TRANSPOSE(trans), CblasNonUnit, n, a.data(), n,
                       x.data(), incx);
           h = fnv(x, h);
+          // The products, and packed products and solves, on the same triangle.
+          std::vector<double> ap;
+          for (int j = 0; j < n; ++j)
+            for (int i = uplo == CblasUpper ? 0 : j; i < (uplo == CblasUpper ? j + 1 : n); ++i)
+              ap.push_back(a[i + static_cast<std::size_t>(j) * n]);
+          const auto u = CBLAS_UPLO(uplo);
+          const auto t = CBLAS_TRANSPOSE(trans);
+          for (int form = 0; form < 3; ++form) {
+            x = qmtest::random_vector<double>(qmtest::strided_span(n, incx), 96 + form);
+            if (form == 0) cblas_dtrmv(CblasColMajor, u, t, CblasNonUnit, n, a.data(), n, x.data(), incx);
+            else if (form == 1) cblas_dtpmv(CblasColMajor, u, t, CblasNonUnit, n, ap.data(), x.data(), incx);
+            else cblas_dtpsv(CblasColMajor, u, t, CblasNonUnit, n, ap.data(), x.data(), incx);
+            h = fnv(x, h);
+          }
         }
   std::printf("%llx", static_cast<unsigned long long>(h));
   return bad;

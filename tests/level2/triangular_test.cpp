@@ -252,6 +252,8 @@ template <class T> struct Model {
 };
 
 template <class T> void matches_model() {
+  // The model is the baseline's order; a wide set fuses and groups its sums.
+  if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") != 0) return;
   for (Kind kind : {Kind::product, Kind::solve})
     for (int n : {1, 9, 16, 17, 33, 64, 101})
       for (int uplo : kUplos)
@@ -272,6 +274,28 @@ template <class T> void matches_model() {
 TEST(Triangular, PackedFollowsTheScalarModel) {
   matches_model<float>();
   matches_model<double>();
+}
+
+// On the wide sets a packed solve walks and sums as a full-storage one does
+// (blocks of the long-run walk, the same update kernels on either layout):
+// the same bits, around the walk's blocks and the kernels' groups.
+template <class T> void packed_solves_match_full() {
+  if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
+  for (int n : {17, 63, 64, 65, 130, 449})
+    for (int uplo : kUplos)
+      for (int trans : {CblasNoTrans, CblasTrans})
+        for (int diag : kDiags) {
+          TriCase c{Kind::solve, Store::full, CblasColMajor, uplo, trans, diag, n, 0, 1};
+          const auto full = check<T>(c, 9);
+          c.store = Store::packed;
+          const auto packed = check<T>(c, 9);
+          for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(qmtest::same_bits(full[i], packed[i])) << describe(c) << " i=" << i;
+        }
+}
+TEST(Triangular, WidePackedSolvesMatchFullStorageBits) {
+  packed_solves_match_full<float>();
+  packed_solves_match_full<double>();
 }
 
 // On the wide sets, full-storage solves give the same bits wherever the

@@ -88,7 +88,7 @@ struct ComplexLevel2 {
     constexpr bool Cj = F == kNc || F == kC;
     if constexpr (F == kT || F == kC) {
       const Unit x{reinterpret_cast<const R *>(X), 1};
-      Real::template groups<4, 1>(M, 2 * idx{N}, a, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      Real::template groups<4, 1>(M, 2 * idx{N}, a, typename Real::FullCols{ld}, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
         constexpr int G = decltype(g)::value;
         C d[G];
         dot_group<G, Cj>(N, col, x, d, next);
@@ -117,7 +117,7 @@ struct ComplexLevel2 {
           }
         });
       }
-      Real::template groups<8, 4, 1>(N, 2 * idx{M}, a, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      Real::template groups<8, 4, 1>(N, 2 * idx{M}, a, typename Real::FullCols{ld}, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
         constexpr int G = decltype(g)::value;
         C s[G];
         for (int k = 0; k < G; ++k) s[k] = Sx::get(X + c + k);

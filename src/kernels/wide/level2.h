@@ -86,31 +86,47 @@ struct Level2 {
     });
   }
 
-  // The vectors A + c*ld (c < count) in groups of the sizes in Gs, largest
-  // first: run(g, c, a, next) with g the size as a constant, a its vectors
-  // and next the addresses to fetch ahead (null when there is none, or when
-  // runs of `len` are long enough for the hardware).
-  template <int... Gs, class Run>
-  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, idx ld, Run run) {
+  // Where column c of an operand starts, in elements from its first: full
+  // storage, or a block of a packed triangle (its columns ld + c apart in an
+  // upper triangle, ld - c in a lower one, as the packed routines count ld).
+  struct FullCols {
+    idx ld;
+    QM_LANES_INLINE idx operator()(idx c) const { return c * ld; }
+  };
+  template <bool Upper>
+  struct PackedCols {
+    idx ld;
+    QM_LANES_INLINE idx operator()(idx c) const { return Upper ? c * ld + c * (c - 1) / 2 : c * ld - c * (c + 1) / 2; }
+  };
+
+  // The vectors A + col(c) (c < count) in groups of the sizes in Gs,
+  // largest first: run(g, c, a, next) with g the size as a constant, a its
+  // vectors and next the addresses to fetch ahead (null when there is none,
+  // or when runs of `len` are long enough for the hardware).
+  template <int... Gs, class Col, class Run>
+  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, const Col &col, Run run) {
     idx c = 0;
     auto take = [&](auto g) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       for (; c + G <= count; c += G) {
         const T *a[G];
         std::uintptr_t next[G];
-        for (int k = 0; k < G; ++k)
-          a[k] = A + (c + k) * ld,
-          next[k] = reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>((c + 2 * G + k) * ld) * sizeof(T);
-        run(g, c, a, c + 3 * G <= count && len <= kShortRun ? next : nullptr);
+        const bool fetch = c + 3 * G <= count && len <= kShortRun;
+        for (int k = 0; k < G; ++k) {
+          a[k] = A + col(c + k);
+          next[k] = fetch ? reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>(col(c + 2 * G + k)) * sizeof(T) : 0;
+        }
+        run(g, c, a, fetch ? next : nullptr);
       }
     };
     (take(std::integral_constant<int, Gs>{}), ...);
   }
 
-  // The vectors A + c*ld (c < count, m elements each) times s(c) swept into y.
-  template <class YV, class Scalar>
-  static void sweeps(idx m, idx count, const T *A, idx ld, Scalar s, const YV &y, bool ahead = false) {
-    groups<8, 4, 1>(count, m, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+  // The vectors A + col(c) (c < count, m elements each) times s(c) swept
+  // into y.
+  template <class YV, class Scalar, class Col = FullCols>
+  static void sweeps(idx m, idx count, const T *A, Col col, Scalar s, const YV &y, bool ahead = false) {
+    groups<8, 4, 1>(count, m, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T sc[G];
       for (int k = 0; k < G; ++k) sc[k] = s(c + k);
@@ -131,10 +147,10 @@ struct Level2 {
     for (int g = 0; g < G; ++g) d[g] = S::hsum(sums[g]);
   }
 
-  // put(c, d) with d the dot of A + c*ld (n elements) and x, c < count.
-  template <class XV, class Put>
-  static void dots(idx count, idx n, const T *A, idx ld, const XV &x, Put put) {
-    groups<4, 1>(count, n, A, ld, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+  // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count.
+  template <class XV, class Put, class Col = FullCols>
+  static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put) {
+    groups<4, 1>(count, n, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T d[G];
       dot_group<G>(n, a, x, d, next);
@@ -154,14 +170,14 @@ struct Level2 {
         y.store(i, k, B == qm::Sc::Zero ? S::zero() : S::mul(b, y.load(i, k)));
       });
     }
-    sweeps(M, N, A, lda, [X](idx c) { return Sx::get(X + c); }, y);
+    sweeps(M, N, A, FullCols{lda}, [X](idx c) { return Sx::get(X + c); }, y);
   }
 
   // TVX_?gemvT: y[j] := column j of A (N x M stored) . x + beta*y[j].
   template <qm::Sc B>
   static void gemv_t(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {
     if (M <= 0) return;
-    dots(M, N, A, lda, Unit{X, 1}, [Y, beta](idx j, T d) {
+    dots(M, N, A, FullCols{lda}, Unit{X, 1}, [Y, beta](idx j, T d) {
       (void)beta;  // unused by the b0 and b1 members
       if constexpr (B == qm::Sc::Zero) Sx::put(Y + j, d);
       else if constexpr (B == qm::Sc::One) Sx::put(Y + j, Sx::get(Y + j) + d);
@@ -172,25 +188,38 @@ struct Level2 {
   // y := alpha*A*x + y and y := alpha*A'*x + y (the solves' updates, alpha
   // -1): alpha*x[c] swept in for column c, or y[j] := fma(alpha, d, y[j]).
   static void gemv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
-    if (M > 0) sweeps(M, N, A, lda, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, true);
+    if (M > 0) sweeps(M, N, A, FullCols{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, true);
   }
   static void gemv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
     if (M > 0)
-      dots(M, N, A, lda, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); });
+      dots(M, N, A, FullCols{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); });
+  }
+
+  // The packed triangular updates' blocks (TVX_?tpmv, TVX_?tpsv): y :=
+  // alpha*B*x + y and y := alpha*B'*x + y, B a block of a packed triangle,
+  // formed as gemv_n_alpha and gemv_t_alpha form them.
+  template <bool Upper>
+  static void gpmv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
+    if (M > 0) sweeps(M, N, A, PackedCols<Upper>{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1});
+  }
+  template <bool Upper>
+  static void gpmv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
+    if (M > 0)
+      dots(M, N, A, PackedCols<Upper>{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); });
   }
 
   // cblas_dgemv's row dots and row sums; X and Y at element 0.
   static void row_dots(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha, T beta) {
     auto put = [=](idx r, T d) { Sx::put(Y + r * incY, std::fma(alpha, d, beta * Sx::get(Y + r * incY))); };
-    if (incX == 1) dots(rows, cols, A, lda, Unit{X, 1}, put);
-    else dots(rows, cols, A, lda, View<Isa, T, 1, false, const T>{X, incX}, put);
+    if (incX == 1) dots(rows, cols, A, FullCols{lda}, Unit{X, 1}, put);
+    else dots(rows, cols, A, FullCols{lda}, View<Isa, T, 1, false, const T>{X, incX}, put);
   }
   static void row_sums(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha) {
     auto s = [=](idx i) { return alpha * Sx::get(X + i * incX); };
-    if (incY == 1) sweeps(cols, rows, A, lda, s, Out{Y, 1});
-    else sweeps(cols, rows, A, lda, s, View<Isa, T, 1, false, T>{Y, incY});
+    if (incY == 1) sweeps(cols, rows, A, FullCols{lda}, s, Out{Y, 1});
+    else sweeps(cols, rows, A, FullCols{lda}, s, View<Isa, T, 1, false, T>{Y, incY});
   }
 
   // cblas_dger on the row-major view: A(i,:) := fma(u_i*alpha, v, A(i,:)).
@@ -235,6 +264,8 @@ struct Level2 {
     for (int b = 0; b < 3; ++b) k.gemv_n[b] = k.gemv_s[b] = n[b], k.gemv_t[b] = t[b];
     k.gemv_n_alpha = gemv_n_alpha;
     k.gemv_t_alpha = gemv_t_alpha;
+    k.gpmv_alpha[0][0] = gpmv_n_alpha<false>, k.gpmv_alpha[0][1] = gpmv_t_alpha<false>;
+    k.gpmv_alpha[1][0] = gpmv_n_alpha<true>, k.gpmv_alpha[1][1] = gpmv_t_alpha<true>;
     if constexpr (std::is_same_v<T, double>) {
       k.row_dots = row_dots;
       k.row_sums = row_sums;
