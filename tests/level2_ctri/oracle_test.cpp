@@ -1,6 +1,7 @@
 // Every option set of the twelve routines against the long-double oracle:
-// small orders through the recursion's leaves and splits with every
-// stride, orders around the block sizes of both walks with two strides.
+// small orders through the recursion's leaves and splits (and the wide
+// block kernels' groups of columns and lanes) with every stride, orders
+// around the block sizes of both walks with two strides.
 #include "level2_ctri/ctri.h"
 
 namespace qmt {
@@ -50,7 +51,7 @@ template <class C> void sweep(const std::vector<Order> &orders, const std::vecto
 }
 
 TYPED_TEST(CtriOracle, SmallOrdersEveryOptionAndStride) {
-  sweep<TypeParam>({{0, 0}, {0, 1}, {0, 2}, {0, 8}, {0, 9}, {0, 17}, {0, 33}}, {1, 2, -1, -3},
+  sweep<TypeParam>({{0, 0}, {0, 1}, {0, 2}, {0, 8}, {0, 9}, {0, 17}, {0, 33}, {0, 70}}, {1, 2, -1, -3},
                    {CblasNonUnit, CblasUnit});
 }
 
