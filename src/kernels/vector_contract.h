@@ -149,6 +149,11 @@ struct ComplexVectorKernels {
   // lda not read).
   void (*hpmv[2])(int N, const C *A, int lda, const C *X, const C *beta, C *Y) = {};
   void (*hpmv_columns[2])(int N, const C *A, int lda, const C *X, int c0, int c1, C *W) = {};
+  // Wide sets only: the packed triangular updates' general block products
+  // (level2/complex_gpmv.h's layout, unit strides, M the length of Y), [0]
+  // upper layout, [1] lower; family as for gemv (S as N); [0] Y += op(A)*X,
+  // [1] Y -= op(A)*X.
+  void (*gpmv[2][5][2])(int M, int N, const C *A, int lda, const C *X, C *Y) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -178,6 +183,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("gemv", dst.gemv, src.gemv), v("ger1", dst.ger1, src.ger1);
   v("hemv", dst.hemv, src.hemv), v("hemv_columns", dst.hemv_columns, src.hemv_columns);
   v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
+  v("gpmv", dst.gpmv, src.gpmv);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

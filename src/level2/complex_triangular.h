@@ -25,12 +25,17 @@ constexpr int code_of(Op o) {
 }
 
 // Products add through the alpha-one, beta-one kernels (a wide set's, on
-// full storage, where it has them); solves subtract
-// through the general drivers with alpha -1 and beta 1. The full-storage
+// full and packed storage, where it has them); solves subtract through a
+// wide set's packed kernels or the general drivers with alpha -1 and beta 1. The full-storage
 // solves stage in the buffer the driver took for them (the work of the
 // call's context), so a GEMV update never fails half-way.
 template <class C, Store S> struct ComplexUpdates {
   static int i(idx v) { return static_cast<int>(v); }
+  // A wide set's packed block product, adding or subtracting; null in the
+  // baseline.
+  template <bool Upper, l2c::Fam F, bool Sub> static auto packed_kernel() {
+    return kernels::vector_set<C>().gpmv[Upper ? 0 : 1][static_cast<int>(F)][Sub];
+  }
   template <bool Upper, Op O> static void add(const Piece<C> &p) {
     constexpr l2c::Fam F = fam_of(O);
     constexpr auto B = l2c::Beta::one;
@@ -46,6 +51,8 @@ template <class C, Store S> struct ComplexUpdates {
     }
     else if constexpr (S == Store::band)
       l2c::gbmv_fixed<C, F, B>(i(m), i(n), i(p.kl), i(p.ku), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+    else if (const auto k = packed_kernel<Upper, F, false>())
+      k(i(m), i(n), p.a, i(p.ld), in, out);
     else
       l2c::gpmv_fixed<C, !Upper, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
   }
@@ -60,6 +67,8 @@ template <class C, Store S> struct ComplexUpdates {
                                  static_cast<const l2c::GemvWork<C> *>(work));
     else if constexpr (S == Store::band)
       l2c::gbmv<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
+    else if (const auto k = packed_kernel<Upper, fam_of(O), true>())
+      k(i(m), i(n), p.a, i(p.ld), in, out);
     else
       l2c::gpmv<C>(Upper ? CblasUpper : CblasLower, code, i(m), i(n), &minus, p.a, i(p.ld), in, 1,
                    &one, out, 1);

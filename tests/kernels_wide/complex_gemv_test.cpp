@@ -3,6 +3,8 @@
 // long-double oracle and the baseline's kernel within rounding over lengths
 // across the groups and lanes, guard zones kept, b0 never reading y; the
 // same bits at every offset within 64 bytes; NaN and Inf carried through.
+// The packed block kernels of the packed triangular updates likewise, both
+// layouts, adding and subtracting, reading only the block.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "kernels/vector_contract.h"
 #include "level2/complex_gemv.h"
+#include "level2/complex_gpmv.h"
 #include "support/guarded.h"
 #include "support/reference.h"
 #include "vector_cases.h"
@@ -178,6 +181,103 @@ TYPED_TEST(WideComplexGemv, NaNAndInfinityReachTheirElements) {
         }
       }
     }
+}
+
+// A packed block of rows x cols (level2/complex_gpmv.h's layout), columns
+// apart by more than their rows, so that NaN lies between them: any read
+// outside the block shows in y.
+struct PackedBlock {
+  bool lower;
+  int rows, cols, lda;
+  PackedBlock(bool l, int r, int c) : lower(l), rows(r), cols(c), lda(l ? r + c + 1 : r + 2) {}
+  idx start(idx j) const { return lower ? j * lda - j * (j + 1) / 2 : j * lda + j * (j - 1) / 2; }
+  template <class T> std::vector<T> make(unsigned seed) const {
+    using R = qmtest::real_t<T>;
+    const R nan = std::numeric_limits<R>::quiet_NaN();
+    std::vector<T> a(static_cast<std::size_t>(start(cols) + rows + 1), T{nan, nan});
+    const auto v = qmtest::random_vector<T>(static_cast<std::size_t>(rows) * cols + 1, seed);
+    for (idx j = 0; j < cols; ++j)
+      for (idx i = 0; i < rows; ++i) a[start(j) + i] = v[i + j * rows];
+    return a;
+  }
+};
+
+template <class T, bool L>
+auto packed_baseline_in(Fam f) {
+  return f == Fam::N ? qm::l2c::refgpmv_loop<T, L, Fam::N> : f == Fam::Nc ? qm::l2c::refgpmv_loop<T, L, Fam::Nc>
+         : f == Fam::T ? qm::l2c::refgpmv_loop<T, L, Fam::T> : qm::l2c::refgpmv_loop<T, L, Fam::C>;
+}
+template <class T>
+auto packed_baseline(bool lower, Fam f) {
+  return lower ? packed_baseline_in<T, true>(f) : packed_baseline_in<T, false>(f);
+}
+constexpr Fam kPackedFams[] = {Fam::N, Fam::Nc, Fam::T, Fam::C};
+
+// y := y + op(A)*x and y - op(A)*x against the oracle and the baseline's
+// loop with alpha 1 or -1, over lengths across the groups and lanes.
+TYPED_TEST(WideComplexGemv, PackedBlocksAgainstTheOracleAndTheBaseline) {
+  using T = typename TestFixture::T;
+  for (bool lower : {false, true})
+    for (Fam f : kPackedFams)
+      for (int sub : {0, 1})
+        for (int m : {0, 1, 2, 3, 5, 8, 9, 16, 17, 33, 70})
+          for (int n : {0, 1, 2, 3, 4, 5, 8, 9, 13, 40}) {
+            SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " family " << int(f) << " sub " << sub
+                                            << " m " << m << " n " << n);
+            const auto k = this->set->gpmv[lower][int(f)][sub];
+            ASSERT_NE(k, nullptr);
+            const PackedBlock blk(lower, trans(f) ? n : m, trans(f) ? m : n);
+            const auto a = blk.template make<T>(101);
+            const auto x = qmtest::random_vector<T>(n + 1, 102), y0 = qmtest::random_vector<T>(m + 1, 103);
+            const T one = qmtest::make<T>(1), alpha = qmtest::make<T>(sub ? -1 : 1);
+            Guarded<T> y(m, 8), yb(m, 8);
+            for (int i = 0; i < m; ++i) y.set(i, y0[i]), yb.set(i, y0[i]);
+            y.snapshot();
+            k(m, n, a.data(), blk.lda, x.data(), y.data());
+            if (n > 0) packed_baseline<T>(lower, f)(m, n, &alpha, a.data(), blk.lda, x.data(), 1, &one, yb.data(), 1);
+            EXPECT_TRUE(y.guards_intact());
+            for (int i = 0; i < m; ++i) {
+              lcplx s = qmtest::wide(y0[i]);
+              long double mag = std::abs(s);
+              for (int j = 0; j < n; ++j) {
+                lcplx e = qmtest::wide(trans(f) ? a[blk.start(i) + j] : a[blk.start(j) + i]);
+                if (conj(f)) e = std::conj(e);
+                const lcplx t = e * qmtest::wide(x[j]);
+                s += sub ? -t : t, mag += std::abs(t);
+              }
+              EXPECT_TRUE(qmtest::close(y.get(i), s, mag, n + 2)) << "oracle, element " << i;
+              EXPECT_TRUE(qmtest::close(y.get(i), qmtest::wide(yb.get(i)), mag, 2 * (n + 2))) << "baseline, element " << i;
+            }
+            if (testing::Test::HasFailure()) return;
+          }
+}
+
+// The same bits with the block, x and y at every 4-byte offset within 64
+// bytes.
+TYPED_TEST(WideComplexGemv, PackedBlocksSameBitsAtEveryOffset) {
+  using T = typename TestFixture::T;
+  const int m = 37, n = 29;
+  for (bool lower : {false, true})
+    for (Fam f : kPackedFams)
+      for (int sub : {0, 1}) {
+        const PackedBlock blk(lower, trans(f) ? n : m, trans(f) ? m : n);
+        const auto a0 = blk.template make<T>(111);
+        const auto x0 = qmtest::random_vector<T>(n, 112), y0 = qmtest::random_vector<T>(m, 113);
+        std::vector<T> first;
+        for (std::size_t off = 0; off < 64; off += 4) {
+          Guarded<T> a(a0.size(), off), x(n, (off * 3) % 64), y(m, (off * 5) % 64);
+          for (std::size_t i = 0; i < a0.size(); ++i) a.set(i, a0[i]);
+          for (int i = 0; i < n; ++i) x.set(i, x0[i]);
+          for (int i = 0; i < m; ++i) y.set(i, y0[i]);
+          this->set->gpmv[lower][int(f)][sub](m, n, a.data(), blk.lda, x.data(), y.data());
+          std::vector<T> got(m);
+          for (int i = 0; i < m; ++i) got[i] = y.get(i);
+          if (first.empty()) first = got;
+          for (int i = 0; i < m; ++i)
+            ASSERT_TRUE(qmtest::same_bits(got[i], first[i]))
+                << (lower ? "lower" : "upper") << " family " << int(f) << " sub " << sub << " offset " << off << " i " << i;
+        }
+      }
 }
 
 }  // namespace

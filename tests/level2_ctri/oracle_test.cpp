@@ -1,6 +1,7 @@
 // Every option set of the twelve routines against the long-double oracle:
-// small orders through the recursion's leaves and splits with every
-// stride, orders around the block sizes of both walks with two strides.
+// small orders through the recursion's leaves and splits (and the wide
+// block kernels' groups of columns and lanes) with every stride, orders
+// around the block sizes of both walks with two strides.
 #include "level2_ctri/ctri.h"
 
 namespace qmt {
@@ -50,13 +51,45 @@ template <class C> void sweep(const std::vector<Order> &orders, const std::vecto
 }
 
 TYPED_TEST(CtriOracle, SmallOrdersEveryOptionAndStride) {
-  sweep<TypeParam>({{0, 0}, {0, 1}, {0, 2}, {0, 8}, {0, 9}, {0, 17}, {0, 33}}, {1, 2, -1, -3},
+  sweep<TypeParam>({{0, 0}, {0, 1}, {0, 2}, {0, 8}, {0, 9}, {0, 17}, {0, 33}, {0, 70}}, {1, 2, -1, -3},
                    {CblasNonUnit, CblasUnit});
 }
 
 // NB-1, NB, NB+1 and 2NB+1 of the case's own block size.
 TYPED_TEST(CtriOracle, OrdersAroundTheBlockSize) {
   sweep<TypeParam>({{1, -1}, {1, 0}, {1, 1}, {2, 1}}, {1, -3}, {CblasNonUnit});
+}
+
+// Packed calls give the same bits with the triangle and x at every 4-byte
+// offset within 64 bytes: the blocks' kernels do not follow the addresses.
+TYPED_TEST(CtriOracle, PackedSameBitsAtEveryOffset) {
+  using C = TypeParam;
+  for (Wk wk : {Wk::mv, Wk::sv})
+    for (int uplo : {CblasUpper, CblasLower})
+      for (int order : {CblasColMajor, CblasRowMajor})  // row-major ConjTrans: the conjugate, no transpose
+        for (int trans : {CblasNoTrans, CblasTrans, CblasConjTrans}) {
+          const Call c{St::packed, wk, order, uplo, trans, CblasNonUnit, 70, 0, 1};
+          const auto s = store<C>(c, logical_cached<C>(c, 5u));
+          std::vector<C> x0(static_cast<std::size_t>(c.n)), first;
+          Draw d{9u};
+          for (auto &v : x0) {
+            const double re = d();
+            v = narrow<C>(lcplx(re, d()));
+          }
+          for (std::size_t off = 0; off < 64; off += 4) {
+            Guarded<C> a(s.size(), off), x(x0.size(), (off * 3) % 64);
+            for (std::size_t i = 0; i < s.size(); ++i) a.set(i, s[i]);
+            for (std::size_t i = 0; i < x0.size(); ++i) x.set(i, x0[i]);
+            run<C>(c, a.data(), x.data());
+            std::vector<C> got(x0.size());
+            for (std::size_t i = 0; i < got.size(); ++i) got[i] = x.get(i);
+            if (first.empty()) first = got;
+            for (std::size_t i = 0; i < got.size(); ++i)
+              ASSERT_TRUE(qmtest::same_bits(got[i], first[i]))
+                  << "wk " << int(wk) << " order " << order << " uplo " << uplo << " trans " << trans << " offset " << off
+                  << " i " << i;
+          }
+        }
 }
 
 }  // namespace

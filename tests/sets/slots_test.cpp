@@ -62,7 +62,7 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   // triangular block kernels; the baseline's drivers keep their own.
   if (baseline && (slot == "gemv_n_alpha" || slot == "gemv_t_alpha" || slot == "split_chunks" || slot == "gemv" ||
                    slot == "ger1" || slot == "hemv" || slot == "hemv_columns" || slot == "hpmv" ||
-                   slot == "hpmv_columns" || slot == "gpmv_alpha"))
+                   slot == "hpmv_columns" || slot == "gpmv_alpha" || slot == "gpmv"))
     return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;

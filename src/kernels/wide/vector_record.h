@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernels/sse3/vector_set.h"
+#include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
 #include "kernels/wide/complex_level2.h"
 #include "kernels/wide/level1.h"
@@ -17,6 +18,7 @@ kernels::VectorSet<T> vector_record() {
     auto k = Level1<Isa, real_t<T>>::template complex_record<T>();
     ComplexLevel2<Isa, T>::fill(k);
     ComplexHemv<Isa, T>::fill(k);
+    ComplexGpmv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();

@@ -1,0 +1,97 @@
+// The wide sets' products with a general block of a packed triangle (the
+// updates of TVX_?tpmv and TVX_?tpsv): y := y + op(A)*x or y - op(A)*x,
+// A in the layout of level2/complex_gpmv.h, unit strides. The columns go
+// through the complex GEMV kernels' sweeps and dots, only their starts
+// follow the packed layout, so each element of y gets the order the GEMV
+// kernel of its family gives it; a subtraction sweeps -x[j] (N, Nc) or
+// takes the dot from y (T, C).
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "kernels/vector_contract.h"
+#include "kernels/wide/complex_level2.h"
+
+namespace qm::wide {
+
+template <class Isa, class C>
+struct ComplexGpmv {
+  using Cl2 = ComplexLevel2<Isa, C>;
+  using R = typename Cl2::R;
+  using Unit = typename Cl2::Unit;
+  using Out = typename Cl2::Out;
+  using Sx = Scalars<Isa>;
+  using Real = typename Cl2::Real;
+
+  // Start of column j, in elements.
+  template <bool Lower>
+  QM_LANES_INLINE static idx column(idx j, idx lda) {
+    return Lower ? j * lda - j * (j + 1) / 2 : j * lda + j * (j - 1) / 2;
+  }
+
+  // Real::groups over the packed columns: run(g, c, a, next) for columns
+  // c .. c+G-1 (R pointers), next those 2G columns on when runs are short.
+  template <bool Lower, int... Gs, class Run>
+  QM_LANES_INLINE static void groups(idx count, idx len, const C *A, idx lda, Run run) {
+    idx c = 0;
+    auto take = [&](auto g) QM_LAMBDA_INLINE {
+      constexpr int G = decltype(g)::value;
+      for (; c + G <= count; c += G) {
+        const R *a[G];
+        std::uintptr_t next[G];
+        for (int k = 0; k < G; ++k)
+          a[k] = reinterpret_cast<const R *>(A + column<Lower>(c + k, lda)),
+          next[k] = reinterpret_cast<std::uintptr_t>(A) +
+                    static_cast<std::uintptr_t>(column<Lower>(c + 2 * G + k, lda)) * sizeof(C);
+        run(g, c, a, c + 3 * G <= count && len <= Real::kShortRun ? next : nullptr);
+      }
+    };
+    (take(std::integral_constant<int, Gs>{}), ...);
+  }
+
+  // M the length of y, N that of x (block M x N for N, Nc; N x M for T, C).
+  template <bool Lower, int F, bool Neg>
+  static void gpmv(int M, int N, const C *A, int lda, const C *X, C *Y) {
+    if (M <= 0) return;
+    constexpr bool Cj = F == Cl2::kNc || F == Cl2::kC;
+    const idx ld = lda;
+    if constexpr (F == Cl2::kT || F == Cl2::kC) {
+      const Unit x{reinterpret_cast<const R *>(X), 1};
+      groups<Lower, 4, 1>(M, 2 * idx{N}, A, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+        constexpr int G = decltype(g)::value;
+        C d[G];
+        Cl2::template dot_group<G, Cj>(N, col, x, d, next);
+        for (int k = 0; k < G; ++k) {
+          const C y = Sx::get(Y + c + k);
+          Sx::put(Y + c + k, Neg ? C{y.real - d[k].real, y.imag - d[k].imag} : C{y.real + d[k].real, y.imag + d[k].imag});
+        }
+      });
+    } else {
+      const Out y{reinterpret_cast<R *>(Y), 1};
+      groups<Lower, 8, 4, 1>(N, 2 * idx{M}, A, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+        constexpr int G = decltype(g)::value;
+        C s[G];
+        for (int k = 0; k < G; ++k) {
+          const C v = Sx::get(X + c + k);
+          s[k] = Neg ? C{-v.real, -v.imag} : v;
+        }
+        Cl2::template sweep<G, Cj>(M, col, s, y, next);
+      });
+    }
+  }
+
+  template <bool Lower, int F>
+  static void fill_family(kernels::ComplexVectorKernels<C, R> &k) {
+    k.gpmv[Lower][F][0] = gpmv<Lower, F, false>, k.gpmv[Lower][F][1] = gpmv<Lower, F, true>;
+  }
+  template <bool Lower>
+  static void fill_layout(kernels::ComplexVectorKernels<C, R> &k) {
+    fill_family<Lower, Cl2::kN>(k), fill_family<Lower, Cl2::kNc>(k);
+    fill_family<Lower, Cl2::kT>(k), fill_family<Lower, Cl2::kC>(k);
+    for (int s = 0; s < 2; ++s) k.gpmv[Lower][Cl2::kS][s] = k.gpmv[Lower][Cl2::kN][s];
+  }
+  static void fill(kernels::ComplexVectorKernels<C, R> &k) { fill_layout<false>(k), fill_layout<true>(k); }
+};
+
+}  // namespace qm::wide
