@@ -9,6 +9,7 @@
 #include "level2/complex_gbmv.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
+#include "level2/split.h"
 #include "level2/triangular.h"
 #include "platform/workspace.h"
 
@@ -25,8 +26,9 @@ constexpr int code_of(Op o) {
 }
 
 // Products add through the alpha-one, beta-one kernels (a wide set's, on
-// full and packed storage, where it has them); solves subtract through a
-// wide set's packed kernels or the general drivers with alpha -1 and beta 1. The full-storage
+// full and packed storage, where it has them, shared by the threads); solves
+// subtract through a wide set's packed kernels (shared too) or the general
+// drivers with alpha -1 and beta 1. The full-storage
 // solves stage in the buffer the driver took for them (the work of the
 // call's context), so a GEMV update never fails half-way.
 template <class C, Store S> struct ComplexUpdates {
@@ -35,6 +37,20 @@ template <class C, Store S> struct ComplexUpdates {
   // baseline.
   template <bool Upper, l2c::Fam F, bool Sub> static auto packed_kernel() {
     return kernels::vector_set<C>().gpmv[Upper ? 0 : 1][static_cast<int>(F)][Sub];
+  }
+  // A wide kernel's call k(m, n, a, ld, in, out), its outputs shared by the
+  // threads: each element keeps its order wherever a cut falls.
+  template <bool Upper, Op O, class K>
+  static void shared(idx m, idx n, const Piece<C> &p, const C *in, C *out, const K &k) {
+    split_outputs(m, n, transposed(O) ? 4 : 8, [&](idx o0, idx len) {
+      const C *a = p.a + o0;
+      idx ld = p.ld;
+      if constexpr (transposed(O) && S == Store::packed)
+        a = p.a + packed_at(Upper, p.ld, 0, o0), ld = packed_ld(Upper, p.ld, o0);
+      else if constexpr (transposed(O))
+        a = p.a + o0 * p.ld;
+      k(len, n, a, ld, in, out + o0);
+    });
   }
   template <bool Upper, Op O> static void add(const Piece<C> &p) {
     constexpr l2c::Fam F = fam_of(O);
@@ -46,13 +62,19 @@ template <class C, Store S> struct ComplexUpdates {
     C *out = transposed(O) ? p.xc : p.xr;
     if constexpr (S == Store::full) {
       // A wide set's kernel where it has one.
-      const auto k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(B)];
-      (k ? k : l2c::gemv_kernel<C, F, B>)(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
+      if (const auto k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(B)])
+        shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
+          k(i(mm), i(nn), &one, a, i(ld), x, 1, &one, y, 1);
+        });
+      else
+        l2c::gemv_kernel<C, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
     }
     else if constexpr (S == Store::band)
       l2c::gbmv_fixed<C, F, B>(i(m), i(n), i(p.kl), i(p.ku), &one, p.a, i(p.ld), in, 1, &one, out, 1);
     else if (const auto k = packed_kernel<Upper, F, false>())
-      k(i(m), i(n), p.a, i(p.ld), in, out);
+      shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
+        k(i(mm), i(nn), a, i(ld), x, y);
+      });
     else
       l2c::gpmv_fixed<C, !Upper, F, B>(i(m), i(n), &one, p.a, i(p.ld), in, 1, &one, out, 1);
   }
@@ -68,7 +90,9 @@ template <class C, Store S> struct ComplexUpdates {
     else if constexpr (S == Store::band)
       l2c::gbmv<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
     else if (const auto k = packed_kernel<Upper, fam_of(O), true>())
-      k(i(m), i(n), p.a, i(p.ld), in, out);
+      shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
+        k(i(mm), i(nn), a, i(ld), x, y);
+      });
     else
       l2c::gpmv<C>(Upper ? CblasUpper : CblasLower, code, i(m), i(n), &minus, p.a, i(p.ld), in, 1,
                    &one, out, 1);

@@ -28,25 +28,6 @@ template <class T> struct RealUpdates {
 // 4000, 32 to 128 alike).
 inline constexpr idx kLongRunBlock = 64;
 
-// A wide set's update, its `outputs` elements of x cut into runs of whole
-// groups of `group` shared by the threads: the wide kernels give every
-// element one order wherever a cut falls, so the bits do not follow the
-// thread count. Small updates stay on the calling thread; larger ones go in
-// a few runs a thread, none under kRunProducts, taken as the threads come
-// free: every update waits for its slowest run, and a solve at n = 4000
-// waits for some sixty of them.
-inline constexpr idx kSplitProducts = 65536;
-inline constexpr int kUpdateRuns = 4;
-template <class Run>
-void split_outputs(idx outputs, idx len, idx group, const Run &run) {
-  const idx groups = (outputs + group - 1) / group;
-  if (outputs * len < kSplitProducts || groups < 2) return run(0, outputs);
-  share_chunk_runs(static_cast<int>(groups), kUpdateRuns, outputs * len / kRunProducts, [&](int g0, int g1) {
-    const idx first = g0 * group, end = std::min(outputs, g1 * group);
-    if (end > first) run(first, end - first);
-  });
-}
-
 template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
   // A wide set's products share their updates as its solves do; the

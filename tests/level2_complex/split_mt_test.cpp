@@ -1,4 +1,5 @@
-// The shared-out complex HEMV (full and packed) and GER: the same bits whatever the thread
+// The shared-out complex HEMV (full and packed), GER and triangular updates:
+// the same bits whatever the thread
 // count (QUELMOR_MAXIMUM_THREADS 1, 2, 4 and 15, each in a fresh process),
 // the oracle's result within rounding, nothing written outside the output,
 // and refused workspace reported with the output left as it was.
@@ -174,6 +175,39 @@ bool run_ger(const GerCase &c, std::uint64_t &h) {
   return ok;
 }
 
+// Triangular products on full and packed storage and packed solves, whose
+// updates a wide set shares out (their results the oracle tests check).
+template <class C>
+void run_triangular(std::uint64_t &h) {
+  using R = qmtest::real_t<C>;
+  const int n = 700;
+  std::vector<C> a(static_cast<std::size_t>(n) * n);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    a[i] = {R(((i * 7) % 13) - 6.0) / R(4 * n), R(((i * 5) % 11) - 5.0) / R(4 * n)};
+  for (int j = 0; j < n; ++j) a[j + static_cast<std::size_t>(j) * n] = {1, R(0.25)};
+  for (CBLAS_UPLO uplo : {CblasUpper, CblasLower}) {
+    std::vector<C> ap;
+    for (int j = 0; j < n; ++j)
+      for (int i = uplo == CblasUpper ? 0 : j; i < (uplo == CblasUpper ? j + 1 : n); ++i)
+        ap.push_back(a[i + static_cast<std::size_t>(j) * n]);
+    for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasTrans, CblasConjTrans})
+      for (int form = 0; form < 3; ++form) {
+        std::vector<C> x(n);
+        for (int i = 0; i < n; ++i) x[i] = {R((i % 9) - 4.0) / 8, R((i % 5) - 2.0) / 4};
+        if constexpr (sizeof(C) == sizeof(Z)) {
+          if (form == 0) cblas_ztrmv(CblasColMajor, uplo, t, CblasNonUnit, n, a.data(), n, x.data(), 1);
+          else if (form == 1) cblas_ztpmv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
+          else cblas_ztpsv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
+        } else {
+          if (form == 0) cblas_ctrmv(CblasColMajor, uplo, t, CblasNonUnit, n, a.data(), n, x.data(), 1);
+          else if (form == 1) cblas_ctpmv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
+          else cblas_ctpsv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
+        }
+        hash(x.data(), x.size() * sizeof(C), h);
+      }
+  }
+}
+
 // Every case; prints one hash of all results; exit code 1 when a result
 // is wrong or something outside it changed.
 int run_cases() {
@@ -189,6 +223,8 @@ int run_cases() {
       std::fprintf(stderr, "ger %dx%d conj %d wrong\n", c.m, c.n, c.conj);
       bad = 1;
     }
+  run_triangular<Z>(h);
+  run_triangular<Cf>(h);
   std::printf("%llx", static_cast<unsigned long long>(h));
   return bad;
 }

@@ -24,30 +24,12 @@ struct ComplexGpmv {
   using Sx = Scalars<Isa>;
   using Real = typename Cl2::Real;
 
-  // Start of column j, in elements.
-  template <bool Lower>
-  QM_LANES_INLINE static idx column(idx j, idx lda) {
-    return Lower ? j * lda - j * (j + 1) / 2 : j * lda + j * (j - 1) / 2;
-  }
-
-  // Real::groups over the packed columns: run(g, c, a, next) for columns
-  // c .. c+G-1 (R pointers), next those 2G columns on when runs are short.
+  // Real::groups over the packed columns (R pointers; next those 2G
+  // columns on when runs are short).
   template <bool Lower, int... Gs, class Run>
   QM_LANES_INLINE static void groups(idx count, idx len, const C *A, idx lda, Run run) {
-    idx c = 0;
-    auto take = [&](auto g) QM_LAMBDA_INLINE {
-      constexpr int G = decltype(g)::value;
-      for (; c + G <= count; c += G) {
-        const R *a[G];
-        std::uintptr_t next[G];
-        for (int k = 0; k < G; ++k)
-          a[k] = reinterpret_cast<const R *>(A + column<Lower>(c + k, lda)),
-          next[k] = reinterpret_cast<std::uintptr_t>(A) +
-                    static_cast<std::uintptr_t>(column<Lower>(c + 2 * G + k, lda)) * sizeof(C);
-        run(g, c, a, c + 3 * G <= count && len <= Real::kShortRun ? next : nullptr);
-      }
-    };
-    (take(std::integral_constant<int, Gs>{}), ...);
+    const typename Real::template PackedCols<!Lower> cols{lda};
+    Real::template groups<Gs...>(count, len, reinterpret_cast<const R *>(A), [cols](idx c) { return 2 * cols(c); }, run);
   }
 
   // M the length of y, N that of x (block M x N for N, Nc; N x M for T, C).
