@@ -70,4 +70,17 @@ void by_column_pieces(const ColumnPieces &p, idx n, const Columns &columns, cons
   });
 }
 
+// One thread: the pieces in turn, columns(k) summing piece k into the one
+// stretch W (N long) that add(r, i) then adds in, i the index of row r in
+// W: each row gets the same sums in the same order as in
+// by_column_pieces, and W stays in cache.
+template <class Columns, class Add>
+void column_pieces_in_turn(const ColumnPieces &p, bool lower, idx n, const Columns &columns, const Add &add) {
+  for (int k = 0; k < p.count; ++k) {
+    columns(k);
+    const idx lo = lower ? p.first[k] : 0, rows = p.rows(lower, n, k);
+    for (idx i = 0; i < rows; ++i) add(lo + i, i);
+  }
+}
+
 }  // namespace qm::l2

@@ -140,24 +140,33 @@ void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T
   const auto wide = Packed ? set.spmv[lower] : set.symv[lower];
   const auto columns = Packed ? set.spmv_columns[lower] : set.symv_columns[lower];
   // The pieces' workspace, taken first: refused, it is reported as a y
-  // buffer and y is left as it was.
+  // buffer and y is left as it was. One thread sums the pieces in turn in
+  // one stretch.
   const ColumnPieces pieces = wide && columns && N > 0 && alpha != T(0) ? column_pieces(lower, N) : ColumnPieces{};
+  const bool in_turn = split_threads() <= 1;
   platform::Aligned<T> wb;
   if (pieces.count > 1) {
-    wb = platform::ws_aligned<T>(static_cast<std::size_t>(pieces.offset[pieces.count]));
+    wb = platform::ws_aligned<T>(static_cast<std::size_t>(in_turn ? N : pieces.offset[pieces.count]));
     if (!wb) return report_internal(site.y);
   }
   symmetric_frame(N, alpha, X, incX, beta, Y, incY, site, [&](const T *xs, T *ys, T b) {
     if (wb) {
       T *W = wb.data;
-      by_column_pieces(
-          pieces, N,
-          [&](int k) { columns(N, A, lda, xs, ii<T>(pieces.first[k]), ii<T>(pieces.first[k + 1]), W + pieces.offset[k]); },
-          [&](idx r0, idx r1) {
-            if (b != T(1))
-              for (idx r = r0; r < r1; ++r) st(ys + r, b == T(0) ? T(0) : b * ld(ys + r));
-            each_piece_row(pieces, lower, N, r0, r1, [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
-          });
+      auto scale = [&](idx r0, idx r1) {
+        if (b != T(1))
+          for (idx r = r0; r < r1; ++r) st(ys + r, b == T(0) ? T(0) : b * ld(ys + r));
+      };
+      auto piece = [&](int k, T *w) { columns(N, A, lda, xs, ii<T>(pieces.first[k]), ii<T>(pieces.first[k + 1]), w); };
+      if (in_turn) {
+        scale(0, N);
+        column_pieces_in_turn(pieces, lower, N, [&](int k) { piece(k, W); },
+                              [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
+      } else {
+        by_column_pieces(pieces, N, [&](int k) { piece(k, W + pieces.offset[k]); }, [&](idx r0, idx r1) {
+          scale(r0, r1);
+          each_piece_row(pieces, lower, N, r0, r1, [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
+        });
+      }
     } else if (wide) {
       wide(N, A, lda, xs, b, ys);
     } else if (upper) {

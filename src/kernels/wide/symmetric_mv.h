@@ -30,11 +30,12 @@ struct SymmetricMv {
   using Out = typename L2::Out;
   using Sx = Scalars<Isa>;
   static constexpr int E = S::L;
-  // Columns to a stripe and partial sums to a dot: G dots of U vectors, G
-  // factors and the loads of x, y and A fill the 16 vector registers below
-  // 512 bits (32 at 512).
+  // Columns to a stripe and partial sums to a dot: the dots, the factors
+  // and the loads of x, y and A stay in the 16 vector registers (32 at 512
+  // bits). Measured on one thread at n = 300 and 2000: eight columns, or two
+  // sums a dot in double, spill or load A twice.
   static constexpr int G = sizeof(V) >= 64 ? 8 : 4;
-  static constexpr int U = 2;
+  static constexpr int U = sizeof(T) == 4 ? 2 : 1;
 
   // Rows [0, rows) of the K columns a[k]: d[k] := a[k].xr, and yr +=
   // a[k]*xc[k] in k order.
@@ -44,15 +45,17 @@ struct SymmetricMv {
     V m[K];
     const T *ap[K];  // local copies: the stores to y may alias anything
     unrolled<K>([&](auto k) QM_LAMBDA_INLINE { m[k()] = S::splat(xc[k()]), ap[k()] = a[k()]; });
+    const Unit xl = xr;
+    const Out yl = yr;
     const auto sums = cascade<S, K, U, E>(rows, [&](int, idx j, int e, auto acc) QM_LAMBDA_INLINE {
-      const V xv = xr.load(j, e);
-      V yv = yr.load(j, e);
+      const V xv = xl.load(j, e);
+      V yv = yl.load(j, e);
       unrolled<K>([&](auto k) QM_LAMBDA_INLINE {
         const V av = Unit{ap[k()] + j, 1}.load(0, e);
         acc(k()) = S::fma(av, xv, acc(k()));
         yv = S::fma(av, m[k()], yv);
       });
-      yr.store(j, e, yv);
+      yl.store(j, e, yv);
     });
     for (int k = 0; k < K; ++k) d[k] = S::hsum(sums[k]);
   }
