@@ -112,6 +112,15 @@ struct VectorKernels {
   // however the rows or columns are cut: at lines, in runs the threads
   // take as they come free.
   int split_chunks = 0;
+  // Wide sets only: TVX_?symv's whole product in one pass over the stored
+  // triangle (unit strides, alpha one, beta read), [0] upper, [1] lower;
+  // the same product's terms of columns c0 .. c1-1 alone, summed from zero
+  // into W (rows c0 .. N-1 lower, 0 .. c1-1 upper) in the order symv gives
+  // them; spmv and spmv_columns the same on packed storage (lda not read).
+  void (*symv[2])(int N, const T *A, int lda, const T *X, T beta, T *Y) = {};
+  void (*symv_columns[2])(int N, const T *A, int lda, const T *X, int c0, int c1, T *W) = {};
+  void (*spmv[2])(int N, const T *A, int lda, const T *X, T beta, T *Y) = {};
+  void (*spmv_columns[2])(int N, const T *A, int lda, const T *X, int c0, int c1, T *W) = {};
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -172,6 +181,8 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("gemv_n_alpha", dst.gemv_n_alpha, src.gemv_n_alpha), v("gemv_t_alpha", dst.gemv_t_alpha, src.gemv_t_alpha);
   v("gpmv_alpha", dst.gpmv_alpha, src.gpmv_alpha);
   v("split_chunks", dst.split_chunks, src.split_chunks);
+  v("symv", dst.symv, src.symv), v("symv_columns", dst.symv_columns, src.symv_columns);
+  v("spmv", dst.spmv, src.spmv), v("spmv_columns", dst.spmv_columns, src.spmv_columns);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {

@@ -6,22 +6,19 @@
 // is still one dot product and the axpys still run in column order, so the
 // result is that of one column per call, with the four columns in cache.
 //
-// A wide set's large product (full or packed) goes in column pieces fixed by N
-// alone, each summing its terms from zero into its own stretch of a
-// workspace; the stretches are then added to beta*y in piece order. The
-// threads only choose who computes which piece, never how a sum is formed.
+// A wide set's large product (full or packed) goes in the column pieces of
+// column_pieces.h: bits fixed by N alone, whatever the thread count.
 #include <algorithm>
 #include <type_traits>
 
 #include "kernels/vector_contract.h"
+#include "level2/column_pieces.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
 #include "level2/complex_hemv.h"
 #include "level2/complex_mv_loops.h"
 #include "level2/complex_staging.h"
 #include "level2/complex_storage.h"
-#include "level2/split.h"
-#include "platform/work_queue.h"
 #include "platform/workspace.h"
 
 namespace qm::l2c {
@@ -72,44 +69,7 @@ void rectangle(const B &whole, idx r0, idx nb, idx c0, idx c1, const C *x, C *y,
   }
 }
 
-// Stored elements to a piece, about; and at most 60 pieces, which share out
-// evenly over 1 to 6, 10, 12 and 15 threads.
-constexpr idx kPieceElements = 16384;
-constexpr int kMaxPieces = 60;
-
-}  // namespace
-
-// Piece k holds columns first[k] .. first[k+1]-1 (whole groups of four)
-// and its stretch of the workspace starts at offset[k]: rows first[k] ..
-// N-1 in a lower triangle, 0 .. first[k+1]-1 in an upper one. Outside the
-// anonymous namespace: hemv's closures hold it.
-struct HemvPieces {
-  int count = 0;
-  idx first[kMaxPieces + 1] = {}, offset[kMaxPieces + 1] = {};
-  idx rows(bool lower, idx n, int k) const { return lower ? n - first[k] : first[k + 1]; }
-};
-
-namespace {
-
-using Pieces = HemvPieces;
-
-// Pieces of near-equal numbers of stored elements; one piece (no split)
-// for a small N.
-inline Pieces pieces_for(bool lower, idx n) {
-  Pieces p;
-  const idx area = n * (n + 1) / 2;
-  const int want = static_cast<int>(std::clamp<idx>(area / kPieceElements, 1, kMaxPieces));
-  idx c = 0, sum = 0;
-  for (int k = 1; k < want; ++k) {
-    const idx goal = static_cast<idx>(static_cast<__int128>(area) * k / want);
-    while (c < n && sum < goal) sum += lower ? n - c : c + 1, ++c;
-    const idx edge = std::min(n, (c + 3) / 4 * 4);
-    if (edge > p.first[p.count] && edge < n) p.first[++p.count] = edge;
-  }
-  p.first[++p.count] = n;
-  for (int k = 0; k < p.count; ++k) p.offset[k + 1] = p.offset[k] + p.rows(lower, n, k);
-  return p;
-}
+using Pieces = qm::l2::ColumnPieces;
 
 // y := beta*y + the pieces' stretches, row by row in piece order, on rows
 // r0 .. r1-1.
@@ -118,28 +78,17 @@ void add_pieces(const Pieces &p, bool lower, idx n, const C *W, const C &beta, C
   const Beta b = beta_class(beta);
   if (b != Beta::one)
     for (idx r = r0; r < r1; ++r) put(y + r, b == Beta::zero ? zero<C>() : cmul(beta, read(y + r)));
-  for (int k = 0; k < p.count; ++k) {
-    const idx lo = lower ? p.first[k] : 0, hi = lower ? n : p.first[k + 1];
-    const C *w = W + p.offset[k];
-    for (idx r = std::max(r0, lo); r < std::min(r1, hi); ++r) put(y + r, cadd(read(y + r), w[r - lo]));
-  }
+  qm::l2::each_piece_row(p, lower, n, r0, r1, [&](idx r, idx i) { put(y + r, cadd(read(y + r), W[i])); });
 }
 
 // The pieces on the work queue, then their sum into y, rows shared out.
-// Piece k goes first to the thread that had it the call before, which
-// finds the piece's columns of A still in its caches.
 template <class C, class Columns>
 void by_pieces(const Pieces &p, bool lower, int N, const C *A, int lda, const C *x, const C &beta,
                C *y, C *W, Columns columns) {
-  const int threads = qm::l2::split_threads(), tasks = std::min(p.count, threads);
-  platform::apply_affine(static_cast<std::size_t>(p.count), static_cast<std::size_t>(threads), [&](std::size_t t) {
-    const auto k = static_cast<int>(t);
-    columns(N, A, lda, x, static_cast<int>(p.first[k]), static_cast<int>(p.first[k + 1]), W + p.offset[k]);
-  });
-  qm::l2::run_chunks(tasks, [&](int t) {
-    const Slice s = slice(N, tasks, t);
-    add_pieces(p, lower, N, W, beta, y, s.first, s.first + s.len);
-  });
+  qm::l2::by_column_pieces(
+      p, N,
+      [&](int k) { columns(N, A, lda, x, static_cast<int>(p.first[k]), static_cast<int>(p.first[k + 1]), W + p.offset[k]); },
+      [&](idx r0, idx r1) { add_pieces(p, lower, N, W, beta, y, r0, r1); });
 }
 
 template <class C, bool Packed, bool Lower>
@@ -238,7 +187,7 @@ void hemv(int Uplo, int N, const C *alpha, const C *A, int lda, const C *X, int 
   const int line_x = Packed ? 131 : 136, line_y = Packed ? 140 : 145;
   // The pieces' workspace, taken first: refused, it is reported as a y
   // buffer and y is left as it was.
-  const Pieces pieces = wide && columns ? pieces_for(lower, N) : Pieces{};
+  const Pieces pieces = wide && columns ? qm::l2::column_pieces(lower, N) : Pieces{};
   platform::Aligned<C> wb;
   if (pieces.count > 1) {
     wb = platform::ws_aligned<C>(static_cast<std::size_t>(pieces.offset[pieces.count]));

@@ -2,10 +2,12 @@
 // triangle stored: TVX_?symv (full storage) and TVX_?spmv (packed). Diagonal
 // blocks of kSymvBlock; the strip beside each block goes four columns at a
 // time through a transposed and a plain kernel call on the same piece, so
-// each stored element serves itself and its mirror image.
+// each stored element serves itself and its mirror image. A wide set's
+// one-pass product takes the whole call when the set has one.
 #include <algorithm>
 
 #include "kernels/vector_contract.h"
+#include "level2/column_pieces.h"
 #include "level2/drivers.h"
 #include "common/unaligned.h"
 #include "level2/kernels.h"
@@ -127,15 +129,53 @@ void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
   }
 }
 
+// A wide set's product of its own reads A once: whole for a small N, else
+// in the column pieces of column_pieces.h.
 template <class T, bool Packed>
 void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
           int incY, const FrameSites &site) {
-  const bool upper = Uplo == CblasUpper;
+  const bool upper = Uplo == CblasUpper, lower = !upper;
   const Operand<const T> op{A, Packed ? (upper ? 1 : idx{N}) : idx{lda}};
+  const auto &set = kernels::vector_set<T>();
+  const auto wide = Packed ? set.spmv[lower] : set.symv[lower];
+  const auto columns = Packed ? set.spmv_columns[lower] : set.symv_columns[lower];
+  // The pieces' workspace, taken first: refused, it is reported as a y
+  // buffer and y is left as it was. One thread sums the pieces in turn in
+  // one stretch.
+  const ColumnPieces pieces = wide && columns && N > 0 && alpha != T(0) ? column_pieces(lower, N) : ColumnPieces{};
+  const bool in_turn = split_threads() <= 1;
+  platform::Aligned<T> wb;
+  if (pieces.count > 1) {
+    wb = platform::ws_aligned<T>(static_cast<std::size_t>(in_turn ? N : pieces.offset[pieces.count]));
+    if (!wb) return report_internal(site.y);
+  }
   symmetric_frame(N, alpha, X, incX, beta, Y, incY, site, [&](const T *xs, T *ys, T b) {
-    if (upper) walk<T, Packed, true>(N, op, xs, ys, b);
-    else walk<T, Packed, false>(N, op, xs, ys, b);
+    if (wb) {
+      T *W = wb.data;
+      auto scale = [&](idx r0, idx r1) {
+        if (b != T(1))
+          for (idx r = r0; r < r1; ++r) st(ys + r, b == T(0) ? T(0) : b * ld(ys + r));
+      };
+      auto piece = [&](int k, T *w) { columns(N, A, lda, xs, ii<T>(pieces.first[k]), ii<T>(pieces.first[k + 1]), w); };
+      if (in_turn) {
+        scale(0, N);
+        column_pieces_in_turn(pieces, lower, N, [&](int k) { piece(k, W); },
+                              [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
+      } else {
+        by_column_pieces(pieces, N, [&](int k) { piece(k, W + pieces.offset[k]); }, [&](idx r0, idx r1) {
+          scale(r0, r1);
+          each_piece_row(pieces, lower, N, r0, r1, [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
+        });
+      }
+    } else if (wide) {
+      wide(N, A, lda, xs, b, ys);
+    } else if (upper) {
+      walk<T, Packed, true>(N, op, xs, ys, b);
+    } else {
+      walk<T, Packed, false>(N, op, xs, ys, b);
+    }
   });
+  platform::ws_free(wb.raw);
 }
 
 }  // namespace

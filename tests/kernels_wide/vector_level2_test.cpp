@@ -2,12 +2,19 @@
 // the GEMV kernels of the drivers and the row-major kernels of cblas_dgemv
 // against a long-double oracle for every beta class (b0 never reads y),
 // with guard zones; the same bits whatever the operands' offsets; the rank-1
-// update as one fma per element on its fast and its general path.
+// update as one fma per element on its fast and its general path; the
+// one-pass symmetric products (full and packed) against the oracle and the
+// baseline's walk, their column runs, their bits at any offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
+
+#include <quelmor/quelmor.h>
 
 #include "kernels/vector_contract.h"
 #include "support/guarded.h"
@@ -176,6 +183,150 @@ TYPED_TEST(WideLevel2, RankOneIsOneFmaPerElement) {
       }
     }
   }
+}
+
+// The symmetric product's operands: an n x n array (lda n + 2) whose
+// unread triangle and padding are NaN, its triangle packed, x and y.
+template <class T>
+struct SymOperands {
+  int n, lda;
+  bool lower;
+  std::vector<T> a, ap, x, y0;
+  SymOperands(int n_, bool lower_, unsigned seed) : n(n_), lda(n_ + 2), lower(lower_) {
+    a = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * (n > 0 ? n : 1), seed);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < lda; ++i)
+        if (i >= n || (lower ? i < j : i > j)) a[i + idx{j} * lda] = std::numeric_limits<T>::quiet_NaN();
+    for (int j = 0; j < n; ++j)
+      for (int i = lower ? j : 0; i <= (lower ? n - 1 : j); ++i) ap.push_back(a[i + idx{j} * lda]);
+    x = qmtest::random_vector<T>(n + 1, seed + 1), y0 = qmtest::random_vector<T>(n + 1, seed + 2);
+  }
+  long double at(int i, int j) const {
+    return (lower ? i >= j : i <= j) ? a[i + idx{j} * lda] : a[j + idx{i} * lda];
+  }
+  // Row i of the oracle's A*x over columns c0 .. c1-1 (terms of the
+  // stored triangle's columns there) and the sum of the magnitudes.
+  void row(int i, int c0, int c1, long double &s, long double &mag) const {
+    if (c0 == 0 && c1 == n) {
+      for (int j = 0; j < n; ++j) {
+        const long double t = at(i, j) * static_cast<long double>(x[j]);
+        s += t, mag += std::fabs(t);
+      }
+      return;
+    }
+    for (int c = c0; c < c1; ++c)
+      for (int r = lower ? c : 0; r <= (lower ? n - 1 : c); ++r)
+        if (r == i || (c == i && r != c)) {
+          const long double t = at(r, c) * static_cast<long double>(x[r == i ? c : r]);
+          s += t, mag += std::fabs(t);
+        }
+  }
+};
+
+template <class T>
+void baseline_symv(bool packed, bool lower, int n, const T *a, int lda, const T *x, T beta, T *y) {
+  const auto u = lower ? CblasLower : CblasUpper;
+  if constexpr (std::is_same_v<T, double>) {
+    if (packed) cblas_dspmv(CblasColMajor, u, n, 1, a, x, 1, beta, y, 1);
+    else cblas_dsymv(CblasColMajor, u, n, 1, a, lda, x, 1, beta, y, 1);
+  } else {
+    if (packed) cblas_sspmv(CblasColMajor, u, n, 1, a, x, 1, beta, y, 1);
+    else cblas_ssymv(CblasColMajor, u, n, 1, a, lda, x, 1, beta, y, 1);
+  }
+}
+
+// y := A*x + beta*y, A symmetric with one triangle stored: lengths across
+// the column groups and the lanes' blocks and chunks, every beta class (b0
+// never reads y), against the oracle and the baseline's walk within
+// rounding; packed storage gives the full storage's bits; guards kept.
+TYPED_TEST(WideLevel2, SymmetricProductsAgainstTheOracleAndTheBaseline) {
+  using T = typename TestFixture::T;
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  for (bool lower : {false, true})
+    for (int b = 0; b < 3; ++b)
+      for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 33, 70, 131, 600}) {
+        SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " beta class " << b << " n " << n);
+        const SymOperands<T> op(n, lower, 31);
+        const T beta = b == 0 ? T(0) : b == 1 ? T(1) : T(-0.75);
+        Guarded<T> y(n, 8), yp(n, 8), yb(n, 8);
+        for (int i = 0; i < n; ++i) {
+          const T v = b == 0 ? nan : op.y0[i];
+          y.set(i, v), yp.set(i, v), yb.set(i, v);
+        }
+        y.snapshot();
+        Guarded<T> ap(op.ap.size(), 8);
+        for (std::size_t i = 0; i < op.ap.size(); ++i) ap.set(i, op.ap[i]);
+        this->set->symv[lower](n, op.a.data(), op.lda, op.x.data(), beta, y.data());
+        this->set->spmv[lower](n, ap.data(), 1, op.x.data(), beta, yp.data());
+        qm::kernels::select_vector_set_for_testing<T>(qm::kernels::vector_set_named<T>("sse3"));
+        baseline_symv<T>(false, lower, n, op.a.data(), op.lda, op.x.data(), beta, yb.data());
+        qm::kernels::select_vector_set_for_testing<T>(nullptr);
+        EXPECT_TRUE(y.guards_intact() && yp.guards_intact() && ap.guards_intact());
+        for (int i = 0; i < n; ++i) {
+          long double s = b == 0 ? 0 : static_cast<long double>(beta) * op.y0[i], mag = std::fabs(s);
+          op.row(i, 0, n, s, mag);
+          EXPECT_TRUE(qmtest::close(y.get(i), s, mag, n + 2)) << "oracle, element " << i;
+          EXPECT_TRUE(qmtest::close(y.get(i), static_cast<long double>(yb.get(i)), mag, 2 * (n + 2))) << "baseline, element " << i;
+          ASSERT_TRUE(qmtest::same_bits(y.get(i), yp.get(i))) << "packed, element " << i;
+        }
+        if (testing::Test::HasFailure()) return;
+      }
+}
+
+// The terms of a run of columns alone, summed from zero into its stretch
+// of rows: the whole run gives the product's bits with beta zero, runs cut
+// at group and other edges add up to the oracle, each writes its rows only,
+// packed runs give the full runs' bits.
+TYPED_TEST(WideLevel2, SymmetricColumnRunsSumToTheProduct) {
+  using T = typename TestFixture::T;
+  for (bool lower : {false, true})
+    for (int n : {1, 5, 9, 17, 70}) {
+      SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " n " << n);
+      const SymOperands<T> op(n, lower, 41);
+      Guarded<T> whole(n, 8), product(n, 8);
+      this->set->symv_columns[lower](n, op.a.data(), op.lda, op.x.data(), 0, n, whole.data());
+      this->set->symv[lower](n, op.a.data(), op.lda, op.x.data(), T(0), product.data());
+      EXPECT_TRUE(whole.guards_intact());
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(qmtest::same_bits(whole.get(i), product.get(i))) << i;
+      for (std::vector<int> cuts : {std::vector<int>{0, 4, 8, n}, std::vector<int>{0, 3, n}, std::vector<int>{0, n / 2, n}})
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+          const int c0 = std::min(cuts[k], n), c1 = std::min(cuts[k + 1], n);
+          if (c0 >= c1) continue;
+          const int lo = lower ? c0 : 0, rows = lower ? n - c0 : c1;
+          Guarded<T> w(rows, 8), wp(rows, 8);
+          this->set->symv_columns[lower](n, op.a.data(), op.lda, op.x.data(), c0, c1, w.data());
+          this->set->spmv_columns[lower](n, op.ap.data(), 1, op.x.data(), c0, c1, wp.data());
+          EXPECT_TRUE(w.guards_intact() && wp.guards_intact()) << c0;
+          for (int r = 0; r < rows; ++r) {
+            long double s = 0, mag = 0;
+            op.row(lo + r, c0, c1, s, mag);
+            EXPECT_TRUE(qmtest::close(w.get(r), s, mag, n + 2)) << "run " << c0 << " row " << r;
+            ASSERT_TRUE(qmtest::same_bits(w.get(r), wp.get(r))) << "packed run " << c0 << " row " << r;
+          }
+        }
+    }
+}
+
+// The same bits with A, x and y at every 4-byte offset within 64 bytes.
+TYPED_TEST(WideLevel2, SymmetricProductsDoNotDependOnAddresses) {
+  using T = typename TestFixture::T;
+  const int n = 43;
+  for (bool packed : {false, true})
+    for (bool lower : {false, true}) {
+      const SymOperands<T> op(n, lower, 51);
+      const std::vector<T> &a0 = packed ? op.ap : op.a;
+      std::vector<T> first;
+      for (std::size_t off = 0; off < 64; off += 4) {
+        Guarded<T> a(a0.size(), off), x(n, (off * 3) % 64), y(n, (off * 5) % 64);
+        for (std::size_t i = 0; i < a0.size(); ++i) a.set(i, a0[i]);
+        for (int i = 0; i < n; ++i) x.set(i, op.x[i]), y.set(i, op.y0[i]);
+        (packed ? this->set->spmv : this->set->symv)[lower](n, a.data(), op.lda, x.data(), T(0.5), y.data());
+        std::vector<T> got(n);
+        for (int i = 0; i < n; ++i) got[i] = y.get(i);
+        if (first.empty()) first = got;
+        else EXPECT_EQ(0, std::memcmp(got.data(), first.data(), n * sizeof(T))) << packed << lower << " offset " << off;
+      }
+    }
 }
 
 }  // namespace

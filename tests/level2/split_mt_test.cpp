@@ -1,7 +1,7 @@
 // The work-queue splits of cblas_dgemv and cblas_dger at and around their
-// thresholds, and of the wide sets' dtrsv, dtrmv, dtpmv and dtpsv updates,
-// give the serial path's
-// bits, whatever the thread count
+// thresholds, and of the wide sets' dtrsv, dtrmv, dtpmv and dtpsv updates
+// and symmetric products (SYMV, SPMV in column pieces from N 256 on), give
+// the serial path's bits, whatever the thread count
 // (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process): the
 // baseline's against its model, and the kernel set this processor chooses
 // against itself.
@@ -62,6 +62,9 @@ std::uint64_t fnv(const std::vector<double> &v, std::uint64_t h) {
   for (std::size_t i = 0; i < v.size() * sizeof(double); ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
 }
+
+// Strides of x and y for the symmetric products.
+const int kSymIncs[][2] = {{1, 1}, {-2, 3}};
 
 // Runs every case; prints one hash of all results; exit code 1 when a
 // result differs from the model of the serial path (with_model).
@@ -134,6 +137,32 @@ int run_cases(bool with_model) {
             h = fnv(x, h);
           }
         }
+  for (bool dbl : {false, true})
+    for (bool packed : {false, true})
+      for (int n : {255, 256, 700})
+        for (int uplo : {CblasUpper, CblasLower})
+          for (const auto &inc : kSymIncs)
+            for (double beta : {0.0, -0.5}) {
+              const auto a = qmtest::random_vector<double>(static_cast<std::size_t>(n) * n, 96);
+              std::vector<double> ap;
+              for (int j = 0; j < n; ++j)
+                for (int i = uplo == CblasLower ? j : 0; i <= (uplo == CblasLower ? n - 1 : j); ++i)
+                  ap.push_back(a[i + static_cast<std::size_t>(j) * n]);
+              const auto x = qmtest::random_vector<double>(qmtest::strided_span(n, inc[0]), 97);
+              auto y = qmtest::random_vector<double>(qmtest::strided_span(n, inc[1]), 98);
+              const auto u = CBLAS_UPLO(uplo);
+              if (dbl) {
+                if (packed) cblas_dspmv(CblasColMajor, u, n, 1.5, ap.data(), x.data(), inc[0], beta, y.data(), inc[1]);
+                else cblas_dsymv(CblasColMajor, u, n, 1.5, a.data(), n, x.data(), inc[0], beta, y.data(), inc[1]);
+              } else {
+                const std::vector<float> af(a.begin(), a.end()), apf(ap.begin(), ap.end()), xf(x.begin(), x.end());
+                std::vector<float> yf(y.begin(), y.end());
+                if (packed) cblas_sspmv(CblasColMajor, u, n, 1.5f, apf.data(), xf.data(), inc[0], float(beta), yf.data(), inc[1]);
+                else cblas_ssymv(CblasColMajor, u, n, 1.5f, af.data(), n, xf.data(), inc[0], float(beta), yf.data(), inc[1]);
+                y.assign(yf.begin(), yf.end());
+              }
+              h = fnv(y, h);
+            }
   std::printf("%llx", static_cast<unsigned long long>(h));
   return bad;
 }

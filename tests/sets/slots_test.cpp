@@ -64,6 +64,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
                    slot == "ger1" || slot == "hemv" || slot == "hemv_columns" || slot == "hpmv" ||
                    slot == "hpmv_columns" || slot == "gpmv_alpha" || slot == "gpmv"))
     return true;
+  // Nor real SYMV and SPMV products of one pass.
+  if (baseline && (slot == "symv" || slot == "symv_columns" || slot == "spmv" || slot == "spmv_columns")) return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;
   // The row-major GEMV and GER kernels serve double only.

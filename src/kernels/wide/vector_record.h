@@ -9,6 +9,7 @@
 #include "kernels/wide/complex_level2.h"
 #include "kernels/wide/level1.h"
 #include "kernels/wide/level2.h"
+#include "kernels/wide/symmetric_mv.h"
 
 namespace qm::wide {
 
@@ -23,6 +24,7 @@ kernels::VectorSet<T> vector_record() {
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
     Level2<Isa, T>::fill(k);
+    SymmetricMv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   }
 }
