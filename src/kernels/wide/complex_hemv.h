@@ -66,24 +66,8 @@ struct ComplexHemv {
     }
   }
 
-  // Element (r, c) of the triangle at col(c)[r]: full storage, or packed
-  // (column c's stored rows one after another, from row c in a lower
-  // triangle, from row 0 in an upper one).
-  struct Full {
-    const C *a;
-    idx ld;
-    QM_LANES_INLINE const C *operator()(idx c) const { return a + c * ld; }
-  };
-  template <bool Lower>
-  struct Packed {
-    const C *a;
-    idx n;
-    QM_LANES_INLINE const C *operator()(idx c) const {
-      return Lower ? a + c * (2 * n - c - 1) / 2 : a + c * (c + 1) / 2;
-    }
-  };
   template <bool P, bool Lower>
-  using Cols = std::conditional_t<P, Packed<Lower>, Full>;
+  using Cols = TriangleColumns<Isa, C, P, Lower>;
 
   // The K columns from j: the diagonal triangle, then the stripe (below it
   // in a lower triangle, above it in an upper one). Element r of y lies at

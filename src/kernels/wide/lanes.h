@@ -262,4 +262,25 @@ QM_LANES_INLINE void one_view(int N, P *X, int incX, F &&f) {
   else apart(f, View<Isa, R, W, false, P>{X, idx{incX}}, idx{N});
 }
 
+// Where a triangle's columns lie, column c at col(c) and its element r at
+// col(c)[r]: full storage (ld apart), or packed of order n (column c's
+// stored rows one after another, from row c in a lower triangle, from row 0
+// in an upper one).
+template <class Isa, class T>
+struct FullColumns {
+  const T *a;
+  idx ld;
+  QM_LANES_INLINE const T *operator()(idx c) const { return a + c * ld; }
+};
+template <class Isa, class T, bool Lower>
+struct PackedColumns {
+  const T *a;
+  idx n;
+  QM_LANES_INLINE const T *operator()(idx c) const {
+    return Lower ? a + c * (2 * n - c - 1) / 2 : a + c * (c + 1) / 2;
+  }
+};
+template <class Isa, class T, bool Packed, bool Lower>
+using TriangleColumns = std::conditional_t<Packed, PackedColumns<Isa, T, Lower>, FullColumns<Isa, T>>;
+
 }  // namespace qm::wide

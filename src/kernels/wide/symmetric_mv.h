@@ -60,24 +60,8 @@ struct SymmetricMv {
     for (int k = 0; k < K; ++k) d[k] = S::hsum(sums[k]);
   }
 
-  // Column c of the triangle at col(c), element r at col(c)[r]: full
-  // storage, or packed (column c's stored rows one after another, from row
-  // c in a lower triangle, from row 0 in an upper one).
-  struct Full {
-    const T *a;
-    idx ld;
-    QM_LANES_INLINE const T *operator()(idx c) const { return a + c * ld; }
-  };
-  template <bool Lower>
-  struct Packed {
-    const T *a;
-    idx n;
-    QM_LANES_INLINE const T *operator()(idx c) const {
-      return Lower ? a + c * (2 * n - c - 1) / 2 : a + c * (c + 1) / 2;
-    }
-  };
   template <bool P, bool Lower>
-  using Cols = std::conditional_t<P, Packed<Lower>, Full>;
+  using Cols = TriangleColumns<Isa, T, P, Lower>;
 
   // The K columns from j: the diagonal triangle, then the stripe (below it
   // in a lower triangle, above it in an upper one). Element r of y lies at
