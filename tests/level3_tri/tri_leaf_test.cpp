@@ -175,11 +175,11 @@ namespace {
 // and without blocks of four after it; TRMM: the baseline set's, whose order the worked
 // examples above check), for every case, odd and even orders, free sizes
 // around the chunks and vector widths, odd leading dimensions and orders
-// beyond the TRSM buffer.
+// beyond the TRSM buffers (double 64, float 128).
 template <int Code>
 void lanes_match_scalar() {
   constexpr qm::tri::Case C{bool(Code & 8), bool(Code & 4), bool(Code & 2), bool(Code & 1)};
-  for (int t : {1, 2, 3, 5, 6, 7, 32, 33, 64, 67})
+  for (int t : {1, 2, 3, 5, 6, 7, 32, 33, 64, 67, 128, 129})
     for (int f : {1, 3, 8, 9, 31, 64, 65, 130}) {
       const int M = C.left ? t : f, N = C.left ? f : t, ldb = M + 3, lda = t + 1;
       auto A = randoms<double>(lda * t, 21 + t, -0.5, 0.5);

@@ -9,8 +9,11 @@
 // leaf itself (fewer than four rows get that form there).
 //
 // As the double leaf: the piece is copied with the triangular index major
-// (buf[k][j]) and solved 2 vectors of free positions at a time (four
-// unknowns by two vectors of running sums fill half the registers).
+// (buf[k][j]; on the Left in L x L transposes where the set has them) and
+// solved 2 vectors of free positions at a time (four unknowns by two
+// vectors of running sums fill half the registers). Orders up to 128, so
+// a Left panel of the drivers fits whole; each block's coefficients are
+// gathered once per call, not once per chunk of 64 free positions.
 #pragma once
 
 #include <algorithm>
@@ -23,7 +26,16 @@
 
 namespace qm::kernels::lanes {
 
-inline constexpr int kFloatMaxOrder = 64, kFloatChunk = 64;
+inline constexpr int kFloatMaxOrder = 128, kFloatChunk = 64;
+
+template <class S>
+constexpr bool has_transpose = requires(typename S::V *r) { S::transpose(r); };
+// The part of n copied in L x L blocks: whole blocks where the set has a
+// transpose, else none.
+template <class S>
+int fast_blocks(int n) {
+  return has_transpose<S> ? n - n % S::L : 0;
+}
 
 template <class Isa, tri::Case C>
 void strsm_leaf(int M, int N, float alpha, const float *A, int lda, float *B, int ldb) {
@@ -47,14 +59,30 @@ void strsm_leaf(int M, int N, float alpha, const float *A, int lda, float *B, in
                 static_cast<int>(v.free_stride()));
   }
   alignas(64) float buf[kFloatMaxOrder * FB];
-  float cq[4][kFloatMaxOrder];
+  // Each block's coefficients on the earlier unknowns, [t][a] in solve
+  // order, read once for all the chunks.
+  alignas(64) float coefs[kFloatMaxOrder * kFloatMaxOrder / 2];
+  for (int s = R, off = 0; s + 3 < T; off += 4 * s, s += 4)
+    for (int t = 0; t < s; ++t)
+      for (int a = 0; a < 4; ++a) coefs[off + 4 * t + a] = v.coef(o.at(s + a), o.at(t));
   const V va = S::splat(alpha);
   for (int j0 = 0; j0 < G; j0 += FB) {
     const int fb = std::min(FB, G - j0), wb = (fb + W - 1) / W * W;
-    // Along B's columns either way (see the double leaf).
+    // Along B's columns either way (see the double leaf); on the Left in
+    // square blocks where the set can transpose them.
     if (C.left) {
+      const int jv = fast_blocks<S>(fb), kv = fast_blocks<S>(T);
+      if constexpr (has_transpose<S>)
+        for (int j = 0; j < jv; j += L)
+          for (int k = 0; k < kv; k += L) {
+            V r[L];
+            for (int i = 0; i < L; ++i) r[i] = S::loadu(v.at(k, j0 + j + i));
+            S::transpose(r);
+            for (int i = 0; i < L; ++i) S::storeu(buf + (k + i) * FB + j, r[i]);
+          }
       for (int j = 0; j < wb; ++j)
-        for (int k = 0; k < T; ++k) buf[k * FB + j] = j < fb ? v.get(k, j0 + j) : 0.0f;
+        for (int k = j < jv ? kv : 0; k < T; ++k)
+          buf[k * FB + j] = j < fb ? v.get(k, j0 + j) : 0.0f;
     } else {
       for (int k = 0; k < T; ++k)
         for (int j = 0; j < wb; ++j) buf[k * FB + j] = j < fb ? v.get(k, j0 + j) : 0.0f;
@@ -74,14 +102,14 @@ void strsm_leaf(int M, int N, float alpha, const float *A, int lda, float *B, in
         if (R == 3) S::storeu(b3 + j, times(va * S::loadu(b3 + j) - (x1 * c31 + x2 * c32), r3));
       }
     }
-    for (int s = R; s + 3 < T; s += 4) {
+    for (int s = R, off = 0; s + 3 < T; s += 4) {
       const int q[4] = {o.at(s), o.at(s + 1), o.at(s + 2), o.at(s + 3)};
       const V r[4] = {recip(q[0]), recip(q[1]), recip(q[2]), recip(q[3])};
       V c[4][4];
       for (int a = 0; a < 4; ++a)
         for (int b = 0; b < a; ++b) c[a][b] = S::splat(v.coef(q[a], q[b]));
-      for (int a = 0; a < 4; ++a)
-        for (int t = 0; t < s; ++t) cq[a][t] = v.coef(q[a], o.at(t));
+      const float *cq = coefs + off;
+      off += 4 * s;
       for (int jt = 0; jt < wb; jt += W) {
         V sum[4][NV];
         for (int a = 0; a < 4; ++a)
@@ -91,7 +119,7 @@ void strsm_leaf(int M, int N, float alpha, const float *A, int lda, float *B, in
           V xu[NV];
           for (int u = 0; u < NV; ++u) xu[u] = S::loadu(x + u * L);
           for (int a = 0; a < 4; ++a) {
-            const V ca = S::splat(cq[a][t]);
+            const V ca = S::splat(cq[4 * t + a]);
             for (int u = 0; u < NV; ++u) sum[a][u] = sum[a][u] + ca * xu[u];
           }
         }
@@ -119,8 +147,17 @@ void strsm_leaf(int M, int N, float alpha, const float *A, int lda, float *B, in
     const int lone = R == 1 ? 1 : 0;  // sscal's row is done
     const int k0 = C.lower() ? lone : 0, k1 = C.lower() ? T : T - lone;
     if (C.left) {
+      const int jv = fast_blocks<S>(fb), kv = k0 + fast_blocks<S>(k1 - k0);
+      if constexpr (has_transpose<S>)
+        for (int j = 0; j < jv; j += L)
+          for (int k = k0; k < kv; k += L) {
+            V r[L];
+            for (int i = 0; i < L; ++i) r[i] = S::loadu(buf + (k + i) * FB + j);
+            S::transpose(r);
+            for (int i = 0; i < L; ++i) S::storeu(v.at(k, j0 + j + i), r[i]);
+          }
       for (int j = 0; j < fb; ++j)
-        for (int k = k0; k < k1; ++k) v.put(k, j0 + j, buf[k * FB + j]);
+        for (int k = j < jv ? kv : k0; k < k1; ++k) v.put(k, j0 + j, buf[k * FB + j]);
     } else {
       for (int k = k0; k < k1; ++k)
         for (int j = 0; j < fb; ++j) v.put(k, j0 + j, buf[k * FB + j]);

@@ -32,6 +32,9 @@ namespace qm::kernels::lanes {
 
 // Orders and free chunks the buffer holds; larger orders take the scalar leaf.
 inline constexpr int kMaxOrder = 64, kChunk = 64;
+// The largest order each precision's TRSM leaf solves in lanes.
+template <class T>
+inline constexpr int kSolveOrder = sizeof(T) == 4 ? kFloatMaxOrder : kMaxOrder;
 
 template <class Isa, tri::Case C>
 void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B, int ldb) {
