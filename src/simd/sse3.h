@@ -68,6 +68,7 @@ struct Simd<Sse3, float> {
   static V mul(V a, V b) { return _mm_mul_ps(a, b); }
   // Rows r0..r3 of a 4x4 block become its columns.
   static void transpose4(V &r0, V &r1, V &r2, V &r3) { _MM_TRANSPOSE4_PS(r0, r1, r2, r3); }
+  static void transpose(V *r) { transpose4(r[0], r[1], r[2], r[3]); }  // r[0..L)
   static V reverse(V v) { return _mm_shuffle_ps(v, v, 0x1B); }
   static V abs(V v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))); }
   static V max(V x, V m) { return _mm_max_ps(x, m); }

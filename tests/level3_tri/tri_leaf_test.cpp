@@ -170,15 +170,16 @@ TEST(TriBlocks, CopyingBlockRoutineGivesTheSameBits) {
 namespace {
 
 // The case routines run the kernel set's leaves, with the free positions
-// in vector lanes: per element the baseline's steps, so its bits (TRSM:
-// the scalar leaf's; TRMM: the baseline set's, whose order the worked
+// in vector lanes: per element the baseline's steps, so its bits (TRSM in
+// both precisions: the scalar leaf's, every remainder of order mod 4 with
+// and without blocks of four after it; TRMM: the baseline set's, whose order the worked
 // examples above check), for every case, odd and even orders, free sizes
 // around the chunks and vector widths, odd leading dimensions and orders
-// beyond the TRSM buffer.
+// beyond the TRSM buffers (double 64, float 128).
 template <int Code>
 void lanes_match_scalar() {
   constexpr qm::tri::Case C{bool(Code & 8), bool(Code & 4), bool(Code & 2), bool(Code & 1)};
-  for (int t : {1, 2, 3, 5, 32, 33, 64, 67})
+  for (int t : {1, 2, 3, 5, 6, 7, 32, 33, 64, 67, 128, 129})
     for (int f : {1, 3, 8, 9, 31, 64, 65, 130}) {
       const int M = C.left ? t : f, N = C.left ? f : t, ldb = M + 3, lda = t + 1;
       auto A = randoms<double>(lda * t, 21 + t, -0.5, 0.5);
@@ -195,6 +196,11 @@ void lanes_match_scalar() {
       ASSERT_EQ(0, std::memcmp(D1.data(), D2.data(), D1.size() * sizeof(double)))
           << "trmm case " << Code << " order " << t << " free " << f;
       std::vector<float> F0(B0.begin(), B0.end()), Af(A.begin(), A.end());
+      auto S1 = F0, S2 = F0;
+      qm::tri::trsm_dispatch<float, C>(M, N, 0.75f, Af.data(), lda, S1.data(), ldb);
+      qm::sse3::strsm_leaf<C>(M, N, 0.75f, Af.data(), lda, S2.data(), ldb);
+      ASSERT_EQ(0, std::memcmp(S1.data(), S2.data(), S1.size() * sizeof(float)))
+          << "strsm case " << Code << " order " << t << " free " << f;
       auto F1 = F0, F2 = F0;
       qm::tri::trmm_forward<float, C>(M, N, 0.75f, Af.data(), lda, F1.data(), ldb);
       qm::sse3::trmm_leaf<float, C>(M, N, 0.75f, Af.data(), lda, F2.data(), ldb);

@@ -64,6 +64,23 @@ template <>
 struct Simd<Avx2, float> {
   using V = __m256;
   static constexpr int L = 8;
+  // Rows r[0..8) of an 8x8 block become its columns.
+  static void transpose(V *r) {
+    __m256 t[8], u[8];
+    for (int i = 0; i < 4; ++i) {
+      t[2 * i] = _mm256_unpacklo_ps(r[2 * i], r[2 * i + 1]);
+      t[2 * i + 1] = _mm256_unpackhi_ps(r[2 * i], r[2 * i + 1]);
+    }
+    for (int h = 0; h < 2; ++h)
+      for (int i = 0; i < 2; ++i) {
+        u[4 * h + 2 * i] = _mm256_shuffle_ps(t[4 * h + i], t[4 * h + i + 2], 0x44);
+        u[4 * h + 2 * i + 1] = _mm256_shuffle_ps(t[4 * h + i], t[4 * h + i + 2], 0xEE);
+      }
+    for (int i = 0; i < 4; ++i) {
+      r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+      r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+    }
+  }
   static V loadu(const float *p) { return _mm256_loadu_ps(p); }
   static void storeu(float *p, V v) { _mm256_storeu_ps(p, v); }
   static V splat(float a) { return _mm256_set1_ps(a); }

@@ -17,13 +17,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include <quelmor/level1_real.h>
 #include <quelmor/level2.h>
 
 #include "kernels/contract.h"
+#include "kernels/sse3/strsm_lanes.h"
 #include "kernels/sse3/trsm_leaf.h"
 #include "kernels/tri_case.h"
 #include "simd/isa.h"
@@ -32,6 +32,9 @@ namespace qm::kernels::lanes {
 
 // Orders and free chunks the buffer holds; larger orders take the scalar leaf.
 inline constexpr int kMaxOrder = 64, kChunk = 64;
+// The largest order each precision's TRSM leaf solves in lanes.
+template <class T>
+inline constexpr int kSolveOrder = sizeof(T) == 4 ? kFloatMaxOrder : kMaxOrder;
 
 template <class Isa, tri::Case C>
 void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B, int ldb) {
@@ -251,18 +254,17 @@ void trmm_leaf(int M, int N, T alpha, const T *A, int lda, T *B, int ldb) {
   if (F % 2) level2_tail<Isa, T, C>(Tn, alpha, A, lda, v.at(0, F - 1), C.left ? 1 : ldb);
 }
 
-// A set's record with this instruction set's leaves in its tables: TRMM
-// in both precisions, TRSM in double; the float solve is the baseline's
-// scalar leaf (a wider set keeps the baseline's slot). The halving walk's
-// TRMM leaf starts as the exact one (a wide set puts its own there).
+// A set's record with this instruction set's leaves in its tables (TRMM
+// and TRSM in both precisions). The halving walk's TRMM leaf starts as the
+// exact one (a wide set puts its own there).
 template <class Isa, class T>
 KernelSet<T> with_tri_leaves(KernelSet<T> s) {
   [&]<int... I>(std::integer_sequence<int, I...>) {
     ((s.trmm_leaf[I] = s.trmm_vec_leaf[I] = trmm_leaf<Isa, T, tri::case_at(I)>), ...);
     if constexpr (sizeof(T) == 8)
       ((s.trsm_leaf[I] = dtrsm_leaf<Isa, tri::case_at(I)>), ...);
-    else if constexpr (std::is_same_v<Isa, simd::Baseline>)
-      ((s.trsm_leaf[I] = sse3::strsm_leaf<tri::case_at(I)>), ...);
+    else
+      ((s.trsm_leaf[I] = strsm_leaf<Isa, tri::case_at(I)>), ...);
   }(std::make_integer_sequence<int, 16>{});
   return s;
 }

@@ -65,11 +65,11 @@ void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B,
   }
 }
 
-template <tri::Case C>
+template <tri::Case C, class Isa = simd::Baseline>
 void strsm_leaf(int M, int N, float alpha, const float *A, int lda, float *B, int ldb) {
-  const tri::View<float, C> v{A, lda, B, ldb};
+  const tri::View<float, C, Isa> v{A, lda, B, ldb};
   const int T = C.left ? M : N, F = C.left ? N : M;
-  const SolveOrder<C> o{T};
+  const SolveOrder<C, Isa> o{T};
   const int R = T % 4;
   auto recip = [&](int q) { return C.unit ? 1.0f : 1.0f / v.diag(q); };
   auto times = [](float y, float r) { return C.unit ? y : y * r; };

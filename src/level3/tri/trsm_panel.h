@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "kernels/sse3/tri_leaf_lanes.h"
 #include "level3/tri/panel_kernels.h"
 #include "level3/tri/shared_pack.h"
 #include "level3/tri/trsm_block.h"
@@ -22,7 +23,7 @@ namespace qm::tri {
 
 inline constexpr int kTrsmPanel = 128;
 
-// Left solves keep the baseline's blocking on every set: measured, the
+// Left solves keep the baseline's panels on every set: measured, the
 // wide blocking made them slower (wide_blocks.h).
 template <class T>
 PanelShape trsm_shape(const kernels::KernelSet<T> &ks, bool left) {
@@ -47,8 +48,16 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
   const bool wide = !C.left && wide_blocking(ks);
+  // A wide set's Left panel goes whole to its leaf when the leaf's lanes
+  // take that order: the block walk would take the solved part in through
+  // a shallow GEMM per 64 columns and copy each 32-row piece in and out of
+  // the lanes (float at order 600: 10% faster).
+  const bool whole = C.left && wide_blocking(ks) && P <= kernels::lanes::kSolveOrder<T>;
   auto diagonal = [&](int m, int n, const T *D, T *Bd, T s) {
-    if (wide) trsm_halves_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
+    if (whole)
+      with_diag<C>(Diag == CblasUnit,
+                   [&]<Case U>() { trsm_dispatch<T, U>(m, n, s, D, lda, Bd, ldb); });
+    else if (wide) trsm_halves_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
     else trsm_block<T, C>(Diag, m, n, s, D, lda, Bd, ldb);
   };
   const int npanels = K > 0 ? (K + P - 1) / P : 0;

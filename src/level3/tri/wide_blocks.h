@@ -12,9 +12,11 @@
 //    block's rows from the panel its driver packs anyway;
 //  - a multiply's pieces through the set's vector leaf (trmm_vec_leaf:
 //    fused sums, only rounding differs).
-// Left solves keep the baseline's blocking: on an AVX2 core at order 1024
+// Left solves keep the baseline's panels: on an AVX2 core at order 1024
 // the wide blocking ran them about 4% slower (also with the solved rows
-// packed once per panel), while Right solves and both multiplies gained.
+// packed once per panel), while Right solves and both multiplies gained;
+// their diagonal blocks go whole to the set's leaf where its lanes take
+// the panel's order (trsm_panel.h).
 // Only the order of each sum changes; every choice depends on the set and
 // the triangle alone, never on the free dimension's strips or the threads.
 // The named block routines keep the baseline's walk on every set: a strip
