@@ -121,6 +121,10 @@ struct VectorKernels {
   void (*symv_columns[2])(int N, const T *A, int lda, const T *X, int c0, int c1, T *W) = {};
   void (*spmv[2])(int N, const T *A, int lda, const T *X, T beta, T *Y) = {};
   void (*spmv_columns[2])(int N, const T *A, int lda, const T *X, int c0, int c1, T *W) = {};
+  // Wide sets only: TVX_?gbmv on unit strides, [0] y := alpha*A*x + beta*y,
+  // [1] y := alpha*A'*x + beta*y, M the length of y as the driver counts it;
+  // alpha and beta read (beta zero: y not read).
+  void (*gbmv[2])(int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X, T beta, T *Y) = {};
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -183,6 +187,7 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("split_chunks", dst.split_chunks, src.split_chunks);
   v("symv", dst.symv, src.symv), v("symv_columns", dst.symv_columns, src.symv_columns);
   v("spmv", dst.spmv, src.spmv), v("spmv_columns", dst.spmv_columns, src.spmv_columns);
+  v("gbmv", dst.gbmv, src.gbmv);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {

@@ -1,9 +1,12 @@
 // The real general band product TVX_?gbmv, y := alpha*op(A)*x + beta*y, its
 // reference loops and the six fixed-scalar entry points per precision.
-// Plain loops, one element at a time, in the order below; no workspace.
+// Plain loops, one element at a time, in the order below; no workspace. A
+// wide set's band kernels take the unit-stride calls of TVX_?gbmv itself;
+// the fixed-scalar entries and gbmv_loops stay the baseline's.
 #include "common/unaligned.h"
 #include <algorithm>
 
+#include "kernels/vector_contract.h"
 #include "level1/vector_by_type.h"
 #include "level2/kernels.h"
 #include "level2/reference.h"
@@ -102,7 +105,7 @@ void ref_t(idx M, idx N, idx KL, idx KU, T alpha, const T *A, idx lda, const T *
   }
 }
 
-template <class T>
+template <class T, bool Wide = true>
 void gbmv(int TA, int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X, int incX,
           T beta, T *Y, int incY) {
   if (M == 0 || N == 0) return;
@@ -110,7 +113,13 @@ void gbmv(int TA, int M, int N, int KL, int KU, T alpha, const T *A, int lda, co
     if (beta != T(1)) vec::scal(M, beta, Y, incY);
     return;
   }
-  if (TA == CblasNoTrans || TA == CblasConjNoTrans)
+  const bool plain = TA == CblasNoTrans || TA == CblasConjNoTrans;
+  if (Wide && incX == 1 && incY == 1)
+    if (const auto k = kernels::vector_set<T>().gbmv[plain ? 0 : 1]) {
+      k(M, N, KL, KU, alpha, A, lda, X, beta, Y);
+      return;
+    }
+  if (plain)
     ref_n<T>(M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
   else
     ref_t<T>(M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
@@ -122,10 +131,20 @@ template <class T, int TA, Fix F>
 void entry(int M, int N, int KL, int KU, T, const T *A, int lda, const T *X, int, T beta, T *Y,
            int) {
   const T b = F == Fix::zero ? T(0) : F == Fix::one ? T(1) : beta;
-  gbmv<T>(TA, M, N, KL, KU, T(1), A, lda, X, 1, b, Y, 1);
+  gbmv<T, false>(TA, M, N, KL, KU, T(1), A, lda, X, 1, b, Y, 1);
 }
 
 }  // namespace
+
+template <class T>
+void gbmv_loops(int TA, int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X,
+                int incX, T beta, T *Y, int incY) {
+  gbmv<T, false>(TA, M, N, KL, KU, alpha, A, lda, X, incX, beta, Y, incY);
+}
+template void gbmv_loops<float>(int, int, int, int, int, float, const float *, int, const float *, int, float,
+                                float *, int);
+template void gbmv_loops<double>(int, int, int, int, int, double, const double *, int, const double *, int,
+                                 double, double *, int);
 }  // namespace qm::l2
 
 using qm::l2::Fix;

@@ -21,6 +21,13 @@ void TVX_sgbmv(int TA, int M, int N, int KL, int KU, float alpha, const float *A
                const float *X, int incX, float beta, float *Y, int incY);
 void TVX_dgbmv(int TA, int M, int N, int KL, int KU, double alpha, const double *A, int lda,
                const double *X, int incX, double beta, double *Y, int incY);
+namespace qm::l2 {
+// TVX_?gbmv on the baseline's loops whatever the set: for the band
+// triangular solves, whose pieces are too short for a wide set's kernels.
+template <class T>
+void gbmv_loops(int TA, int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X,
+                int incX, T beta, T *Y, int incY);
+}  // namespace qm::l2
 void TVX_sgpmv(int Uplo, int TA, int M, int N, float alpha, const float *A, int lda,
                const float *X, int incX, float beta, float *Y, int incY);
 void TVX_dgpmv(int Uplo, int TA, int M, int N, double alpha, const double *A, int lda,

@@ -8,6 +8,7 @@
 
 #include "level2/drivers.h"
 #include "common/unaligned.h"
+#include "kernels/vector_contract.h"
 #include "level2/kernels.h"
 #include "level2/reference.h"
 #include "level2/symv_frame.h"
@@ -18,6 +19,16 @@ namespace {
 template <class T> int ii(idx v) { return static_cast<int>(v); }
 
 template <class T> void scale(idx n, T beta, T *y) { vec::scal(ii<T>(n), beta, y, 1); }
+
+// A general band piece, [0] y := A*x + beta*y, [1] y := A'*x + beta*y: a
+// wide set's band kernels when it has both, else the baseline's kernel of
+// beta's class.
+template <class T, int Tr>
+void band(int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X, int, T beta, T *Y, int) {
+  const auto &set = kernels::vector_set<T>();
+  if (set.gbmv[0] && set.gbmv[1]) return set.gbmv[Tr](M, N, KL, KU, alpha, A, lda, X, beta, Y);
+  (Tr ? Kernels<T>::gbmvT : Kernels<T>::gbmvN)[beta_index(beta)](M, N, KL, KU, alpha, A, lda, X, 1, beta, Y, 1);
+}
 
 // The reference loop on an n x n band block, unit strides, alpha 1.
 // Elements go through ld/st: a double may lie at 4 mod 8.
@@ -52,28 +63,23 @@ void ref(idx n, idx K, const T *A, idx lda, const T *x, T beta, T *y) {
 // y := block*x + beta*y on a diagonal block of n columns from A.
 template <class T, bool Upper>
 void diagonal_block(idx n, idx K, const T *A, idx ld, const T *X, T beta, T *Y) {
-  using Kn = Kernels<T>;
-  const int b = beta_index(beta);
   T bk = beta;
   if constexpr (!Upper) {
-    GbmvKernel<T> Sk = Kn::gbmvN[b];
     for (idx j = 0; j < n; j += 4) {
       const idx nb = std::min<idx>(4, n - j), m = n - j - nb;
       ref<T, false>(nb, K, A + j * ld, ld, X + j, bk, Y + j);
       if (m > 0) {
         const idx w = std::min(nb, K), c0 = j + nb - w, r = std::min(m, K);
         const T *P = A + c0 * ld;
-        Kn::gbmvT[1](ii<T>(w), ii<T>(r), ii<T>(K - w), ii<T>(w), T(1), P, ii<T>(ld), X + j + nb, 1,
-                     T(1), Y + c0, 1);
-        Sk(ii<T>(r), ii<T>(w), ii<T>(K - w), ii<T>(w), T(1), P, ii<T>(ld), X + c0, 1, bk,
-           Y + j + nb, 1);
+        band<T, 1>(ii<T>(w), ii<T>(r), ii<T>(K - w), ii<T>(w), T(1), P, ii<T>(ld), X + j + nb, 1,
+                   T(1), Y + c0, 1);
+        band<T, 0>(ii<T>(r), ii<T>(w), ii<T>(K - w), ii<T>(w), T(1), P, ii<T>(ld), X + c0, 1, bk,
+                   Y + j + nb, 1);
         if (r < m && bk != T(1)) scale(m - r, bk, Y + j + nb + r);
         bk = T(1);
-        Sk = Kn::gbmvN[1];
       }
     }
   } else {
-    GbmvKernel<T> Tk = Kn::gbmvT[b], Sk = Kn::gbmvN[b];
     const idx j0 = 4 * ((n - 1) / 4);
     for (idx j = j0; j >= 0; j -= 4) {
       const idx nb = j == j0 ? n - j0 : 4;
@@ -81,8 +87,8 @@ void diagonal_block(idx n, idx K, const T *A, idx ld, const T *X, T beta, T *Y) 
       if (j > 0) {
         const idx w = std::min(nb, K), r0 = std::max<idx>(j - K, 0), r = j - r0;
         const idx kl = std::max<idx>(r - 1, 0), ku = K - r;
-        Tk(ii<T>(w), ii<T>(r), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), X + r0, 1, bk, Y + j, 1);
-        Sk(ii<T>(r), ii<T>(w), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), X + j, 1, bk, Y + r0, 1);
+        band<T, 1>(ii<T>(w), ii<T>(r), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), X + r0, 1, bk, Y + j, 1);
+        band<T, 0>(ii<T>(r), ii<T>(w), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), X + j, 1, bk, Y + r0, 1);
         if (bk != T(1)) {
           if (nb > w) scale(nb - w, bk, Y + j + w);
           if (r0 > 0) scale(r0, bk, Y);
@@ -91,24 +97,20 @@ void diagonal_block(idx n, idx K, const T *A, idx ld, const T *X, T beta, T *Y) 
       }
       ref<T, true>(nb, K, P, ld, X + j, bk, Y + j);
       bk = T(1);
-      Tk = Kn::gbmvT[1];
-      Sk = Kn::gbmvN[1];
     }
   }
 }
 
 template <class T, bool Upper>
 void walk(idx n, idx K, const T *A, idx ld, const T *xs, T *ys, T beta) {
-  using Kn = Kernels<T>;
   constexpr idx NB = kSymvBlock<T>;
-  GbmvKernel<T> Tk = Kn::gbmvT[beta_index(beta)];
   T bk = beta;
   // One strip piece: nb columns from c0, R rows from r, the piece's counts.
   auto piece = [&](idx r, idx c0, idx nb, idx R, idx kl, idx ku) {
     const T *P = A + c0 * ld;
-    Tk(ii<T>(nb), ii<T>(R), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), xs + r, 1, bk, ys + c0, 1);
-    Kn::gbmvN[1](ii<T>(R), ii<T>(nb), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), xs + c0, 1, T(1),
-                 ys + r, 1);
+    band<T, 1>(ii<T>(nb), ii<T>(R), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), xs + r, 1, bk, ys + c0, 1);
+    band<T, 0>(ii<T>(R), ii<T>(nb), ii<T>(kl), ii<T>(ku), T(1), P, ii<T>(ld), xs + c0, 1, T(1),
+               ys + r, 1);
   };
   if constexpr (!Upper) {
     for (idx off = n - NB; off > 0; off -= NB) {
@@ -120,7 +122,6 @@ void walk(idx n, idx K, const T *A, idx ld, const T *xs, T *ys, T beta) {
         piece(off, c0, nb, std::min(NB, kl + nb), kl, ku);
       }
       bk = T(1);
-      Tk = Kn::gbmvT[1];
     }
     diagonal_block<T, false>(n - NB * ((n - 1) / NB), K, A, ld, xs, bk, ys);
   } else {
@@ -134,7 +135,6 @@ void walk(idx n, idx K, const T *A, idx ld, const T *xs, T *ys, T beta) {
       }
       if (bk != T(1) && rem > w) scale(rem - w, bk, ys + p + NB + w);
       bk = T(1);
-      Tk = Kn::gbmvT[1];
     }
     diagonal_block<T, true>(n - p, K, A + p * ld, ld, xs + p, bk, ys + p);
   }

@@ -88,6 +88,9 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   }
 };
 
+// The baseline's loops for every set: a band triangle's pieces are short
+// runs of varying length, on which a wide set's band kernels lost (measured
+// at n = 2000, K = 16, 10-40% slower).
 template <class T> struct Updates<T, Store::band> : RealUpdates<T> {
   using R = RealUpdates<T>;
   template <bool Upper, Op O> static void add(const Piece<T> &p) {
@@ -100,11 +103,11 @@ template <class T> struct Updates<T, Store::band> : RealUpdates<T> {
   }
   template <bool Upper, Op O> static bool sub(const Piece<T> &p, const void *) {
     if constexpr (O == Op::N)
-      R::K::gbmv(CblasNoTrans, R::i(p.rows), R::i(p.cols), R::i(p.kl), R::i(p.ku), T(-1), p.a,
-                 R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
+      gbmv_loops<T>(CblasNoTrans, R::i(p.rows), R::i(p.cols), R::i(p.kl), R::i(p.ku), T(-1), p.a,
+                    R::i(p.ld), p.xc, 1, T(1), p.xr, 1);
     else
-      R::K::gbmv(CblasTrans, R::i(p.cols), R::i(p.rows), R::i(p.kl), R::i(p.ku), T(-1), p.a,
-                 R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
+      gbmv_loops<T>(CblasTrans, R::i(p.cols), R::i(p.rows), R::i(p.kl), R::i(p.ku), T(-1), p.a,
+                    R::i(p.ld), p.xr, 1, T(1), p.xc, 1);
     return true;
   }
 };

@@ -4,7 +4,9 @@
 // with guard zones; the same bits whatever the operands' offsets; the rank-1
 // update as one fma per element on its fast and its general path; the
 // one-pass symmetric products (full and packed) against the oracle and the
-// baseline's walk, their column runs, their bits at any offset.
+// baseline's walk, their column runs, their bits at any offset; the band
+// kernels against the oracle and the baseline's loops, their bits at any
+// offset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "kernels/vector_contract.h"
 #include "support/guarded.h"
+#include "support/vector_sets.h"
 #include "support/reference.h"
 #include "vector_cases.h"
 
@@ -327,6 +330,102 @@ TYPED_TEST(WideLevel2, SymmetricProductsDoNotDependOnAddresses) {
         else EXPECT_EQ(0, std::memcmp(got.data(), first.data(), n * sizeof(T))) << packed << lower << " offset " << off;
       }
     }
+}
+
+// A general band as the band kernels take it: M the length of y, N that of
+// x; stored rows x cols (N x M transposed), element (i, c) at c*lda + ku + i
+// - c, an unused row below the band, every slot outside the band NaN.
+template <class T>
+struct BandOperands {
+  int m, n, kl, ku, rows, cols, lda;
+  bool trans;
+  std::vector<T> a, x, y0;
+  BandOperands(int m_, int n_, int kl_, int ku_, bool t, unsigned seed)
+      : m(m_), n(n_), kl(kl_), ku(ku_), rows(t ? n_ : m_), cols(t ? m_ : n_), lda(kl_ + ku_ + 2), trans(t) {
+    const auto v = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * std::max(cols, 1), seed);
+    a.assign(v.size(), std::numeric_limits<T>::quiet_NaN());
+    for (int c = 0; c < cols; ++c)
+      for (int i = std::max(0, c - ku); i <= std::min(rows - 1, c + kl); ++i) a[at(i, c)] = v[at(i, c)];
+    x = qmtest::random_vector<T>(n + 1, seed + 1), y0 = qmtest::random_vector<T>(m + 1, seed + 2);
+  }
+  std::size_t at(int i, int c) const { return static_cast<std::size_t>(c) * lda + ku + i - c; }
+  bool in(int i, int c) const { return i >= 0 && i < rows && c >= 0 && c < cols && i - c <= kl && c - i <= ku; }
+  // Term j of element i of y (zero outside the band).
+  long double term(int i, int j) const {
+    const int r = trans ? j : i, c = trans ? i : j;
+    return in(r, c) ? static_cast<long double>(a[at(r, c)]) * x[j] : 0;
+  }
+};
+
+// Band widths from 0 past the matrix, M != N, the four-column groups and
+// their edges, every beta class (b0 never reads y), alpha 1 and not; guard
+// zones; within rounding of the baseline's loops (cblas_?gbmv on sse3).
+// Every set has the dot kernel; double keeps the baseline's sweep.
+TYPED_TEST(WideLevel2, BandKernelsAgainstTheOracleAndTheBaseline) {
+  using T = typename TestFixture::T;
+  ASSERT_NE(this->set->gbmv[1], nullptr);
+  EXPECT_EQ(this->set->gbmv[0] != nullptr, (std::is_same_v<T, float>));
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  const int shapes[][2] = {{1, 1}, {5, 3}, {3, 5}, {9, 9}, {40, 40}, {70, 33}, {33, 70}, {300, 300}};
+  for (auto &sh : shapes) {
+    const int m = sh[0], n = sh[1];
+    const int bands[][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 3}, {3, 2}, {16, 16}, {5, 40}, {40, 5}, {m + 2, n + 2}};
+    for (auto &bd : bands)
+      for (bool trans : {false, true})
+        for (int b = 0; b < 3 && this->set->gbmv[trans]; ++b) {
+          SCOPED_TRACE(testing::Message() << "m " << m << " n " << n << " kl " << bd[0] << " ku " << bd[1]
+                                          << " trans " << trans << " beta class " << b);
+          const BandOperands<T> op(m, n, bd[0], bd[1], trans, 81);
+          const T beta = b == 0 ? T(0) : b == 1 ? T(1) : T(-0.75), alpha = b == 1 ? T(-1) : T(1.5);
+          Guarded<T> y(m, 4), base(m);
+          for (int i = 0; i < m; ++i) y.set(i, b == 0 ? nan : op.y0[i]), base.set(i, op.y0[i]);
+          y.snapshot();
+          this->set->gbmv[trans](m, n, op.kl, op.ku, alpha, op.a.data(), op.lda, op.x.data(), beta, y.data());
+          EXPECT_TRUE(y.guards_intact());
+          {
+            const qmtest::BaselineVectors pinned;
+            const auto f = [](auto... v) {
+              if constexpr (std::is_same_v<T, float>) cblas_sgbmv(v...);
+              else cblas_dgbmv(v...);
+            };
+            f(CblasColMajor, trans ? CblasTrans : CblasNoTrans, op.rows, op.cols, op.kl, op.ku, alpha,
+              op.a.data(), op.lda, op.x.data(), 1, beta, base.data(), 1);
+          }
+          for (int i = 0; i < m; ++i) {
+            long double s = b == 0 ? 0 : static_cast<long double>(beta) * op.y0[i], mag = std::fabs(s);
+            for (int j = 0; j < n; ++j) {
+              const long double t = alpha * op.term(i, j);
+              s += t, mag += std::fabs(t);
+            }
+            const int terms = op.kl + op.ku + 2;
+            EXPECT_TRUE(qmtest::close(y.get(i), s, mag, terms)) << i << " " << y.get(i) << " " << static_cast<double>(s);
+            EXPECT_TRUE(qmtest::close(y.get(i), static_cast<long double>(base.get(i)), mag, 2 * terms)) << i;
+          }
+          if (testing::Test::HasFailure()) return;
+        }
+  }
+}
+
+// The same bits at any 4-byte offset of A, x and y.
+TYPED_TEST(WideLevel2, BandKernelsDoNotDependOnAddresses) {
+  using T = typename TestFixture::T;
+  const int m = 37, n = 29;
+  for (bool trans : {false, true}) {
+    if (!this->set->gbmv[trans]) continue;
+    const BandOperands<T> op(m, n, 6, 9, trans, 91);
+    std::vector<T> first;
+    for (std::size_t off = 0; off < 64; off += 4) {
+      Guarded<T> a(op.a.size(), off), x(n, (off * 3) % 64), y(m, 60 - off);
+      for (std::size_t i = 0; i < op.a.size(); ++i) a.set(i, op.a[i]);
+      for (int i = 0; i < n; ++i) x.set(i, op.x[i]);
+      for (int i = 0; i < m; ++i) y.set(i, op.y0[i]);
+      this->set->gbmv[trans](m, n, op.kl, op.ku, T(1.25), a.data(), op.lda, x.data(), T(0.5), y.data());
+      std::vector<T> got(m);
+      for (int i = 0; i < m; ++i) got[i] = y.get(i);
+      if (first.empty()) first = got;
+      else EXPECT_EQ(0, std::memcmp(got.data(), first.data(), m * sizeof(T))) << trans << " offset " << off;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "real_storage.h"
+#include "support/vector_sets.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ template <class T> void check(const GbCase &c) {
 }
 
 template <class T> void sweep() {
-  const int shapes[][2] = {{0, 3}, {3, 0}, {1, 1}, {5, 3}, {3, 5}, {10, 10}, {20, 7}, {7, 20}, {40, 40}};
-  const int strides[][2] = {{1, 1}, {-2, 3}, {3, -1}, {INT_MIN, 1}, {1, INT_MIN}};
+  const int shapes[][2] = {{0, 3}, {3, 0}, {1, 1}, {5, 3}, {3, 5}, {10, 10}, {20, 7}, {7, 20}, {40, 40}, {70, 45}};
+  const int strides[][2] = {{1, 1}, {-1, -1}, {-3, 3}, {-2, 3}, {3, -1}, {INT_MIN, 1}, {1, INT_MIN}};
   const double scalars[][2] = {{1, 0}, {2, 1}, {0, 1}, {0, 0}, {-1, 0.5}, {1, 1}};
   for (auto &sh : shapes) {
     const int m = sh[0], n = sh[1];
@@ -101,6 +102,7 @@ template <class T> void sweep() {
 // y[i] := a(i,j)*(x[j]*alpha) + y[i] after the beta step, and per element of
 // y a dot product in increasing row order finished as s*alpha + beta*y.
 template <class T> void follows_model() {
+  const qmtest::BaselineVectors pinned;
   const int shapes[][4] = {{40, 40, 2, 3}, {33, 50, 0, 7}, {50, 33, 9, 0}, {64, 64, 5, 5}, {7, 9, 20, 20}};
   for (auto &sh : shapes)
     for (int trans : {CblasNoTrans, CblasTrans})

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernels/sse3/vector_set.h"
+#include "kernels/wide/band_mv.h"
 #include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
 #include "kernels/wide/complex_level2.h"
@@ -25,6 +26,7 @@ kernels::VectorSet<T> vector_record() {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
     Level2<Isa, T>::fill(k);
     SymmetricMv<Isa, T>::fill(k);
+    BandMv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   }
 }
