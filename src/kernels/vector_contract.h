@@ -167,6 +167,10 @@ struct ComplexVectorKernels {
   // upper layout, [1] lower; family as for gemv (S as N); [0] Y += op(A)*X,
   // [1] Y -= op(A)*X.
   void (*gpmv[2][5][2])(int M, int N, const C *A, int lda, const C *X, C *Y) = {};
+  // Wide sets only: TVX_?gbmv with unit strides (alpha and beta read; beta
+  // zero: y not read), [family N, Nc, S, T, C], S as N.
+  void (*gbmv[5])(int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
+                  const C *beta, C *Y) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -200,6 +204,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("hemv", dst.hemv, src.hemv), v("hemv_columns", dst.hemv_columns, src.hemv_columns);
   v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
   v("gpmv", dst.gpmv, src.gpmv);
+  v("gbmv", dst.gbmv, src.gbmv);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

@@ -16,6 +16,10 @@ namespace qm::l2c {
 template <class C>
 void gbmv(int TA, int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
           int incX, const C *beta, C *Y, int incY);
+// gbmv without a wide set's kernel.
+template <class C>
+void gbmv_plain(int TA, int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
+                int incX, const C *beta, C *Y, int incY);
 template <class C>
 void refgbmv(int TA, int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
              int incX, const C *beta, C *Y, int incY);

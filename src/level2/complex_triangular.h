@@ -88,7 +88,7 @@ template <class C, Store S> struct ComplexUpdates {
       return l2c::gemv_status<C>(code, i(m), i(n), &minus, p.a, i(p.ld), in, 1, &one, out, 1,
                                  static_cast<const l2c::GemvWork<C> *>(work));
     else if constexpr (S == Store::band)
-      l2c::gbmv<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
+      l2c::gbmv_plain<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
     else if (const auto k = packed_kernel<Upper, fam_of(O), true>())
       shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
         k(i(mm), i(nn), a, i(ld), x, y);

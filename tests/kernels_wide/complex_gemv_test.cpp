@@ -4,7 +4,8 @@
 // across the groups and lanes, guard zones kept, b0 never reading y; the
 // same bits at every offset within 64 bytes; NaN and Inf carried through.
 // The packed block kernels of the packed triangular updates likewise, both
-// layouts, adding and subtracting, reading only the block.
+// layouts, adding and subtracting, reading only the block. The band
+// kernels of TVX_?gbmv likewise, every family, reading only the band.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "kernels/vector_contract.h"
+#include "level2/complex_gbmv.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
 #include "support/guarded.h"
@@ -278,6 +280,106 @@ TYPED_TEST(WideComplexGemv, PackedBlocksSameBitsAtEveryOffset) {
                 << (lower ? "lower" : "upper") << " family " << int(f) << " sub " << sub << " offset " << off << " i " << i;
         }
       }
+}
+
+// A band of rows x cols with kl sub- and ku super-diagonals, element (i, j)
+// at ku + i - j + j*lda, lda one past the band; NaN everywhere else, so any
+// read outside the band shows in y.
+struct BandBlock {
+  int rows, cols, kl, ku, lda;
+  BandBlock(int r, int c, int l, int u) : rows(r), cols(c), kl(l), ku(u), lda(l + u + 2) {}
+  bool stored(idx i, idx j) const { return i >= 0 && i < rows && i - j <= kl && j - i <= ku; }
+  idx at(idx i, idx j) const { return ku + i - j + j * lda; }
+  template <class T> std::vector<T> make(unsigned seed) const {
+    using R = qmtest::real_t<T>;
+    const R nan = std::numeric_limits<R>::quiet_NaN();
+    std::vector<T> a(static_cast<std::size_t>(lda) * std::max(cols, 1), T{nan, nan});
+    const auto v = qmtest::random_vector<T>(a.size(), seed);
+    for (idx j = 0; j < cols; ++j)
+      for (idx i = 0; i < rows; ++i)
+        if (stored(i, j)) a[at(i, j)] = v[at(i, j)];
+    return a;
+  }
+};
+
+template <class T>
+auto band_baseline(Fam f) {
+  return f == Fam::N || f == Fam::S ? qm::l2c::refgbmv_loop<T, Fam::N> : f == Fam::Nc ? qm::l2c::refgbmv_loop<T, Fam::Nc>
+         : f == Fam::T ? qm::l2c::refgbmv_loop<T, Fam::T> : qm::l2c::refgbmv_loop<T, Fam::C>;
+}
+
+// y := alpha*op(A)*x + beta*y against the oracle and the baseline's loop,
+// band widths from 0 to past the matrix, m != n, b0 never reading y.
+TYPED_TEST(WideComplexGemv, BandAgainstTheOracleAndTheBaseline) {
+  using T = typename TestFixture::T;
+  using R = qmtest::real_t<T>;
+  const R nan = std::numeric_limits<R>::quiet_NaN();
+  for (Fam f : kFams)
+    for (Beta b : {Beta::zero, Beta::one, Beta::any})
+      for (int m : {1, 2, 5, 9, 17, 40})
+        for (int n : {1, 3, 8, 33})
+          for (auto [kl, ku] : {std::pair{0, 0}, {1, 0}, {0, 2}, {3, 5}, {16, 16}, {45, 1}, {2, 50}})
+            for (int al : {0, 1}) {
+              SCOPED_TRACE(testing::Message() << "family " << int(f) << " beta " << int(b) << " m " << m << " n " << n
+                                              << " kl " << kl << " ku " << ku << " alpha " << al);
+              const auto k = this->set->gbmv[int(f)];
+              ASSERT_NE(k, nullptr);
+              const BandBlock blk(trans(f) ? n : m, trans(f) ? m : n, kl, ku);
+              const auto a = blk.template make<T>(121);
+              const auto x = qmtest::random_vector<T>(n + 1, 122), y0 = qmtest::random_vector<T>(m + 1, 123);
+              const T alpha = al ? qmtest::make<T>(0.5, -2) : qmtest::make<T>(1), beta = beta_of<T>(b);
+              Guarded<T> y(m, 8), yb(m, 8);
+              for (int i = 0; i < m; ++i) {
+                const T v = b == Beta::zero ? T{nan, nan} : y0[i];
+                y.set(i, v), yb.set(i, v);
+              }
+              y.snapshot();
+              k(m, n, kl, ku, &alpha, a.data(), blk.lda, x.data(), &beta, y.data());
+              band_baseline<T>(f)(m, n, kl, ku, &alpha, a.data(), blk.lda, x.data(), 1, &beta, yb.data(), 1);
+              EXPECT_TRUE(y.guards_intact());
+              for (int i = 0; i < m; ++i) {
+                lcplx s = b == Beta::zero ? lcplx{} : qmtest::wide(beta) * qmtest::wide(y0[i]);
+                long double mag = std::abs(s);
+                for (int j = 0; j < n; ++j) {
+                  const idx r = trans(f) ? j : i, c = trans(f) ? i : j;
+                  if (!blk.stored(r, c)) continue;
+                  lcplx e = qmtest::wide(a[blk.at(r, c)]);
+                  if (conj(f)) e = std::conj(e);
+                  const lcplx t = qmtest::wide(alpha) * e * qmtest::wide(x[j]);
+                  s += t, mag += std::abs(t);
+                }
+                EXPECT_TRUE(qmtest::close(y.get(i), s, mag, n + 4)) << "oracle, element " << i;
+                EXPECT_TRUE(qmtest::close(y.get(i), qmtest::wide(yb.get(i)), mag, 2 * (n + 4))) << "baseline, element " << i;
+              }
+              if (testing::Test::HasFailure()) return;
+            }
+}
+
+// The same bits with the band, x and y at every 4-byte offset within 64
+// bytes.
+TYPED_TEST(WideComplexGemv, BandSameBitsAtEveryOffset) {
+  using T = typename TestFixture::T;
+  const int m = 41, n = 37;
+  for (Fam f : kFams)
+    for (Beta b : {Beta::zero, Beta::any}) {
+      const BandBlock blk(trans(f) ? n : m, trans(f) ? m : n, 7, 16);
+      const auto a0 = blk.template make<T>(131);
+      const auto x0 = qmtest::random_vector<T>(n, 132), y0 = qmtest::random_vector<T>(m, 133);
+      const T alpha = qmtest::make<T>(-0.75, 0.5), beta = beta_of<T>(b);
+      std::vector<T> first;
+      for (std::size_t off = 0; off < 64; off += 4) {
+        Guarded<T> a(a0.size(), off), x(n, (off * 3) % 64), y(m, (off * 5) % 64);
+        for (std::size_t i = 0; i < a0.size(); ++i) a.set(i, a0[i]);
+        for (int i = 0; i < n; ++i) x.set(i, x0[i]);
+        for (int i = 0; i < m; ++i) y.set(i, y0[i]);
+        this->set->gbmv[int(f)](m, n, blk.kl, blk.ku, &alpha, a.data(), blk.lda, x.data(), &beta, y.data());
+        std::vector<T> got(m);
+        for (int i = 0; i < m; ++i) got[i] = y.get(i);
+        if (first.empty()) first = got;
+        for (int i = 0; i < m; ++i)
+          ASSERT_TRUE(qmtest::same_bits(got[i], first[i])) << "family " << int(f) << " offset " << off << " i " << i;
+      }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "kernels/sse3/vector_set.h"
 #include "kernels/wide/band_mv.h"
+#include "kernels/wide/complex_gbmv.h"
 #include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
 #include "kernels/wide/complex_level2.h"
@@ -21,6 +22,7 @@ kernels::VectorSet<T> vector_record() {
     ComplexLevel2<Isa, T>::fill(k);
     ComplexHemv<Isa, T>::fill(k);
     ComplexGpmv<Isa, T>::fill(k);
+    ComplexGbmv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
