@@ -7,12 +7,12 @@
 // result is that of one column per call, with the four columns in cache.
 //
 // A wide set's large product (full or packed) goes in the column pieces of
-// column_pieces.h: bits fixed by N alone, whatever the thread count.
+// column_chunks.h: bits fixed by N alone, whatever the thread count.
 #include <algorithm>
 #include <type_traits>
 
 #include "kernels/vector_contract.h"
-#include "level2/column_pieces.h"
+#include "level2/column_chunks.h"
 #include "level2/complex_gemv.h"
 #include "level2/complex_gpmv.h"
 #include "level2/complex_hemv.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "kernels/vector_contract.h"
-#include "level2/column_pieces.h"
+#include "level2/column_chunks.h"
 #include "level2/drivers.h"
 #include "common/unaligned.h"
 #include "level2/kernels.h"
@@ -130,7 +130,7 @@ void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
 }
 
 // A wide set's product of its own reads A once: whole for a small N, else
-// in the column pieces of column_pieces.h.
+// in the column pieces of column_chunks.h.
 template <class T, bool Packed>
 void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
           int incY, const FrameSites &site) {
