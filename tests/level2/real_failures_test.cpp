@@ -193,6 +193,8 @@ std::vector<AllocCase> alloc_cases() {
       v.push_back({c(fn, 40, 2, 2), 1, kNames[fn]});  // y buffer, after x's
       v.push_back({c(fn, 40, 1, 3), 0, kNames[fn]});  // y buffer alone
     }
+    // A wide set's one-pass products in column pieces, from order 256: their workspace.
+    for (Fn fn : {symv, spmv}) v.push_back({c(fn, 300, 1, 1), 0, kNames[fn]});
     for (Fn fn : {syr, spr}) v.push_back({c(fn, 40, 3, 1), 0, kNames[fn]});
     for (Fn fn : {syr2, spr2}) {
       v.push_back({c(fn, 40, 2, 2), 0, kNames[fn]});
