@@ -1,8 +1,11 @@
 // A wide vector kernel record: the baseline overlaid with the wide Level 1
 // routines and Level 2 kernels of one instruction set. Included only by the
-// sets' own units (kernels/<isa>/vset.cpp).
+// sets' own units (kernels/<isa>/vset_<type>.cpp), one per element type: a
+// whole set's vector kernels in one unit were the longest compile of the
+// build.
 #pragma once
 
+#include "kernels/set_records.h"
 #include "kernels/sse3/vector_set.h"
 #include "kernels/wide/band_mv.h"
 #include "kernels/wide/complex_gbmv.h"
@@ -34,3 +37,13 @@ kernels::VectorSet<T> vector_record() {
 }
 
 }  // namespace qm::wide
+
+namespace qm::kernels::records {
+
+template <class Isa, class T>
+const VectorSet<T> &vector() {
+  static const VectorSet<T> set = wide::vector_record<Isa, T>();
+  return set;
+}
+
+}  // namespace qm::kernels::records

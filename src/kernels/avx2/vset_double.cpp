@@ -1,0 +1,7 @@
+// The AVX2+FMA set's double vector record: Level 1 and Level 2 on the wide walk.
+#include "kernels/wide/vector_record.h"
+#include "kernels/avx2/simd.h"
+
+namespace qm::kernels::records {
+template const VectorSet<double> &vector<simd::Avx2, double>();
+}  // namespace qm::kernels::records

@@ -1,0 +1,7 @@
+// The AVX2+FMA set's zcomplex vector record: Level 1 and Level 2 on the wide walk.
+#include "kernels/wide/vector_record.h"
+#include "kernels/avx2/simd.h"
+
+namespace qm::kernels::records {
+template const VectorSet<zcomplex> &vector<simd::Avx2, zcomplex>();
+}  // namespace qm::kernels::records

@@ -1,0 +1,7 @@
+// The AVX-512 set's ccomplex vector record: Level 1 and Level 2 on the wide walk.
+#include "kernels/wide/vector_record.h"
+#include "kernels/avx512/simd.h"
+
+namespace qm::kernels::records {
+template const VectorSet<ccomplex> &vector<simd::Avx512, ccomplex>();
+}  // namespace qm::kernels::records
