@@ -298,49 +298,53 @@ TEST(Triangular, WidePackedSolvesMatchFullStorageBits) {
   packed_solves_match_full<double>();
 }
 
-// On the wide sets, full-storage solves give the same bits wherever the
-// triangle and x lie (offsets in steps of 4 bytes within 64), around the
-// blocks of both walks. The baseline's order may follow the alignment.
-template <class T> void solves_ignore_addresses() {
+// On the wide sets, full and packed products and solves give the same bits
+// wherever the triangle and x lie (offsets in steps of 4 bytes within 64),
+// around the blocks of both walks: their kernels load unaligned, with no
+// peel. The baseline's order may follow the alignment.
+template <class T> void triangles_ignore_addresses() {
   if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
   constexpr int per64 = 64 / sizeof(T);
-  for (int n : {63, 64, 65, 130, 449})
-    for (int uplo : kUplos)
-      for (int trans : {CblasNoTrans, CblasTrans}) {
-        const TriCase c{Kind::solve, Store::full, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1};
-        SCOPED_TRACE(describe(c));
-        Stored<T> m = triangle_of<T>(c, 11);
-        const std::size_t elems = static_cast<std::size_t>(m.lda) * n;
-        const Vec<T> x0(n, 1, 12);
-        std::vector<T> first;
-        for (int off = 0; off < per64; ++off) {
-          // Whole elements off, and for double also half an element (a
-          // double at 4 mod 8).
-          for (int half = 0; half < (sizeof(T) == 8 ? 2 : 1); ++half) {
-            std::vector<unsigned char> abuf((elems + per64 + 1) * sizeof(T) + 64), xbuf((n + per64 + 1) * sizeof(T) + 64);
-            auto place = [&](std::vector<unsigned char> &b) {
-              const auto base = reinterpret_cast<std::uintptr_t>(b.data());
-              return reinterpret_cast<T *>(b.data() + (64 - base % 64) % 64 + off * sizeof(T) + half * 4);
-            };
-            T *a = place(abuf), *x = place(xbuf);
-            std::memcpy(a, m.a.data(), elems * sizeof(T));
-            for (int i = 0; i < n; ++i) {
-              const T v = x0.get(i);
-              std::memcpy(x + i, &v, sizeof v);
+  for (Kind kind : {Kind::solve, Kind::product})
+    for (Store store : {Store::full, Store::packed})
+      for (int n : {63, 64, 65, 130, 449})
+        for (int uplo : kUplos)
+          for (int trans : {CblasNoTrans, CblasTrans}) {
+            const TriCase c{kind, store, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1};
+            SCOPED_TRACE(describe(c));
+            Stored<T> m = triangle_of<T>({Kind::solve, store, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1}, 11);
+            const std::size_t elems = store == Store::packed ? static_cast<std::size_t>(n) * (n + 1) / 2
+                                                             : static_cast<std::size_t>(m.lda) * n;
+            const Vec<T> x0(n, 1, 12);
+            std::vector<T> first;
+            for (int off = 0; off < per64; ++off) {
+              // Whole elements off, and for double also half an element (a
+              // double at 4 mod 8).
+              for (int half = 0; half < (sizeof(T) == 8 ? 2 : 1); ++half) {
+                std::vector<unsigned char> abuf((elems + per64 + 1) * sizeof(T) + 64), xbuf((n + per64 + 1) * sizeof(T) + 64);
+                auto place = [&](std::vector<unsigned char> &b) {
+                  const auto base = reinterpret_cast<std::uintptr_t>(b.data());
+                  return reinterpret_cast<T *>(b.data() + (64 - base % 64) % 64 + off * sizeof(T) + half * 4);
+                };
+                T *a = place(abuf), *x = place(xbuf);
+                std::memcpy(a, m.a.data(), elems * sizeof(T));
+                for (int i = 0; i < n; ++i) {
+                  const T v = x0.get(i);
+                  std::memcpy(x + i, &v, sizeof v);
+                }
+                call<T>(c, a, m.lda, x);
+                std::vector<T> got(n);
+                std::memcpy(got.data(), x, n * sizeof(T));
+                if (first.empty()) first = got;
+                for (int i = 0; i < n; ++i)
+                  ASSERT_TRUE(qmtest::same_bits(got[i], first[i])) << "offset " << off << " half " << half << " i=" << i;
+              }
             }
-            call<T>(c, a, m.lda, x);
-            std::vector<T> got(n);
-            std::memcpy(got.data(), x, n * sizeof(T));
-            if (first.empty()) first = got;
-            for (int i = 0; i < n; ++i)
-              ASSERT_TRUE(qmtest::same_bits(got[i], first[i])) << "offset " << off << " half " << half << " i=" << i;
           }
-        }
-      }
 }
-TEST(Triangular, SolvesDoNotDependOnAddresses) {
-  solves_ignore_addresses<float>();
-  solves_ignore_addresses<double>();
+TEST(Triangular, ProductsAndSolvesDoNotDependOnAddresses) {
+  triangles_ignore_addresses<float>();
+  triangles_ignore_addresses<double>();
 }
 
 // A solve undoes the matching product, up to rounding.
