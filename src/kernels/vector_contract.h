@@ -57,6 +57,10 @@ template <class T, class R>
 using NormSlot = R (*)(int N, const T *X, int incX);
 template <class T>
 using IndexSlot = int (*)(int N, const T *X, int incX);
+// x := op(A)*x or op(A)*x = b on a band triangle (K off-diagonals, lda
+// apart), x contiguous; unit nonzero: the diagonal is taken as ones.
+template <class T>
+using BandTriSlot = void (*)(int N, int K, int unit, const T *A, int lda, T *X);
 
 // cblas_dgemv on the row-major view of A (rows x cols, rows lda apart), X
 // and Y at element 0, any nonzero strides: row dots y_i := alpha*(row i.x)
@@ -125,6 +129,9 @@ struct VectorKernels {
   // [1] y := alpha*A'*x + beta*y, M the length of y as the driver counts it;
   // alpha and beta read (beta zero: y not read).
   void (*gbmv[2])(int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X, T beta, T *Y) = {};
+  // Wide sets only: TVX_?tbmv and TVX_?tbsv on a contiguous x, [1 upper,
+  // 0 lower][1 transposed, 0 not].
+  BandTriSlot<T> tbmv[2][2] = {}, tbsv[2][2] = {};
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -171,6 +178,9 @@ struct ComplexVectorKernels {
   // zero: y not read), [family N, Nc, S, T, C], S as N.
   void (*gbmv[5])(int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
                   const C *beta, C *Y) = {};
+  // Wide sets only: TVX_?tbmv and TVX_?tbsv on a contiguous x, [1 upper, 0
+  // lower][op: N, T, C (conjugate transpose), Nc (conjugate)].
+  BandTriSlot<C> tbmv[2][4] = {}, tbsv[2][4] = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -192,6 +202,7 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("symv", dst.symv, src.symv), v("symv_columns", dst.symv_columns, src.symv_columns);
   v("spmv", dst.spmv, src.spmv), v("spmv_columns", dst.spmv_columns, src.spmv_columns);
   v("gbmv", dst.gbmv, src.gbmv);
+  v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {
@@ -205,6 +216,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
   v("gpmv", dst.gpmv, src.gpmv);
   v("gbmv", dst.gbmv, src.gbmv);
+  v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

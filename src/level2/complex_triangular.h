@@ -139,7 +139,9 @@ void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX
   const Ctx<C> c{staged ? &work : nullptr};
   C *x = copy ? copy.data : X;
   if (copy) l2c::vcopy(N, X, incX, x, 1);
-  run_case<C, S, W>(uplo, trans, diag, n, A, x, B::n, B::t, c);
+  const auto whole = S == Store::band ? band_kernel<C, W>(kernels::vector_set<C>(), uplo, trans, n) : nullptr;
+  if (whole) whole(N, static_cast<int>(A.k), diag != CblasNonUnit, A.a, static_cast<int>(A.ld), x);
+  else run_case<C, S, W>(uplo, trans, diag, n, A, x, B::n, B::t, c);
   if (copy) l2c::vcopy(N, x, 1, X, incX);
   platform::ws_free(work.x.raw);
   platform::ws_free(copy.raw);

@@ -303,6 +303,17 @@ template <class T> constexpr Op decode_op(int trans) {
   }
 }
 
+// A set's kernel for a whole band case (slots tbmv and tbsv, indexed by
+// the triangle and op(A) as Op counts it), null where the set has none and
+// up to one leaf, where every storage keeps the leaf loops' bits.
+template <class T, Work W, class Set>
+auto band_kernel(const Set &set, int uplo, int trans, idx n) {
+  const auto &k = W == Work::product ? set.tbmv : set.tbsv;
+  if (n <= kLeafOf<T>) return decltype(k[0][0]){};
+  const Op o = decode_op<T>(trans);
+  return k[uplo == CblasUpper ? 1 : 0][is_complex_v<T> ? static_cast<int>(o) : transposed(o) ? 1 : 0];
+}
+
 template <class T, Store S, Work W, Op O>
 bool run_op(bool upper, bool unit, idx n, const Tri<T> &A, T *x, idx nb, const Ctx<T> &c) {
   if (upper) return unit ? blocked<T, S, true, O, true, W>(n, A, x, nb, c)

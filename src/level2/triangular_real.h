@@ -206,7 +206,10 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
   }
   const Ctx<T> c{gemv_work ? &work : nullptr, long_runs};
   const idx nb_n = c.long_runs ? kLongRunBlock : Blocks<T>::n, nb_t = c.long_runs ? kLongRunBlock : Blocks<T>::t;
-  const bool ok = run_case<T, S, W>(uplo, trans, diag, n, A, xb, nb_n, nb_t, c);
+  bool ok = true;
+  const auto whole = S == Store::band ? band_kernel<T, W>(set, uplo, trans, n) : nullptr;
+  if (whole) whole(N, static_cast<int>(A.k), diag != CblasNonUnit, A.a, static_cast<int>(A.ld), xb);
+  else ok = run_case<T, S, W>(uplo, trans, diag, n, A, xb, nb_n, nb_t, c);
   if (ok && incX != 1) vec::copy(N, xb, 1, X, incX);
   platform::ws_free(buf.raw);
 }

@@ -39,6 +39,10 @@ struct Simd<Avx2, double> {
     return _mm256_cmpgt_epi64(_mm256_set1_epi64x(k), _mm256_setr_epi64x(0, 1, 2, 3));
   }
   static V loadu_n(const double *p, int k) { return _mm256_maskload_pd(p, first(k)); }
+  // Lanes lo .. hi-1 from p, the others zero and not read.
+  static V loadu_range(const double *p, int lo, int hi) {
+    return _mm256_maskload_pd(p, _mm256_andnot_si256(first(lo), first(hi)));
+  }
   static void storeu_n(double *p, V v, int k) { _mm256_maskstore_pd(p, first(k), v); }
   // L floats widened, and the first k of them.
   static V loadu_widen(const float *p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
@@ -97,6 +101,9 @@ struct Simd<Avx2, float> {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   }
   static V loadu_n(const float *p, int k) { return _mm256_maskload_ps(p, first(k)); }
+  static V loadu_range(const float *p, int lo, int hi) {
+    return _mm256_maskload_ps(p, _mm256_andnot_si256(first(lo), first(hi)));
+  }
   static void storeu_n(float *p, V v, int k) { _mm256_maskstore_ps(p, first(k), v); }
   // Halves added until two lanes remain.
   static __m128 pair(V v) {

@@ -33,6 +33,9 @@ struct Simd<Avx512, double> {
   static V swap_pairs(V v) { return _mm512_permute_pd(v, 0x55); }
   static __mmask8 first(int k) { return static_cast<__mmask8>((1u << k) - 1); }
   static V loadu_n(const double *p, int k) { return _mm512_maskz_loadu_pd(first(k), p); }
+  static V loadu_range(const double *p, int lo, int hi) {
+    return _mm512_maskz_loadu_pd(static_cast<__mmask8>(first(hi) & ~first(lo)), p);
+  }
   static void storeu_n(double *p, V v, int k) { _mm512_mask_storeu_pd(p, first(k), v); }
   static V loadu_widen(const float *p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
   static V loadu_widen_n(const float *p, int k) {
@@ -73,6 +76,9 @@ struct Simd<Avx512, float> {
   static V swap_pairs(V v) { return _mm512_permute_ps(v, 0xB1); }
   static __mmask16 first(int k) { return static_cast<__mmask16>((1u << k) - 1); }
   static V loadu_n(const float *p, int k) { return _mm512_maskz_loadu_ps(first(k), p); }
+  static V loadu_range(const float *p, int lo, int hi) {
+    return _mm512_maskz_loadu_ps(static_cast<__mmask16>(first(hi) & ~first(lo)), p);
+  }
   static void storeu_n(float *p, V v, int k) { _mm512_mask_storeu_ps(p, first(k), v); }
   static __m128 pair(V v) {
     const __m256 h = _mm256_add_ps(_mm512_castps512_ps256(v), _mm512_extractf32x8_ps(v, 1));

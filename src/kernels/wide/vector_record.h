@@ -8,6 +8,7 @@
 #include "kernels/set_records.h"
 #include "kernels/sse3/vector_set.h"
 #include "kernels/wide/band_mv.h"
+#include "kernels/wide/band_tri.h"
 #include "kernels/wide/complex_gbmv.h"
 #include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
@@ -26,12 +27,14 @@ kernels::VectorSet<T> vector_record() {
     ComplexHemv<Isa, T>::fill(k);
     ComplexGpmv<Isa, T>::fill(k);
     ComplexGbmv<Isa, T>::fill(k);
+    BandTri<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
     Level2<Isa, T>::fill(k);
     SymmetricMv<Isa, T>::fill(k);
     BandMv<Isa, T>::fill(k);
+    BandTri<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   }
 }

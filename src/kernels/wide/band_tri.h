@@ -1,0 +1,304 @@
+// The wide sets' band triangular products and solves (TVX_?tbmv,
+// TVX_?tbsv on a contiguous x), real and complex.
+//
+// Plain forms (op A or conj(A)) go by blocks of one vector of x: the
+// block's elements sum the band columns that reach them in registers, a
+// column one masked vector (its stored rows only), alternate columns from
+// the block's first into two accumulators; a solve's block then finishes its own small triangle
+// in order. Transposed forms are one dot per band column, in two
+// accumulators of whole vectors and one masked tail; a solve takes four
+// columns at a time, their dots over the rows solved before them first.
+// Every grouping follows the indices and K alone, never the addresses.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/scalar_class.h"
+#include "kernels/vector_contract.h"
+#include "kernels/wide/lanes.h"
+
+namespace qm::wide {
+
+template <class Isa, class T>
+struct BandTri {
+  static constexpr bool Cx = is_complex_v<T>;
+  using R = real_t<T>;
+  using S = simd::Simd<Isa, R>;
+  using V = typename S::V;
+  static constexpr int W = Cx ? 2 : 1;  // reals per element
+  static constexpr int E = S::L / W;    // elements per vector
+  using Sx = Scalars<Isa>;
+  using Acc = V[2][2];  // [column parity][product with the real, imaginary part of x]
+
+  // Scalar arithmetic of the elements (products formed directly; Smith's
+  // division with true divisions).
+  QM_LANES_INLINE static T mul(T a, T b) {
+    if constexpr (Cx) return {a.real * b.real - a.imag * b.imag, a.real * b.imag + a.imag * b.real};
+    else return a * b;
+  }
+  QM_LANES_INLINE static T sub(T a, T b) {
+    if constexpr (Cx) return {a.real - b.real, a.imag - b.imag};
+    else return a - b;
+  }
+  QM_LANES_INLINE static T add(T a, T b) {
+    if constexpr (Cx) return {a.real + b.real, a.imag + b.imag};
+    else return a + b;
+  }
+  template <bool Cj>
+  QM_LANES_INLINE static T cj(T a) {
+    if constexpr (Cj) return {a.real, -a.imag};
+    else return a;
+  }
+  static T div(T t, T d) {
+    if constexpr (Cx) {
+      if (std::fabs(d.real) > std::fabs(d.imag)) {
+        const R ratio = d.imag / d.real, den = d.imag * ratio + d.real;
+        return {(t.imag * ratio + t.real) / den, (t.imag - t.real * ratio) / den};
+      }
+      const R ratio = d.real / d.imag, den = d.real * ratio + d.imag;
+      return {(t.real * ratio + t.imag) / den, (t.imag * ratio - t.real) / den};
+    } else {
+      return t / d;
+    }
+  }
+
+  // (s, -s, s, -s, ...): the sign of the parts a complex sum flips.
+  QM_LANES_INLINE static V alternate(R s) {
+    alignas(64) R m[S::L];
+    for (int l = 0; l < S::L; ++l) m[l] = l % 2 ? -s : s;
+    return S::loadu(m);
+  }
+  QM_LANES_INLINE static const R *re(const T *p) { return reinterpret_cast<const R *>(p); }
+  QM_LANES_INLINE static V load_n(const T *p, int k) {
+    return k == E ? S::loadu(re(p)) : S::loadu_n(re(p), k * W);
+  }
+  QM_LANES_INLINE static void store_n(T *p, int k, V v) {
+    R *q = reinterpret_cast<R *>(p);
+    if (k == E) S::storeu(q, v);
+    else S::storeu_n(q, v, k * W);
+  }
+
+  // Element (i, j) of the band, and where row i of column j would lie.
+  template <bool Upper>
+  QM_LANES_INLINE static idx at(idx ld, idx k, idx i, idx j) {
+    return j * ld + (Upper ? k + i - j : i - j);
+  }
+
+  // acc += column j's rows r+lo .. r+hi-1 times x_j.
+  QM_LANES_INLINE static void take(Acc &acc, int par, const T *col, int lo, int hi, T x) {
+    const V a = lo == 0 && hi == E ? S::loadu(re(col)) : S::loadu_range(re(col), lo * W, hi * W);
+    if constexpr (Cx) {
+      acc[par][0] = S::fma(a, S::splat(x.real), acc[par][0]);
+      acc[par][1] = S::fma(a, S::splat(x.imag), acc[par][1]);
+    } else {
+      acc[par][0] = S::fma(a, S::splat(x), acc[par][0]);
+    }
+  }
+  // The block's sums of op(a)*x_j out of the accumulators: a column times
+  // x's real part, and its parts swapped times x's imaginary part.
+  template <bool Cj>
+  QM_LANES_INLINE static V total(Acc &acc) {
+    const V p = S::add(acc[0][0], acc[1][0]);
+    if constexpr (!Cx) {
+      return p;
+    } else {
+      const V q = S::swap_pairs(S::add(acc[0][1], acc[1][1]));
+      if constexpr (Cj) return S::fma(alternate(R(1)), p, q);
+      else return S::fma(alternate(R(-1)), q, p);
+    }
+  }
+  // Columns j0 .. j1-1 into the block of rows r .. r+m-1, each over the
+  // rows it stores there (without its diagonal when `nodiag`).
+  template <bool Upper>
+  QM_LANES_INLINE static void columns(idx r, int m, idx j0, idx j1, idx k, bool nodiag,
+                                      const T *A, idx ld, const T *x, Acc &acc) {
+    auto one = [&](int par, idx j) QM_LAMBDA_INLINE {
+      const idx lo = std::max<idx>(0, Upper ? j - k - r : j - r + (nodiag ? 1 : 0));
+      const idx hi = std::min<idx>(m, Upper ? j - r + (nodiag ? 0 : 1) : j + k - r + 1);
+      if (lo < hi) take(acc, par, A + at<Upper>(ld, k, r, j), static_cast<int>(lo), static_cast<int>(hi), Sx::get(x + j));
+    };
+    // Constant parities keep the accumulators in registers.
+    idx j = j0;
+    for (; j + 1 < j1; j += 2) one(0, j), one(1, j + 1);
+    if (j < j1) one(0, j);
+  }
+
+  // x := op(A)*x, op plain or conjugated. An upper triangle's blocks go
+  // from the top (each reads only x at and below its rows), a lower one's
+  // from the bottom.
+  template <bool Upper, bool Cj>
+  static void product_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
+    for (idx b = 0; b < blocks; ++b) {
+      const idx r = (Upper ? b : blocks - 1 - b) * E;
+      const int m = static_cast<int>(std::min<idx>(E, n - r));
+      Acc acc = {{S::zero(), S::zero()}, {S::zero(), S::zero()}};
+      const idx j0 = Upper ? r : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + m + k) : r + m;
+      columns<Upper>(r, m, j0, j1, k, unit != 0, A, ld, X, acc);
+      V y = total<Cj>(acc);
+      if (unit) y = S::add(y, load_n(X + r, m));
+      store_n(X + r, m, y);
+    }
+  }
+
+  // op(A)*x = b, op plain or conjugated: an upper triangle's blocks from
+  // the bottom, a lower one's from the top; a block first takes the
+  // columns solved before it, then solves its own rows one by one.
+  template <bool Upper, bool Cj>
+  static void solve_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
+    for (idx b = 0; b < blocks; ++b) {
+      const idx r = (Upper ? blocks - 1 - b : b) * E;
+      const int m = static_cast<int>(std::min<idx>(E, n - r));
+      Acc acc = {{S::zero(), S::zero()}, {S::zero(), S::zero()}};
+      const idx j0 = Upper ? r + m : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + m + k) : r;
+      columns<Upper>(r, m, j0, j1, k, false, A, ld, X, acc);
+      T t[E];
+      S::storeu(reinterpret_cast<R *>(t), S::sub(load_n(X + r, m), total<Cj>(acc)));
+      auto solve = [&](int l) QM_LAMBDA_INLINE {
+        const idx j = r + l;
+        const T v = unit ? t[l] : div(t[l], cj<Cj>(Sx::get(A + at<Upper>(ld, k, j, j))));
+        Sx::put(X + j, v);
+        return v;
+      };
+      if constexpr (Upper) {
+        for (int l = m - 1; l >= 0; --l) {
+          const T v = solve(l);
+          for (int i = std::max<int>(0, static_cast<int>(std::max<idx>(0, l - k))); i < l; ++i)
+            t[i] = sub(t[i], mul(cj<Cj>(Sx::get(A + at<Upper>(ld, k, r + i, r + l))), v));
+        }
+      } else {
+        for (int l = 0; l < m; ++l) {
+          const T v = solve(l);
+          for (int i = l + 1, e = static_cast<int>(std::min<idx>(m - 1, l + k)); i <= e; ++i)
+            t[i] = sub(t[i], mul(cj<Cj>(Sx::get(A + at<Upper>(ld, k, r + i, r + l))), v));
+        }
+      }
+    }
+  }
+
+  // sum over len elements of op(a_i)*x_i: whole vectors into two
+  // accumulators in turn, the tail masked into the next. With `Head` the
+  // partial vector comes first instead, its window ending where the whole
+  // ones start: a masked load whose window covers an element just stored
+  // waits for that store (the upper products store x above the dot).
+  template <bool Cj, bool Head = false>
+  QM_LANES_INLINE static T dot(const T *a, const T *x, idx len) {
+    V p[2] = {S::zero(), S::zero()}, q[2] = {S::zero(), S::zero()};
+    auto step = [&](int u, V av, V xv) QM_LAMBDA_INLINE {
+      p[u] = S::fma(av, xv, p[u]);
+      if constexpr (Cx) q[u] = S::fma(av, S::swap_pairs(xv), q[u]);
+    };
+    idx i = 0;
+    if constexpr (Head) {
+      if (const int h = static_cast<int>(len % E)) {
+        step(1, S::loadu_range(re(a + h - E), (E - h) * W, S::L), S::loadu_range(re(x + h - E), (E - h) * W, S::L));
+        a += h, x += h, len -= h;
+      }
+    }
+    for (; i + 2 * E <= len; i += 2 * E) {
+      step(0, S::loadu(re(a + i)), S::loadu(re(x + i)));
+      step(1, S::loadu(re(a + i + E)), S::loadu(re(x + i + E)));
+    }
+    int u = 0;
+    if (i + E <= len) {
+      step(0, S::loadu(re(a + i)), S::loadu(re(x + i)));
+      i += E, u = 1;
+    }
+    if (i < len) {
+      const int kk = static_cast<int>(len - i) * W;
+      const V av = S::loadu_n(re(a + i), kk), xv = S::loadu_n(re(x + i), kk);
+      u ? step(1, av, xv) : step(0, av, xv);
+    }
+    const V ps = S::add(p[0], p[1]);
+    if constexpr (Cx) {
+      // p holds (ar*xr, ai*xi), q (ar*xi, ai*xr).
+      const V qs = S::add(q[0], q[1]), flip = alternate(R(1));
+      if constexpr (Cj) return {S::hsum(ps), S::hsum(S::mul(qs, flip))};
+      else return {S::hsum(S::mul(ps, flip)), S::hsum(qs)};
+    } else {
+      return S::hsum(ps);
+    }
+  }
+
+  // x := op(A)*x, op transposed (conjugated or not): an upper triangle's
+  // columns from the last (each reads x at and above its own row), a lower
+  // one's from the first.
+  template <bool Upper, bool Cj>
+  static void product_t(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    const idx n = N, k = Kd, ld = lda;
+    for (idx s = 0; s < n; ++s) {
+      const idx j = Upper ? n - 1 - s : s;
+      const idx i0 = Upper ? std::max<idx>(0, j - k) : j + (unit ? 1 : 0);
+      const idx i1 = Upper ? j + (unit ? 0 : 1) : std::min<idx>(n, j + k + 1);
+      T d = i1 > i0 ? dot<Cj, Upper>(A + at<Upper>(ld, k, i0, j), X + i0, i1 - i0) : T{};
+      if (unit) d = add(d, Sx::get(X + j));
+      Sx::put(X + j, d);
+    }
+  }
+
+  // op(A)*x = b, op transposed: four columns at a time in the order of
+  // product_t reversed; their dots over the rows solved before the four
+  // first, then the four in order.
+  template <bool Upper, bool Cj>
+  static void solve_t(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    constexpr int B = 4;
+    const idx n = N, k = Kd, ld = lda, blocks = (n + B - 1) / B;
+    for (idx b = 0; b < blocks; ++b) {
+      const idx r = (Upper ? b : blocks - 1 - b) * B;
+      const int m = static_cast<int>(std::min<idx>(B, n - r));
+      T t[B];
+      for (int l = 0; l < m; ++l) {
+        const idx j = r + l;
+        const idx i0 = Upper ? std::max<idx>(0, j - k) : r + m, i1 = Upper ? r : std::min<idx>(n, j + k + 1);
+        const T xj = Sx::get(X + j);
+        t[l] = i1 > i0 ? sub(xj, dot<Cj>(A + at<Upper>(ld, k, i0, j), X + i0, i1 - i0)) : xj;
+      }
+      auto finish = [&](int l) QM_LAMBDA_INLINE {
+        const idx j = r + l;
+        Sx::put(X + j, unit ? t[l] : div(t[l], cj<Cj>(Sx::get(A + at<Upper>(ld, k, j, j)))));
+      };
+      if constexpr (Upper) {
+        for (int l = 0; l < m; ++l) {
+          for (int i = static_cast<int>(std::max<idx>(0, l - k)); i < l; ++i)
+            t[l] = sub(t[l], mul(cj<Cj>(Sx::get(A + at<Upper>(ld, k, r + i, r + l))), Sx::get(X + r + i)));
+          finish(l);
+        }
+      } else {
+        for (int l = m - 1; l >= 0; --l) {
+          for (int i = static_cast<int>(std::min<idx>(m - 1, l + k)); i > l; --i)
+            t[l] = sub(t[l], mul(cj<Cj>(Sx::get(A + at<Upper>(ld, k, r + i, r + l))), Sx::get(X + r + i)));
+          finish(l);
+        }
+      }
+    }
+  }
+
+  template <bool Upper, bool Tr, bool Cj>
+  static constexpr kernels::BandTriSlot<T> product() {
+    return Tr ? product_t<Upper, Cj> : product_n<Upper, Cj>;
+  }
+  template <bool Upper, bool Tr, bool Cj>
+  static constexpr kernels::BandTriSlot<T> solve() {
+    return Tr ? solve_t<Upper, Cj> : solve_n<Upper, Cj>;
+  }
+  template <class K>
+  static void fill(K &k) {
+    unrolled<2>([&](auto u) {
+      constexpr bool up = u() == 1;
+      if constexpr (Cx) {
+        // [op: N, T, C, Nc]
+        k.tbmv[u()][0] = product<up, false, false>(), k.tbsv[u()][0] = solve<up, false, false>();
+        k.tbmv[u()][1] = product<up, true, false>(), k.tbsv[u()][1] = solve<up, true, false>();
+        k.tbmv[u()][2] = product<up, true, true>(), k.tbsv[u()][2] = solve<up, true, true>();
+        k.tbmv[u()][3] = product<up, false, true>(), k.tbsv[u()][3] = solve<up, false, true>();
+      } else {
+        k.tbmv[u()][0] = product<up, false, false>(), k.tbsv[u()][0] = solve<up, false, false>();
+        k.tbmv[u()][1] = product<up, true, false>(), k.tbsv[u()][1] = solve<up, true, false>();
+      }
+    });
+  }
+};
+
+}  // namespace qm::wide
