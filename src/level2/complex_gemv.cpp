@@ -37,8 +37,9 @@ static_assert(static_cast<int>(Fam::C) == 4 && static_cast<int>(Beta::real) == 3
 // follows whole columns best: the driver does not cut them.
 template <class C> bool whole_columns() { return kernels::vector_set<C>().gemv[0][0] != nullptr; }
 // Nor do they follow a cut of y: large products share y out over the
-// threads (four real multiply-adds to a complex product).
-template <class C> bool splits(idx len, idx depth) { return whole_columns<C>() && l2::gemv_splits(len, 4 * depth); }
+// threads, their work counted in real multiply-adds.
+constexpr idx kProductWork = 4;
+template <class C> bool splits(idx len, idx depth) { return whole_columns<C>() && l2::gemv_splits(len, kProductWork * depth); }
 template <class C, Fam F> GemvKernel<C> kernel_for(Beta b) {
   if (const GemvKernel<C> k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(b)]) return k;
   switch (b) {
@@ -78,7 +79,7 @@ bool no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
   const C unit = one<C>();
   if (splits<C>(m, N)) {
     // One block (mb is m): each run stages its own stretch of y.
-    l2::split_lines(Y, incY, m, N, l2::kSumRuns, [&](idx first, idx len) {
+    l2::split_lines(Y, incY, m, kProductWork * N, l2::kSumRuns, [&](idx first, idx len) {
       const int rows = static_cast<int>(len);
       C *yrun = Y + first * incY;
       kernel(rows, N, &unit, A + first, lda, xs, 1, &beta_k, yb ? yb.data + first : yrun, 1);
@@ -145,7 +146,7 @@ bool trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
       matrix::cpsc(N, &alpha, X, incX, xstage, 1);
       xs = xstage;
     }
-    l2::split_lines(Y, incY, M, n, l2::kDotRuns, [&](idx first, idx len) {
+    l2::split_lines(Y, incY, M, kProductWork * n, l2::kDotRuns, [&](idx first, idx len) {
       const int cols = static_cast<int>(len);
       kernel(cols, N, &unit, A + first * lda, lda, xs, 1, &beta_k, ys + first, 1);
       if (yb) add_staged(cols, alpha1, yb.data + first, beta, Y + first * incY, incY);
