@@ -114,7 +114,8 @@ struct VectorKernels {
   // How a split cblas_dgemv cuts y: 0, the drivers' own chunk counts; 1,
   // for a set whose row kernels give each element of y the same bits
   // however the rows or columns are cut: at lines, in runs the threads
-  // take as they come free.
+  // take as they come free. 0 also keeps the GEMV driver (gemv_n,
+  // gemv_t) on the calling thread; 1 lets it share y out the same way.
   int split_chunks = 0;
   // Wide sets only: TVX_?symv's whole product in one pass over the stored
   // triangle (unit strides, alpha one, beta read), [0] upper, [1] lower;

@@ -9,6 +9,7 @@
 #include "kernels/vector_contract.h"
 #include "level1/vector.h"
 #include "level2/complex_gemv.h"
+#include "level2/split.h"
 #include "matrix/cvector.h"
 #include "platform/workspace.h"
 
@@ -35,6 +36,10 @@ static_assert(static_cast<int>(Fam::C) == 4 && static_cast<int>(Beta::real) == 3
 // Those kernels keep their order over whole columns, and the hardware
 // follows whole columns best: the driver does not cut them.
 template <class C> bool whole_columns() { return kernels::vector_set<C>().gemv[0][0] != nullptr; }
+// Nor do they follow a cut of y: large products share y out over the
+// threads, their work counted in real multiply-adds.
+constexpr idx kProductWork = 4;
+template <class C> bool splits(idx len, idx depth) { return whole_columns<C>() && l2::gemv_splits(len, kProductWork * depth); }
 template <class C, Fam F> GemvKernel<C> kernel_for(Beta b) {
   if (const GemvKernel<C> k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(b)]) return k;
   switch (b) {
@@ -72,11 +77,21 @@ bool no_trans(bool conj, int M, int N, C alpha, const C *A, int lda, const C *X,
     }
   }
   const C unit = one<C>();
-  for (idx i0 = 0; i0 < m; i0 += mb) {
-    const int rows = static_cast<int>(std::min(mb, m - i0));
-    C *yblock = Y + i0 * incY;
-    kernel(rows, N, &unit, A + i0, lda, xs, 1, &beta_k, yb ? yb.data : yblock, 1);
-    if (yb) add_staged(rows, alpha1, yb.data, beta, yblock, incY);
+  if (splits<C>(m, N)) {
+    // One block (mb is m): each run stages its own stretch of y.
+    l2::split_lines(Y, incY, m, kProductWork * N, l2::kSumRuns, [&](idx first, idx len) {
+      const int rows = static_cast<int>(len);
+      C *yrun = Y + first * incY;
+      kernel(rows, N, &unit, A + first, lda, xs, 1, &beta_k, yb ? yb.data + first : yrun, 1);
+      if (yb) add_staged(rows, alpha1, yb.data + first, beta, yrun, incY);
+    });
+  } else {
+    for (idx i0 = 0; i0 < m; i0 += mb) {
+      const int rows = static_cast<int>(std::min(mb, m - i0));
+      C *yblock = Y + i0 * incY;
+      kernel(rows, N, &unit, A + i0, lda, xs, 1, &beta_k, yb ? yb.data : yblock, 1);
+      if (yb) add_staged(rows, alpha1, yb.data, beta, yblock, incY);
+    }
   }
   if (!work) {
     platform::ws_free(xb.raw);
@@ -124,6 +139,24 @@ bool trans(int TA, int M, int N, C alpha, const C *A, int lda, const C *X, int i
   C beta_k = direct ? beta : zero<C>();
   C *ys = direct ? Y : yb.data;
   const C unit = one<C>();
+  if (splits<C>(M, n)) {
+    // One block of x (nb is n), staged once; the runs share it.
+    const C *xs = X;
+    if (xstage) {
+      matrix::cpsc(N, &alpha, X, incX, xstage, 1);
+      xs = xstage;
+    }
+    l2::split_lines(Y, incY, M, kProductWork * n, l2::kDotRuns, [&](idx first, idx len) {
+      const int cols = static_cast<int>(len);
+      kernel(cols, N, &unit, A + first * lda, lda, xs, 1, &beta_k, ys + first, 1);
+      if (yb) add_staged(cols, alpha1, yb.data + first, beta, Y + first * incY, incY);
+    });
+    if (!work) {
+      platform::ws_free(xb.raw);
+      platform::ws_free(yb.raw);
+    }
+    return true;
+  }
   for (idx r0 = 0; r0 < n; r0 += nb) {
     const int rows = static_cast<int>(std::min(nb, n - r0));
     const C *xs = X + r0 * incX;

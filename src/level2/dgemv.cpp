@@ -18,15 +18,7 @@
 namespace qm::l2 {
 namespace {
 
-constexpr idx kSplitProducts = 65537;  // split from this many multiply-adds
-constexpr idx kSplitOutputs = 129;     // and this many elements of y
 constexpr int kRowChunks = 32, kColumnChunks = 16;
-// Runs a thread for a set that cuts y anywhere. Row dots read whole rows
-// of A however short the run, so a few runs a thread let one that starts
-// late (woken from sleep, or sharing its core) leave its share to the
-// others; row sums cut every row of A at the run's ends, and shorter runs
-// read A in shorter pieces, so they take one run a thread.
-constexpr int kDotRuns = 4, kSumRuns = 1;
 
 // Chunks k0 .. k1-1 of `parts` slices of len, as one slice. A run of
 // chunks that one task computes goes in one kernel call: every element of
@@ -40,10 +32,8 @@ Slice chunks(idx len, idx parts, idx k0, idx k1) {
 
 // A split of `len` elements of y, each worth `depth` multiply-adds:
 // run(first, count) over runs of it. The baseline keeps its fixed chunks,
-// one run a thread. A set whose row kernels give every element the same
-// bits wherever a cut falls cuts at whole 64-byte lines of y (no line
-// written by two threads) into a few runs a thread (`per_thread`), taken
-// as the threads come free, none under kRunProducts.
+// one run a thread; a set whose row kernels give every element the same
+// bits wherever a cut falls cuts at lines of y.
 template <class Run>
 void split_y(const double *y, int incy, idx len, idx depth, int fixed_chunks, int per_thread, const Run &run) {
   if (kernels::vector_set<double>().split_chunks == 0) {
@@ -53,14 +43,7 @@ void split_y(const double *y, int incy, idx len, idx depth, int fixed_chunks, in
     });
     return;
   }
-  constexpr idx kLine = 64 / sizeof(double);
-  // Elements of y before the first line boundary at or below y[0].
-  const idx lead = incy == 1 ? static_cast<idx>(reinterpret_cast<std::uintptr_t>(y) % 64) / idx{sizeof(double)} : 0;
-  const idx lines = (lead + len + kLine - 1) / kLine;
-  share_chunk_runs(static_cast<int>(lines), per_thread, len * depth / kRunProducts, [&](int l0, int l1) {
-    const idx first = std::max<idx>(0, l0 * kLine - lead);
-    run(first, std::min(len, l1 * kLine - lead) - first);
-  });
+  split_lines(y, incy, len, depth, per_thread, run);
 }
 
 }  // namespace
@@ -90,7 +73,7 @@ void rowMajorNoTranspose(int rows, int cols, const double *A, int lda, const dou
   X = first_element(X, cols, incX);
   Y = first_element(Y, rows, incY);
   const auto row_dots = kernels::vector_set<double>().row_dots;
-  if (static_cast<idx>(rows) * cols < kSplitProducts || rows < kSplitOutputs) {
+  if (static_cast<idx>(rows) * cols < kGemvSplitProducts || rows < kGemvSplitOutputs) {
     row_dots(rows, cols, A, lda, X, incX, Y, incY, alpha, beta);
     return;
   }
@@ -106,7 +89,7 @@ void rowMajorTranspose(int rows, int cols, const double *A, int lda, const doubl
   if (beta != 1.0) TVX_dscal(cols, beta, Y, incY);
   X = first_element(X, rows, incX);
   const auto row_sums = kernels::vector_set<double>().row_sums;
-  const bool unsplit = static_cast<idx>(cols) * rows < kSplitProducts || cols < kSplitOutputs;
+  const bool unsplit = static_cast<idx>(cols) * rows < kGemvSplitProducts || cols < kGemvSplitOutputs;
   // The chunks follow the sums' length alone, so that no element's bits
   // depend on y's length: small calls take them too, on this thread.
   if (kernels::vector_set<double>().split_chunks != 0 && rows > kChunkRows) {

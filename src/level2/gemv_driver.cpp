@@ -7,6 +7,7 @@
 #include "frame/error.h"
 #include "kernels/vector_contract.h"
 #include "level2/gemv.h"
+#include "level2/split.h"
 #include "level1/vector_by_type.h"
 #include "platform/workspace.h"
 
@@ -36,11 +37,18 @@ template <class T> int beta_class(T beta) {
   return c == Sc::Zero ? 0 : c == Sc::One ? 1 : 2;
 }
 
+// A wide set's kernels give every element of y the same bits wherever y
+// is cut, so large products share y out over the threads.
+template <class T> bool splits(idx len, idx depth) {
+  return kernels::vector_set<T>().split_chunks != 0 && gemv_splits(len, depth);
+}
+
 template <class T>
 bool no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
               int incY, const GemvWork<T> *work) {
   using D = Driver<T>;
   const idx m = M, mb = std::min<idx>(m, D::MB);
+  const bool split = splits<T>(m, N);
   platform::Aligned<T> xb, yb;
   const T *xs = X;
   T alpha1 = alpha;
@@ -61,19 +69,24 @@ bool no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, 
     kernel = K[beta_class(beta)];
     beta_k = beta;
   } else {
-    yb = work ? work->y : platform::ws_aligned<T>(static_cast<std::size_t>(mb));
+    // Shared out, every run stages its own stretch of y.
+    yb = work ? work->y : platform::ws_aligned<T>(static_cast<std::size_t>(split ? m : mb));
     if (!yb) {
       report_internal(D::ny);
       if (!work) platform::ws_free(xb.raw);
       return false;
     }
   }
-  for (idx i0 = 0; i0 < m; i0 += mb) {
-    const int rows = static_cast<int>(std::min(mb, m - i0));
-    T *yblock = Y + i0 * incY;
-    kernel(rows, N, T(1), A + i0, lda, xs, 1, beta_k, yb ? yb.data : yblock, 1);
-    if (yb) vec::axpby(rows, alpha1, yb.data, 1, beta, yblock, incY);
-  }
+  auto rows_run = [&](idx first, idx len) {
+    for (idx i0 = first; i0 < first + len; i0 += mb) {
+      const int rows = static_cast<int>(std::min(mb, first + len - i0));
+      T *yblock = Y + i0 * incY, *stage = yb ? yb.data + (split ? i0 : 0) : yblock;
+      kernel(rows, N, T(1), A + i0, lda, xs, 1, beta_k, stage, 1);
+      if (yb) vec::axpby(rows, alpha1, stage, 1, beta, yblock, incY);
+    }
+  };
+  if (split) split_lines(Y, incY, m, N, kSumRuns, rows_run);
+  else rows_run(0, m);
   if (!work) {
     platform::ws_free(xb.raw);
     platform::ws_free(yb.raw);
@@ -86,13 +99,15 @@ bool trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
            T *Y, int incY, const GemvWork<T> *work) {
   using D = Driver<T>;
   const idx n = N, nb = std::min<idx>(n, D::NB);
+  const bool split = splits<T>(M, n);
   constexpr idx elt = sizeof(T);
   platform::Aligned<T> xb, yb;
   T *xstage = nullptr;
   T alpha1 = alpha;
   if (incX != 1 || (alpha != T(1) && incY == 1 && (M >> 2) >= N)) {
     // 32 bytes more than the usual aligned buffer leave room for the shift.
-    xb = work ? work->x : platform::ws_aligned<T>(static_cast<std::size_t>(nb + 32 / elt));
+    // Shared out, x is staged whole before the runs start.
+    xb = work ? work->x : platform::ws_aligned<T>(static_cast<std::size_t>((split ? n : nb) + 32 / elt));
     if (!xb) {
       report_internal(D::tx);
       return false;
@@ -122,24 +137,30 @@ bool trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int i
   }
   T *ys = direct ? Y : yb.data;
   const GemvKernel<T> *K = kernels::vector_set<T>().gemv_t;
-  GemvKernel<T> kernel = direct ? K[beta_class(beta)] : K[0];
-  T beta_k = direct ? beta : T(0);
-  for (idx r0 = 0; r0 < n; r0 += nb) {
-    const int rows = static_cast<int>(std::min(nb, n - r0));
-    const T *xs = X + r0 * incX;
-    if (xstage) {
-      vec::cpsc(rows, alpha, xs, incX, xstage, 1);
-      xs = xstage;
+  if (split && xstage) vec::cpsc(N, alpha, X, incX, xstage, 1);
+  // Columns [first, first + len) of y through every block of x in turn.
+  auto columns_run = [&](idx first, idx len) {
+    GemvKernel<T> kernel = direct ? K[beta_class(beta)] : K[0];
+    T beta_k = direct ? beta : T(0);
+    for (idx r0 = 0; r0 < n; r0 += nb) {
+      const int rows = static_cast<int>(std::min(nb, n - r0));
+      const T *xs = X + r0 * incX;
+      if (xstage && split) {
+        xs = xstage + r0;
+      } else if (xstage) {
+        vec::cpsc(rows, alpha, xs, incX, xstage, 1);
+        xs = xstage;
+      }
+      kernel(static_cast<int>(len), rows, T(1), A + first * lda + r0, lda, xs, 1, beta_k, ys + first, 1);
+      kernel = K[1];
+      beta_k = T(1);
     }
-    kernel(M, rows, T(1), A + r0, lda, xs, 1, beta_k, ys, 1);
-    kernel = K[1];
-    beta_k = T(1);
-  }
+    if (yb) vec::axpby(static_cast<int>(len), alpha1, yb.data + first, 1, beta, Y + first * incY, incY);
+  };
+  if (split) split_lines(Y, incY, M, n, kDotRuns, columns_run);
+  else columns_run(0, M);
   if (!work) platform::ws_free(xb.raw);
-  if (yb) {
-    vec::axpby(M, alpha1, yb.data, 1, beta, Y, incY);
-    if (!work) platform::ws_free(yb.raw);
-  }
+  if (yb && !work) platform::ws_free(yb.raw);
   return true;
 }
 

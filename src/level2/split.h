@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/partition.h"
 #include "frame/threads.h"
@@ -40,6 +41,41 @@ void share_chunk_runs(int count, int per_thread, long long most, const F &run) {
   platform::apply_affine(static_cast<std::size_t>(runs), static_cast<std::size_t>(threads), [&](std::size_t t) {
     const auto k = static_cast<long long>(t);
     run(bound(k), bound(k + 1));
+  });
+}
+
+// A GEMV's split: from this many multiply-adds (a complex product counts
+// four) and this many elements of y.
+inline constexpr idx kGemvSplitProducts = 65537;
+inline constexpr idx kGemvSplitOutputs = 129;
+// Runs a thread for a set that cuts y anywhere. Dots read whole vectors of
+// A however short the run, so a few runs a thread let one that starts late
+// (woken from sleep, or sharing its core) leave its share to the others;
+// sweeps cut every vector of A at the run's ends, and shorter runs read A
+// in shorter pieces, so they take one run a thread.
+inline constexpr int kDotRuns = 4, kSumRuns = 1;
+
+// Whether a GEMV with `len` elements of y, each worth `depth`
+// multiply-adds, is worth sharing out on this thread count.
+inline bool gemv_splits(idx len, idx depth) {
+  return len >= kGemvSplitOutputs && len * depth >= kGemvSplitProducts && split_threads() > 1;
+}
+
+// run(first, count) over runs of the `len` elements of y (y at element 0,
+// stride incy), each element worth `depth` multiply-adds, for a set whose
+// kernels give every element the same bits wherever a cut falls: cut at
+// whole 64-byte lines of y (no line written by two threads) into
+// `per_thread` runs a thread, none under kRunProducts, taken as the
+// threads come free.
+template <class T, class Run>
+void split_lines(const T *y, idx incy, idx len, idx depth, int per_thread, const Run &run) {
+  constexpr idx kLine = 64 / sizeof(T);
+  // Elements of y before the first line boundary at or below y[0].
+  const idx lead = incy == 1 ? static_cast<idx>(reinterpret_cast<std::uintptr_t>(y) % 64) / idx{sizeof(T)} : 0;
+  const idx lines = (lead + len + kLine - 1) / kLine;
+  share_chunk_runs(static_cast<int>(lines), per_thread, len * depth / kRunProducts, [&](int l0, int l1) {
+    const idx first = std::max<idx>(0, l0 * kLine - lead);
+    run(first, std::min(len, l1 * kLine - lead) - first);
   });
 }
 

@@ -2,6 +2,7 @@
 // of operations they fix; workspace failures and broken invariants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstring>
@@ -230,16 +231,21 @@ TEST(Kernels, WorkspaceFailureIsReportedAndWritesNothing) {
       {1, CblasTrans, 6, 4, 1, 2, 2, 0, dg},     // y buffer
       {1, CblasTrans, 40, 10, 1, 1, 3, 0, dg},   // x staged: floor(M/4) >= N
       {1, CblasNoTrans, 6, 4, -1, -1, 1, 1, dg}, // y buffer after x
+      // Products a wide set shares out: every buffer is taken before the runs.
+      {0, CblasNoTrans, 300, 300, 1, 2, 1, 0, sg},   // y staged whole
+      {0, CblasNoTrans, 300, 300, 2, -2, 1, 1, sg},  // y after x
+      {0, CblasTrans, 300, 900, -3, 1, 1, 0, sg},    // x staged whole, over two blocks
+      {0, CblasTrans, 300, 300, 2, 2, 1, 1, sg},     // y after x
       {2, 0, 100, 5, 1, 1, 2, 0, sr},            // y staged
       {2, 0, 100, 6, 1, 1, 2, 0, sr},            // x chunk staged
   };
   for (const FailCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << c.which << " ta " << c.ta << " M " << c.M);
-    const auto a = qmtest::random_vector<float>(4000, 71);
+    const auto a = qmtest::random_vector<float>(300000, 71);
     const auto ad = qmtest::random_vector<double>(4000, 71);
-    const auto x = qmtest::random_vector<float>(400, 72);
+    const auto x = qmtest::random_vector<float>(6000, 72);
     const auto xd = qmtest::random_vector<double>(400, 72);
-    auto y = qmtest::random_vector<float>(400, 73);
+    auto y = qmtest::random_vector<float>(6000, 73);
     auto yd = qmtest::random_vector<double>(400, 73);
     auto am = a;
     const auto y0 = y;
@@ -247,9 +253,10 @@ TEST(Kernels, WorkspaceFailureIsReportedAndWritesNothing) {
     qmtest::ErrorRecorder rec;
     {
       qmtest::FailAllocations fail(c.successes);
-      const int lda = 50;
+      // A is M x N plain, N x M transposed.
+      const int lda = std::max(50, c.ta == CblasNoTrans ? c.M : c.N);
       // Internal-form vectors: start mid-array so negative strides stay inside.
-      const int mid = 200;
+      const int mid = c.which == 0 ? 3000 : 200;
       if (c.which == 0)
         TVX_sgemv(c.ta, c.M, c.N, float(c.alpha), a.data(), lda, x.data() + mid, c.incx, 0.5f,
                   y.data() + mid, c.incy);

@@ -46,6 +46,10 @@ TEST(ComplexAllocation, FailuresAreReportedAndNothingChanges) {
       {{"zgemv y after x", 1, [](Arrays &s) { cblas_zgemv(C, CblasNoTrans, 6, 4, &z2, s.a.data(), 6, s.x.data(), 2, &z2, s.y.data(), 2); }}, zpath("TVX_gemv")},
       {{"cgemv x block", 0, [](Arrays &s) { cblas_cgemv(C, CblasTrans, 6, 4, &c2, s.ca.data(), 6, s.cx.data(), 3, &c2, s.cy.data(), 1); }}, cpath("TVX_gemv")},
       {{"cgemv y", 0, [](Arrays &s) { cblas_cgemv(C, CblasConjTrans, 6, 4, &c1, s.ca.data(), 6, s.cx.data(), 1, &c2, s.cy.data(), 2); }}, cpath("TVX_gemv")},
+      // Products a wide set shares out: every buffer is taken before the runs.
+      {{"zgemv y shared out", 0, [](Arrays &s) { cblas_zgemv(C, CblasNoTrans, 130, 130, &z1, s.a.data(), 130, s.x.data(), 1, &z2, s.y.data(), 2); }}, zpath("TVX_gemv")},
+      {{"cgemv x whole shared out", 0, [](Arrays &s) { cblas_cgemv(C, CblasConjTrans, 130, 140, &c2, s.ca.data(), 130, s.cx.data(), 2, &c2, s.cy.data(), 1); }}, cpath("TVX_gemv")},
+      {{"zgemv y after x shared out", 1, [](Arrays &s) { cblas_zgemv(C, CblasTrans, 130, 130, &z2, s.a.data(), 130, s.x.data(), -2, &z2, s.y.data(), 3); }}, zpath("TVX_gemv")},
       {{"zgerc x chunk", 0, [](Arrays &s) { cblas_zgerc(C, 6, 4, &z1, s.x.data(), 2, s.y.data(), 1, s.a.data(), 6); }}, zpath("TVX_gerc")},
       {{"cgeru y", 0, [](Arrays &s) { cblas_cgeru(C, 100, 3, &c2, s.cx.data(), 1, s.cy.data(), 1, s.ca.data(), 100); }}, cpath("TVX_geru")},
       {{"zgerc row-major w", 0, [](Arrays &s) { cblas_zgerc(R, 6, 4, &z2, s.x.data(), 1, s.y.data(), 1, s.a.data(), 4); }}, zpath("cblas_zgerc")},

@@ -266,12 +266,12 @@ struct Level2 {
     k.gemv_t_alpha = gemv_t_alpha;
     k.gpmv_alpha[0][0] = gpmv_n_alpha<false>, k.gpmv_alpha[0][1] = gpmv_t_alpha<false>;
     k.gpmv_alpha[1][0] = gpmv_n_alpha<true>, k.gpmv_alpha[1][1] = gpmv_t_alpha<true>;
+    k.split_chunks = kSplitChunks;
     if constexpr (std::is_same_v<T, double>) {
       k.row_dots = row_dots;
       k.row_sums = row_sums;
       k.ger_tile = ger_tile;
       k.ger_rows = ger_rows;
-      k.split_chunks = kSplitChunks;
     }
   }
 };
