@@ -75,10 +75,10 @@ struct Level1 {
   // new y and may change xv (then stored back when WritesX). Each element
   // gets the same operations wherever it falls, so the walk may start with
   // the elements before y's first vector boundary (aligned stores after).
-  // A zero stride, and strided vectors of more than four elements a
-  // vector, go one element a vector (the element loop of a zero stride;
-  // building and taking apart such vectors costs more than their lanes
-  // save, of four or fewer it costs less).
+  // A zero stride, and strided vectors of more than two elements a vector,
+  // go one element a vector (the element loop of a zero stride; building
+  // and taking apart such vectors costs more than their lanes save, but
+  // two halves of a vector are one load or store each).
   template <int W, bool ReadsX, bool ReadsY, bool WritesX, class PX, class PY, class Op>
   QM_LANES_INLINE static void map_pair(int N, PX *X, int incX, PY *Y, int incY, Op op) {
     if (N < 1) return;
@@ -86,14 +86,19 @@ struct Level1 {
     // stores to y, so through a reference they would be reloaded every step.
     pair_views<Isa, R, W>(N, X, incX, Y, incY, [&op](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
       const Op o = op;
-      if constexpr (decltype(seq)::value || (!decltype(y)::unit && decltype(y)::E > 4)) {
-        for (idx j = 0; j < n; ++j) {
+      if constexpr (decltype(seq)::value || (!decltype(y)::unit && decltype(y)::E > 2)) {
+        auto one = [&](idx j) QM_LAMBDA_INLINE {
           V xv = ReadsX ? x.one(j) : S::zero();
           const V yv = ReadsY ? y.one(j) : S::zero();
           const V ny = o(xv, yv);
           if constexpr (WritesX) x.put_one(j, xv);
           y.put_one(j, ny);
-        }
+        };
+        // Four at a time (in order): the loop's own count and jump cost as
+        // much as an element.
+        idx j = 0;
+        for (; j + 4 <= n; j += 4) unrolled<4>([&](auto u) QM_LAMBDA_INLINE { one(j + u()); });
+        for (; j < n; ++j) one(j);
         return;
       }
       auto step = [&](auto xs, auto ys, idx j, int k) QM_LAMBDA_INLINE {
@@ -117,8 +122,11 @@ struct Level1 {
     if (N < 1 || incX < 1) return;
     one_view<Isa, R, W>(N, X, incX, [&op](auto x, idx n) QM_LAMBDA_INLINE {
       const Op o = op;
-      if constexpr (!decltype(x)::unit && decltype(x)::E > 4) {
-        for (idx j = 0; j < n; ++j) x.put_one(j, o(x.one(j)));
+      if constexpr (!decltype(x)::unit && decltype(x)::E > 2) {
+        idx j = 0;
+        for (; j + 4 <= n; j += 4)
+          unrolled<4>([&](auto u) QM_LAMBDA_INLINE { x.put_one(j + u(), o(x.one(j + u()))); });
+        for (; j < n; ++j) x.put_one(j, o(x.one(j)));
         return;
       }
       idx h = x.to_boundary();
