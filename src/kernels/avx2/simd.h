@@ -6,6 +6,9 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "simd/isa.h"
 
 namespace qm::simd {
@@ -44,11 +47,59 @@ struct Simd<Avx2, double> {
     return _mm256_maskload_pd(p, _mm256_andnot_si256(first(lo), first(hi)));
   }
   static void storeu_n(double *p, V v, int k) { _mm256_maskstore_pd(p, first(k), v); }
+  // Strided vectors built from scalars and written back by lanes (through
+  // a stack copy every load would wait on its stores): lane l at p[l*s];
+  // the pair forms take lane pairs, pair e at p + e*s.
+  static double at(const double *p) {
+    double a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  static void put(double *p, double a) { std::memcpy(p, &a, sizeof a); }
+  static V gather(const double *p, std::ptrdiff_t s) {
+    return _mm256_setr_pd(at(p), at(p + s), at(p + 2 * s), at(p + 3 * s));
+  }
+  static V gather_pairs(const double *p, std::ptrdiff_t s) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + s), 1);
+  }
+  static void scatter(double *p, std::ptrdiff_t s, V v) {
+    const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
+    put(p, lo[0]), put(p + s, lo[1]), put(p + 2 * s, hi[0]), put(p + 3 * s, hi[1]);
+  }
+  static void scatter_pairs(double *p, std::ptrdiff_t s, V v) {
+    _mm_storeu_pd(p, _mm256_castpd256_pd128(v));
+    _mm_storeu_pd(p + s, _mm256_extractf128_pd(v, 1));
+  }
+  // One element in the low lanes, the others zero, and back: a real or a
+  // pair.
+  static V one(const double *p) { return _mm256_zextpd128_pd256(_mm_set_sd(at(p))); }
+  static void put_one(double *p, V v) { put(p, v[0]); }
+  static V one_pair(const double *p) { return _mm256_zextpd128_pd256(_mm_loadu_pd(p)); }
+  static void put_one_pair(double *p, V v) { _mm_storeu_pd(p, _mm256_castpd256_pd128(v)); }
+  // A float pair's bits as one double lane (moved, never converted).
+  static double pair_bits(const float *p) {
+    double a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  static void put_bits(float *p, double a) { std::memcpy(p, &a, sizeof a); }
   // L floats widened, and the first k of them.
   static V loadu_widen(const float *p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
   static V loadu_widen_n(const float *p, int k) {
     const __m128i m = _mm_cmpgt_epi32(_mm_set1_epi32(k), _mm_setr_epi32(0, 1, 2, 3));
     return _mm256_cvtps_pd(_mm_maskload_ps(p, m));
+  }
+  // L floats (pairs) widened, float l (pair e) at p + l*s (p + e*s).
+  static V gather_widen(const float *p, std::ptrdiff_t s) {
+    auto f = [&](int l) {
+      float a;
+      std::memcpy(&a, p + l * s, sizeof a);
+      return a;
+    };
+    return _mm256_cvtps_pd(_mm_setr_ps(f(0), f(1), f(2), f(3)));
+  }
+  static V gather_pairs_widen(const float *p, std::ptrdiff_t s) {
+    return _mm256_cvtps_pd(_mm_castpd_ps(_mm_setr_pd(pair_bits(p), pair_bits(p + s))));
   }
   // Halves added until two lanes remain: the sums of the even and the odd lanes.
   static __m128d pair(V v) { return _mm_add_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1)); }
@@ -105,6 +156,40 @@ struct Simd<Avx2, float> {
     return _mm256_maskload_ps(p, _mm256_andnot_si256(first(lo), first(hi)));
   }
   static void storeu_n(float *p, V v, int k) { _mm256_maskstore_ps(p, first(k), v); }
+  // Strided vectors, as for double; a float pair moves as one double lane.
+  static float at(const float *p) {
+    float a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  using D = Simd<Avx2, double>;
+  static V gather(const float *p, std::ptrdiff_t s) {
+    return _mm256_setr_ps(at(p), at(p + s), at(p + 2 * s), at(p + 3 * s), at(p + 4 * s), at(p + 5 * s),
+                          at(p + 6 * s), at(p + 7 * s));
+  }
+  static V gather_pairs(const float *p, std::ptrdiff_t s) {
+    return _mm256_castpd_ps(_mm256_setr_pd(D::pair_bits(p), D::pair_bits(p + s), D::pair_bits(p + 2 * s),
+                                           D::pair_bits(p + 3 * s)));
+  }
+  static void put(float *p, float a) { std::memcpy(p, &a, sizeof a); }
+  static V one(const float *p) { return _mm256_zextps128_ps256(_mm_set_ss(at(p))); }
+  static void put_one(float *p, V v) { put(p, v[0]); }
+  static V one_pair(const float *p) {
+    return _mm256_castpd_ps(_mm256_zextpd128_pd256(_mm_set_sd(D::pair_bits(p))));
+  }
+  static void put_one_pair(float *p, V v) { D::put_bits(p, _mm256_castps_pd(v)[0]); }
+  static void put4(float *p, std::ptrdiff_t s, __m128 v) {
+    put(p, v[0]), put(p + s, v[1]), put(p + 2 * s, v[2]), put(p + 3 * s, v[3]);
+  }
+  static void scatter(float *p, std::ptrdiff_t s, V v) {
+    put4(p, s, _mm256_castps256_ps128(v));
+    put4(p + 4 * s, s, _mm256_extractf128_ps(v, 1));
+  }
+  static void scatter_pairs(float *p, std::ptrdiff_t s, V v) {
+    const __m256d d = _mm256_castps_pd(v);
+    const __m128d lo = _mm256_castpd256_pd128(d), hi = _mm256_extractf128_pd(d, 1);
+    D::put_bits(p, lo[0]), D::put_bits(p + s, lo[1]), D::put_bits(p + 2 * s, hi[0]), D::put_bits(p + 3 * s, hi[1]);
+  }
   // Halves added until two lanes remain.
   static __m128 pair(V v) {
     const __m128 s = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));

@@ -6,6 +6,9 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "simd/isa.h"
 
 namespace qm::simd {
@@ -37,6 +40,59 @@ struct Simd<Avx512, double> {
     return _mm512_maskz_loadu_pd(static_cast<__mmask8>(first(hi) & ~first(lo)), p);
   }
   static void storeu_n(double *p, V v, int k) { _mm512_mask_storeu_pd(p, first(k), v); }
+  // Strided vectors from scalars and back, as in the AVX2 traits.
+  static double at(const double *p) {
+    double a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  static void put(double *p, double a) { std::memcpy(p, &a, sizeof a); }
+  static V gather(const double *p, std::ptrdiff_t s) {
+    return _mm512_setr_pd(at(p), at(p + s), at(p + 2 * s), at(p + 3 * s), at(p + 4 * s), at(p + 5 * s),
+                          at(p + 6 * s), at(p + 7 * s));
+  }
+  static __m256d halves(const double *p, std::ptrdiff_t s) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + s), 1);
+  }
+  static V gather_pairs(const double *p, std::ptrdiff_t s) {
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(halves(p, s)), halves(p + 2 * s, s), 1);
+  }
+  static void put2(double *p, std::ptrdiff_t s, __m128d v) { put(p, v[0]), put(p + s, v[1]); }
+  static void scatter(double *p, std::ptrdiff_t s, V v) {
+    put2(p, s, _mm512_castpd512_pd128(v));
+    put2(p + 2 * s, s, _mm512_extractf64x2_pd(v, 1));
+    put2(p + 4 * s, s, _mm512_extractf64x2_pd(v, 2));
+    put2(p + 6 * s, s, _mm512_extractf64x2_pd(v, 3));
+  }
+  static void scatter_pairs(double *p, std::ptrdiff_t s, V v) {
+    _mm_storeu_pd(p, _mm512_castpd512_pd128(v));
+    _mm_storeu_pd(p + s, _mm512_extractf64x2_pd(v, 1));
+    _mm_storeu_pd(p + 2 * s, _mm512_extractf64x2_pd(v, 2));
+    _mm_storeu_pd(p + 3 * s, _mm512_extractf64x2_pd(v, 3));
+  }
+  static V one(const double *p) { return _mm512_zextpd128_pd512(_mm_set_sd(at(p))); }
+  static void put_one(double *p, V v) { put(p, v[0]); }
+  static V one_pair(const double *p) { return _mm512_zextpd128_pd512(_mm_loadu_pd(p)); }
+  static void put_one_pair(double *p, V v) { _mm_storeu_pd(p, _mm512_castpd512_pd128(v)); }
+  // A float pair's bits as one double lane (moved, never converted).
+  static double pair_bits(const float *p) {
+    double a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  static void put_bits(float *p, double a) { std::memcpy(p, &a, sizeof a); }
+  static V gather_widen(const float *p, std::ptrdiff_t s) {
+    auto f = [&](int l) {
+      float a;
+      std::memcpy(&a, p + l * s, sizeof a);
+      return a;
+    };
+    return _mm512_cvtps_pd(_mm256_setr_ps(f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7)));
+  }
+  static V gather_pairs_widen(const float *p, std::ptrdiff_t s) {
+    return _mm512_cvtps_pd(_mm256_castpd_ps(
+        _mm256_setr_pd(pair_bits(p), pair_bits(p + s), pair_bits(p + 2 * s), pair_bits(p + 3 * s))));
+  }
   static V loadu_widen(const float *p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
   static V loadu_widen_n(const float *p, int k) {
     return _mm512_cvtps_pd(_mm256_maskz_loadu_ps(first(k), p));
@@ -80,6 +136,47 @@ struct Simd<Avx512, float> {
     return _mm512_maskz_loadu_ps(static_cast<__mmask16>(first(hi) & ~first(lo)), p);
   }
   static void storeu_n(float *p, V v, int k) { _mm512_mask_storeu_ps(p, first(k), v); }
+  static float at(const float *p) {
+    float a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+  }
+  static void put(float *p, float a) { std::memcpy(p, &a, sizeof a); }
+  using D = Simd<Avx512, double>;
+  static V one(const float *p) { return _mm512_zextps128_ps512(_mm_set_ss(at(p))); }
+  static void put_one(float *p, V v) { put(p, v[0]); }
+  static V one_pair(const float *p) {
+    return _mm512_castpd_ps(_mm512_zextpd128_pd512(_mm_set_sd(D::pair_bits(p))));
+  }
+  static void put_one_pair(float *p, V v) { D::put_bits(p, _mm512_castps_pd(v)[0]); }
+  static V gather(const float *p, std::ptrdiff_t s) {
+    return _mm512_setr_ps(at(p), at(p + s), at(p + 2 * s), at(p + 3 * s), at(p + 4 * s), at(p + 5 * s),
+                          at(p + 6 * s), at(p + 7 * s), at(p + 8 * s), at(p + 9 * s), at(p + 10 * s),
+                          at(p + 11 * s), at(p + 12 * s), at(p + 13 * s), at(p + 14 * s), at(p + 15 * s));
+  }
+  static V gather_pairs(const float *p, std::ptrdiff_t s) {
+    return _mm512_castpd_ps(_mm512_setr_pd(D::pair_bits(p), D::pair_bits(p + s), D::pair_bits(p + 2 * s),
+                                           D::pair_bits(p + 3 * s), D::pair_bits(p + 4 * s),
+                                           D::pair_bits(p + 5 * s), D::pair_bits(p + 6 * s),
+                                           D::pair_bits(p + 7 * s)));
+  }
+  static void put4(float *p, std::ptrdiff_t s, __m128 v) {
+    put(p, v[0]), put(p + s, v[1]), put(p + 2 * s, v[2]), put(p + 3 * s, v[3]);
+  }
+  static void scatter(float *p, std::ptrdiff_t s, V v) {
+    put4(p, s, _mm512_castps512_ps128(v));
+    put4(p + 4 * s, s, _mm512_extractf32x4_ps(v, 1));
+    put4(p + 8 * s, s, _mm512_extractf32x4_ps(v, 2));
+    put4(p + 12 * s, s, _mm512_extractf32x4_ps(v, 3));
+  }
+  static void scatter_pairs(float *p, std::ptrdiff_t s, V v) {
+    const __m512d d = _mm512_castps_pd(v);
+    auto put2 = [&](float *q, __m128d h) { D::put_bits(q, h[0]), D::put_bits(q + s, h[1]); };
+    put2(p, _mm512_castpd512_pd128(d));
+    put2(p + 2 * s, _mm512_extractf64x2_pd(d, 1));
+    put2(p + 4 * s, _mm512_extractf64x2_pd(d, 2));
+    put2(p + 6 * s, _mm512_extractf64x2_pd(d, 3));
+  }
   static __m128 pair(V v) {
     const __m256 h = _mm256_add_ps(_mm512_castps512_ps256(v), _mm512_extractf32x8_ps(v, 1));
     const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));

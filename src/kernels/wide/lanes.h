@@ -14,8 +14,9 @@
 //
 // Operands are views in walk order: element j at p + j*step, an element W
 // reals wide (1 real, 2 for complex data, its parts in consecutive lanes).
-// A unit view loads whole vectors; a strided one gathers element by
-// element into a vector and scatters back, so it forms the same lanes.
+// A unit view loads whole vectors; a strided one builds a whole vector from
+// its elements in registers and scatters back, so it forms the same lanes
+// (only a last partial vector goes through a stack copy).
 #pragma once
 
 #include <cstdint>
@@ -63,15 +64,40 @@ struct View {
   P *p;
   idx step;
 
+  static constexpr bool unit = Unit;
+  // A strided vector of a read-only view (the sums, with a whole block of
+  // vectors in flight) is addressed from its first element, hidden from the
+  // compiler: seen through, the address of every lane of every vector
+  // becomes an induction variable of its own, and they spill. Views also
+  // stored through keep plain addresses, which schedule better beside
+  // their stores.
+  template <class Q>
+  QM_LANES_INLINE static Q *opaque(Q *q) {
+    asm("" : "+r"(q));
+    return q;
+  }
   // Elements j .. j+k-1 (k <= E); the other lanes zero.
   QM_LANES_INLINE V load(idx j, int k) const {
     if constexpr (Unit) {
       return k == E ? S::loadu(p + j * W) : S::loadu_n(p + j * W, k * W);
+    } else if (k == E) {
+      const R *q = std::is_const_v<P> ? opaque(p + j * step * W) : p + j * step * W;
+      if constexpr (W == 1) return S::gather(q, step);
+      else return S::gather_pairs(q, step * W);
     } else {
       alignas(64) R t[S::L] = {};
       for (int e = 0; e < k; ++e) std::memcpy(t + e * W, p + (j + e) * step * W, W * sizeof(R));
       return S::loadu(t);
     }
+  }
+  // Element j alone in the low lanes, the others zero, and its store.
+  QM_LANES_INLINE V one(idx j) const {
+    if constexpr (W == 1) return S::one(p + j * step);
+    else return S::one_pair(p + j * step * W);
+  }
+  QM_LANES_INLINE void put_one(idx j, V v) const {
+    if constexpr (W == 1) S::put_one(p + j * step, v);
+    else S::put_one_pair(p + j * step * W, v);
   }
   // The view from element j on.
   QM_LANES_INLINE View from(idx j) const { return {p + j * step * W, step}; }
@@ -87,6 +113,10 @@ struct View {
     if constexpr (Unit) {
       if (k == E) S::storeu(p + j * W, v);
       else S::storeu_n(p + j * W, v, k * W);
+    } else if (k == E) {
+      R *q = p + j * step * W;
+      if constexpr (W == 1) S::scatter(q, step, v);
+      else S::scatter_pairs(q, step * W, v);
     } else {
       alignas(64) R t[S::L];
       S::storeu(t, v);
@@ -107,6 +137,10 @@ struct WidenView {
   QM_LANES_INLINE V load(idx j, int k) const {
     if constexpr (Unit) {
       return k == E ? S::loadu_widen(p + j * W) : S::loadu_widen_n(p + j * W, k * W);
+    } else if (k == E) {
+      const float *q = View<Isa, float, W, false, const float>::opaque(p + j * step * W);
+      if constexpr (W == 1) return S::gather_widen(q, step);
+      else return S::gather_pairs_widen(q, step * W);
     } else {
       alignas(64) float f[S::L] = {};
       for (int e = 0; e < k; ++e) std::memcpy(f + e * W, p + (j + e) * step * W, W * sizeof(float));

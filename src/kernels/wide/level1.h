@@ -47,13 +47,6 @@ struct Level1 {
     return S::loadu(t);
   }
 
-  // Runs step over the walk: the element loop for a zero stride, else lanes.
-  template <int Acc, int E, class Seq, class F>
-  QM_LANES_INLINE static void walk(idx n, Seq, F &&step) {
-    if constexpr (Seq::value) one_by_one(n, step);
-    else lanes<Acc, E>(n, step);
-  }
-
   // ---- real and real-lane routines (W = 2: both parts of complex data) ----
 
   template <int W, class T>
@@ -82,6 +75,10 @@ struct Level1 {
   // new y and may change xv (then stored back when WritesX). Each element
   // gets the same operations wherever it falls, so the walk may start with
   // the elements before y's first vector boundary (aligned stores after).
+  // A zero stride, and strided vectors of more than two elements a vector,
+  // go one element a vector (the element loop of a zero stride; building
+  // and taking apart such vectors costs more than their lanes save, but
+  // two halves of a vector are one load or store each).
   template <int W, bool ReadsX, bool ReadsY, bool WritesX, class PX, class PY, class Op>
   QM_LANES_INLINE static void map_pair(int N, PX *X, int incX, PY *Y, int incY, Op op) {
     if (N < 1) return;
@@ -89,6 +86,21 @@ struct Level1 {
     // stores to y, so through a reference they would be reloaded every step.
     pair_views<Isa, R, W>(N, X, incX, Y, incY, [&op](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
       const Op o = op;
+      if constexpr (decltype(seq)::value || (!decltype(y)::unit && decltype(y)::E > 2)) {
+        auto one = [&](idx j) QM_LAMBDA_INLINE {
+          V xv = ReadsX ? x.one(j) : S::zero();
+          const V yv = ReadsY ? y.one(j) : S::zero();
+          const V ny = o(xv, yv);
+          if constexpr (WritesX) x.put_one(j, xv);
+          y.put_one(j, ny);
+        };
+        // Four at a time (in order): the loop's own count and jump cost as
+        // much as an element.
+        idx j = 0;
+        for (; j + 4 <= n; j += 4) unrolled<4>([&](auto u) QM_LAMBDA_INLINE { one(j + u()); });
+        for (; j < n; ++j) one(j);
+        return;
+      }
       auto step = [&](auto xs, auto ys, idx j, int k) QM_LAMBDA_INLINE {
         V xv = ReadsX ? xs.load(j, k) : S::zero();
         const V yv = ReadsY ? ys.load(j, k) : S::zero();
@@ -96,12 +108,12 @@ struct Level1 {
         if constexpr (WritesX) xs.store(j, k, xv);
         ys.store(j, k, ny);
       };
-      idx h = seq ? 0 : y.to_boundary();
+      idx h = y.to_boundary();
       if (h > n) h = n;
       if (h > 0) step(x, y, 0, static_cast<int>(h));
       const auto xr = x.from(h);
       const auto yr = y.from(h);
-      walk<4, decltype(x)::E>(n - h, seq, [&](int, idx j, int k) QM_LAMBDA_INLINE { step(xr, yr, j, k); });
+      lanes<4, decltype(x)::E>(n - h, [&](int, idx j, int k) QM_LAMBDA_INLINE { step(xr, yr, j, k); });
     });
   }
 
@@ -110,6 +122,13 @@ struct Level1 {
     if (N < 1 || incX < 1) return;
     one_view<Isa, R, W>(N, X, incX, [&op](auto x, idx n) QM_LAMBDA_INLINE {
       const Op o = op;
+      if constexpr (!decltype(x)::unit && decltype(x)::E > 2) {
+        idx j = 0;
+        for (; j + 4 <= n; j += 4)
+          unrolled<4>([&](auto u) QM_LAMBDA_INLINE { x.put_one(j + u(), o(x.one(j + u()))); });
+        for (; j < n; ++j) x.put_one(j, o(x.one(j)));
+        return;
+      }
       idx h = x.to_boundary();
       if (h > n) h = n;
       if (h > 0) x.store(0, static_cast<int>(h), o(x.load(0, static_cast<int>(h))));
