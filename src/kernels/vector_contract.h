@@ -125,6 +125,10 @@ struct VectorKernels {
   // [1] y := alpha*A'*x + beta*y, M the length of y as the driver counts it;
   // alpha and beta read (beta zero: y not read).
   void (*gbmv[2])(int M, int N, int KL, int KU, T alpha, const T *A, int lda, const T *X, T beta, T *Y) = {};
+  // Wide sets only: TVX_?sbmv's whole product in one pass over the band
+  // (unit strides, alpha one, beta read; zero: y not read), [0] upper, [1]
+  // lower.
+  void (*sbmv[2])(int N, int K, const T *A, int lda, const T *X, T beta, T *Y) = {};
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -171,6 +175,10 @@ struct ComplexVectorKernels {
   // zero: y not read), [family N, Nc, S, T, C], S as N.
   void (*gbmv[5])(int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
                   const C *beta, C *Y) = {};
+  // Wide sets only: TVX_?hbmv's whole product in one pass over the band
+  // (unit strides, alpha one, beta read; zero: y not read; the diagonal's
+  // imaginary parts not used), [0] upper, [1] lower.
+  void (*hbmv[2])(int N, int K, const C *A, int lda, const C *X, const C *beta, C *Y) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -191,7 +199,7 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("split_chunks", dst.split_chunks, src.split_chunks);
   v("symv", dst.symv, src.symv), v("symv_columns", dst.symv_columns, src.symv_columns);
   v("spmv", dst.spmv, src.spmv), v("spmv_columns", dst.spmv_columns, src.spmv_columns);
-  v("gbmv", dst.gbmv, src.gbmv);
+  v("gbmv", dst.gbmv, src.gbmv), v("sbmv", dst.sbmv, src.sbmv);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {
@@ -204,7 +212,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("hemv", dst.hemv, src.hemv), v("hemv_columns", dst.hemv_columns, src.hemv_columns);
   v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
   v("gpmv", dst.gpmv, src.gpmv);
-  v("gbmv", dst.gbmv, src.gbmv);
+  v("gbmv", dst.gbmv, src.gbmv), v("hbmv", dst.hbmv, src.hbmv);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

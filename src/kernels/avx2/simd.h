@@ -39,6 +39,14 @@ struct Simd<Avx2, double> {
     return _mm256_cmpgt_epi64(_mm256_set1_epi64x(k), _mm256_setr_epi64x(0, 1, 2, 3));
   }
   static V loadu_n(const double *p, int k) { return _mm256_maskload_pd(p, first(k)); }
+  // Lanes lo .. hi-1 (any ints) as a mask, and a where it is set, else b.
+  using M = __m256d;
+  static M window(int lo, int hi) {
+    const __m256i t = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_castsi256_pd(_mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(lo), t),
+                                                   _mm256_cmpgt_epi64(_mm256_set1_epi64x(hi), t)));
+  }
+  static V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
   static void storeu_n(double *p, V v, int k) { _mm256_maskstore_pd(p, first(k), v); }
   // L floats widened, and the first k of them.
   static V loadu_widen(const float *p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
@@ -97,6 +105,13 @@ struct Simd<Avx2, float> {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   }
   static V loadu_n(const float *p, int k) { return _mm256_maskload_ps(p, first(k)); }
+  using M = __m256;
+  static M window(int lo, int hi) {
+    const __m256i t = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_castsi256_ps(_mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(lo), t),
+                                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(hi), t)));
+  }
+  static V select(M m, V a, V b) { return _mm256_blendv_ps(b, a, m); }
   static void storeu_n(float *p, V v, int k) { _mm256_maskstore_ps(p, first(k), v); }
   // Halves added until two lanes remain.
   static __m128 pair(V v) {

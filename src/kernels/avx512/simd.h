@@ -33,6 +33,13 @@ struct Simd<Avx512, double> {
   static V swap_pairs(V v) { return _mm512_permute_pd(v, 0x55); }
   static __mmask8 first(int k) { return static_cast<__mmask8>((1u << k) - 1); }
   static V loadu_n(const double *p, int k) { return _mm512_maskz_loadu_pd(first(k), p); }
+  // Lanes lo .. hi-1 (any ints) as a mask, and a where it is set, else b.
+  using M = __mmask8;
+  static M window(int lo, int hi) {
+    auto below = [](int k) { return k <= 0 ? 0u : k >= 8 ? (1u << 8) - 1 : (1u << k) - 1; };
+    return static_cast<M>(below(hi) & ~below(lo));
+  }
+  static V select(M m, V a, V b) { return _mm512_mask_blend_pd(m, b, a); }
   static void storeu_n(double *p, V v, int k) { _mm512_mask_storeu_pd(p, first(k), v); }
   static V loadu_widen(const float *p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
   static V loadu_widen_n(const float *p, int k) {
@@ -73,6 +80,13 @@ struct Simd<Avx512, float> {
   static V swap_pairs(V v) { return _mm512_permute_ps(v, 0xB1); }
   static __mmask16 first(int k) { return static_cast<__mmask16>((1u << k) - 1); }
   static V loadu_n(const float *p, int k) { return _mm512_maskz_loadu_ps(first(k), p); }
+  // Lanes lo .. hi-1 (any ints) as a mask, and a where it is set, else b.
+  using M = __mmask16;
+  static M window(int lo, int hi) {
+    auto below = [](int k) { return k <= 0 ? 0u : k >= 16 ? (1u << 16) - 1 : (1u << k) - 1; };
+    return static_cast<M>(below(hi) & ~below(lo));
+  }
+  static V select(M m, V a, V b) { return _mm512_mask_blend_ps(m, b, a); }
   static void storeu_n(float *p, V v, int k) { _mm512_mask_storeu_ps(p, first(k), v); }
   static __m128 pair(V v) {
     const __m256 h = _mm256_add_ps(_mm512_castps512_ps256(v), _mm512_extractf32x8_ps(v, 1));

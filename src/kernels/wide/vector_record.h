@@ -8,7 +8,9 @@
 #include "kernels/set_records.h"
 #include "kernels/sse3/vector_set.h"
 #include "kernels/wide/band_mv.h"
+#include "kernels/wide/band_symmetric.h"
 #include "kernels/wide/complex_gbmv.h"
+#include "kernels/wide/complex_hbmv.h"
 #include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
 #include "kernels/wide/complex_level2.h"
@@ -26,12 +28,14 @@ kernels::VectorSet<T> vector_record() {
     ComplexHemv<Isa, T>::fill(k);
     ComplexGpmv<Isa, T>::fill(k);
     ComplexGbmv<Isa, T>::fill(k);
+    ComplexHbmv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
     Level2<Isa, T>::fill(k);
     SymmetricMv<Isa, T>::fill(k);
     BandMv<Isa, T>::fill(k);
+    BandSymmetricMv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   }
 }
