@@ -133,6 +133,10 @@ struct VectorKernels {
   // Wide sets only: TVX_?tbmv and TVX_?tbsv on a contiguous x, [1 upper,
   // 0 lower][1 transposed, 0 not].
   BandTriSlot<T> tbmv[2][2] = {}, tbsv[2][2] = {};
+  // Wide sets only: TVX_?sbmv's whole product in one pass over the band
+  // (unit strides, alpha one, beta read; zero: y not read), [0] upper, [1]
+  // lower.
+  void (*sbmv[2])(int N, int K, const T *A, int lda, const T *X, T beta, T *Y) = {};
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -182,6 +186,10 @@ struct ComplexVectorKernels {
   // Wide sets only: TVX_?tbmv and TVX_?tbsv on a contiguous x, [1 upper, 0
   // lower][op: N, T, C (conjugate transpose), Nc (conjugate)].
   BandTriSlot<C> tbmv[2][4] = {}, tbsv[2][4] = {};
+  // Wide sets only: TVX_?hbmv's whole product in one pass over the band
+  // (unit strides, alpha one, beta read; zero: y not read; the diagonal's
+  // imaginary parts not used), [0] upper, [1] lower.
+  void (*hbmv[2])(int N, int K, const C *A, int lda, const C *X, const C *beta, C *Y) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -202,7 +210,7 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("split_chunks", dst.split_chunks, src.split_chunks);
   v("symv", dst.symv, src.symv), v("symv_columns", dst.symv_columns, src.symv_columns);
   v("spmv", dst.spmv, src.spmv), v("spmv_columns", dst.spmv_columns, src.spmv_columns);
-  v("gbmv", dst.gbmv, src.gbmv);
+  v("gbmv", dst.gbmv, src.gbmv), v("sbmv", dst.sbmv, src.sbmv);
   v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
 }
 template <class C, class R, class F>
@@ -216,7 +224,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("hemv", dst.hemv, src.hemv), v("hemv_columns", dst.hemv_columns, src.hemv_columns);
   v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
   v("gpmv", dst.gpmv, src.gpmv);
-  v("gbmv", dst.gbmv, src.gbmv);
+  v("gbmv", dst.gbmv, src.gbmv), v("hbmv", dst.hbmv, src.hbmv);
   v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
 }
 

@@ -1,8 +1,11 @@
 // The complex Hermitian band product: the plan of HEMV, visiting only the
 // columns the band reaches, each handed to the general band kernels as a
 // band matrix of one column; the elements of y that the first block's band
-// does not reach get beta through a separate scaling.
+// does not reach get beta through a separate scaling. On unit strides a
+// wide set's one-pass product takes the whole call.
 #include <algorithm>
+
+#include "kernels/vector_contract.h"
 
 #include "level2/complex_gbmv.h"
 #include "level2/complex_hbmv.h"
@@ -128,8 +131,10 @@ void hbmv(int Uplo, int N, int K, const C *alpha, const C *A, int lda, const C *
           const C *beta, C *Y, int incY) {
   const C a = read(alpha), b = read(beta);
   if (trivial_product(N, N, a, b, Y, incY)) return;
+  const auto wide = kernels::vector_set<C>().hbmv[Uplo == CblasUpper ? 0 : 1];
   staged_hermitian(N, a, X, incX, b, Y, incY, Site<C>::path, 139, 148, [&](const C *x, C b1, C *y) {
-    if (Uplo == CblasUpper) triangle<C, false>(N, K, A, lda, x, b1, y);
+    if (wide && incX == 1 && incY == 1) wide(N, K, A, lda, x, &b1, y);
+    else if (Uplo == CblasUpper) triangle<C, false>(N, K, A, lda, x, b1, y);
     else triangle<C, true>(N, K, A, lda, x, b1, y);
   });
 }

@@ -3,7 +3,8 @@
 // every strip and off-diagonal piece cut down to what the band reaches and
 // handed to the general band kernels with that piece's diagonal counts; the
 // elements of y no kernel call of the first block reaches get their beta
-// from a scale.
+// from a scale. On unit strides a wide set's one-pass product takes the
+// whole call.
 #include <algorithm>
 
 #include "level2/drivers.h"
@@ -143,8 +144,10 @@ void walk(idx n, idx K, const T *A, idx ld, const T *xs, T *ys, T beta) {
 template <class T>
 void sbmv(int Uplo, int N, int K, T alpha, const T *A, int lda, const T *X, int incX, T beta,
           T *Y, int incY, const FrameSites &site) {
+  const auto wide = kernels::vector_set<T>().sbmv[Uplo == CblasUpper ? 0 : 1];
   symmetric_frame(N, alpha, X, incX, beta, Y, incY, site, [&](const T *xs, T *ys, T b) {
-    if (Uplo == CblasUpper) walk<T, true>(N, K, A, lda, xs, ys, b);
+    if (wide && incX == 1 && incY == 1) wide(N, K, A, lda, xs, b, ys);
+    else if (Uplo == CblasUpper) walk<T, true>(N, K, A, lda, xs, ys, b);
     else walk<T, false>(N, K, A, lda, xs, ys, b);
   });
 }

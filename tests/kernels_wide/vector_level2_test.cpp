@@ -5,8 +5,8 @@
 // update as one fma per element on its fast and its general path; the
 // one-pass symmetric products (full and packed) against the oracle and the
 // baseline's walk, their column runs, their bits at any offset; the band
-// kernels against the oracle and the baseline's loops, their bits at any
-// offset.
+// kernels and the symmetric band products against the oracle and the
+// baseline's loops, their bits at any offset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -426,6 +426,108 @@ TYPED_TEST(WideLevel2, BandKernelsDoNotDependOnAddresses) {
       else EXPECT_EQ(0, std::memcmp(got.data(), first.data(), m * sizeof(T))) << trans << " offset " << off;
     }
   }
+}
+
+// A symmetric band as the sbmv slots take it: K diagonals of one triangle,
+// element (i, j) of the stored triangle at j*lda + (upper: K + i - j; lower:
+// i - j), an unused row below the band, every slot outside the band NaN.
+template <class T>
+struct SymBandOperands {
+  int n, k, lda;
+  bool lower;
+  std::vector<T> a, x, y0;
+  SymBandOperands(int n_, int k_, bool l, unsigned seed) : n(n_), k(k_), lda(k_ + 2), lower(l) {
+    const auto v = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * std::max(n, 1), seed);
+    a.assign(v.size(), std::numeric_limits<T>::quiet_NaN());
+    for (int j = 0; j < n; ++j)
+      for (int i = std::max(0, lower ? j : j - k); i <= std::min(n - 1, lower ? j + k : j); ++i) a[at(i, j)] = v[at(i, j)];
+    x = qmtest::random_vector<T>(n + 1, seed + 1), y0 = qmtest::random_vector<T>(n + 1, seed + 2);
+  }
+  std::size_t at(int i, int j) const { return static_cast<std::size_t>(j) * lda + (lower ? i - j : k + i - j); }
+  // Element (i, j) of the whole symmetric matrix (zero outside the band).
+  long double full(int i, int j) const {
+    if (lower ? i < j : i > j) std::swap(i, j);
+    return std::abs(i - j) <= k ? static_cast<long double>(a[at(i, j)]) : 0;
+  }
+};
+
+// Widths 0, 1, across the vector and group edges and past N, lengths across
+// the vector widths and the edge groups, every beta class (b0 never reads
+// y), both triangles: the oracle and the baseline's walk (cblas_?sbmv on
+// sse3) within rounding, guard zones kept.
+TYPED_TEST(WideLevel2, SymmetricBandAgainstTheOracleAndTheBaseline) {
+  using T = typename TestFixture::T;
+  ASSERT_TRUE(this->set->sbmv[0] && this->set->sbmv[1]);
+  const T nan = std::numeric_limits<T>::quiet_NaN();
+  for (bool lower : {false, true})
+    for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 33, 70, 131})
+      for (int k : {0, 1, 2, 3, 4, 5, 8, 9, 15, 16, 17, 40, std::max(n - 1, 0), n + 3})
+        for (int b = 0; b < 3; ++b) {
+          SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " n " << n << " k " << k << " beta class " << b);
+          const SymBandOperands<T> op(n, k, lower, 101);
+          const T beta = b == 0 ? T(0) : b == 1 ? T(1) : T(-0.75);
+          Guarded<T> y(n, 4), base(n);
+          for (int i = 0; i < n; ++i) y.set(i, b == 0 ? nan : op.y0[i]), base.set(i, op.y0[i]);
+          y.snapshot();
+          this->set->sbmv[lower](n, k, op.a.data(), op.lda, op.x.data(), beta, y.data());
+          EXPECT_TRUE(y.guards_intact());
+          {
+            const qmtest::BaselineVectors pinned;
+            const auto f = [](auto... v) {
+              if constexpr (std::is_same_v<T, float>) cblas_ssbmv(v...);
+              else cblas_dsbmv(v...);
+            };
+            f(CblasColMajor, lower ? CblasLower : CblasUpper, n, k, T(1), op.a.data(), op.lda, op.x.data(), 1, beta,
+              base.data(), 1);
+          }
+          for (int i = 0; i < n; ++i) {
+            long double s = b == 0 ? 0 : static_cast<long double>(beta) * op.y0[i], mag = std::fabs(s);
+            for (int j = 0; j < n; ++j) {
+              const long double t = op.full(i, j) * op.x[j];
+              s += t, mag += std::fabs(t);
+            }
+            const int terms = 2 * std::min(k, n) + 2;
+            EXPECT_TRUE(qmtest::close(y.get(i), s, mag, terms)) << i << " " << y.get(i) << " " << static_cast<double>(s);
+            EXPECT_TRUE(qmtest::close(y.get(i), static_cast<long double>(base.get(i)), mag, 2 * terms)) << i;
+          }
+          if (testing::Test::HasFailure()) return;
+        }
+}
+
+// An infinite element of x reaches only the rows its column's band reaches
+// (the edge vectors drop the other lanes, they do not multiply them by 0).
+TYPED_TEST(WideLevel2, SymmetricBandKeepsAnInfinityInItsBand) {
+  using T = typename TestFixture::T;
+  const int n = 90, k = 9;
+  for (bool lower : {false, true})
+    for (int c : {0, 3, 40, 41, 42, 43, 89}) {
+      SymBandOperands<T> op(n, k, lower, 111);
+      op.x[c] = std::numeric_limits<T>::infinity();
+      std::vector<T> y(op.y0.begin(), op.y0.begin() + n);
+      this->set->sbmv[lower](n, k, op.a.data(), op.lda, op.x.data(), T(0.5), y.data());
+      for (int i = 0; i < n; ++i) EXPECT_EQ(std::abs(i - c) <= k, !std::isfinite(y[i])) << lower << " column " << c << " row " << i;
+    }
+}
+
+// The same bits with A, x and y at every 4-byte offset within 64 bytes.
+TYPED_TEST(WideLevel2, SymmetricBandDoesNotDependOnAddresses) {
+  using T = typename TestFixture::T;
+  const int n = 53;
+  for (bool lower : {false, true})
+    for (int k : {6, 17}) {
+      const SymBandOperands<T> op(n, k, lower, 121);
+      std::vector<T> first;
+      for (std::size_t off = 0; off < 64; off += 4) {
+        Guarded<T> a(op.a.size(), off), x(n, (off * 3) % 64), y(n, 60 - off);
+        for (std::size_t i = 0; i < op.a.size(); ++i) a.set(i, op.a[i]);
+        for (int i = 0; i < n; ++i) x.set(i, op.x[i]), y.set(i, op.y0[i]);
+        this->set->sbmv[lower](n, k, a.data(), op.lda, x.data(), T(0.5), y.data());
+        std::vector<T> got(n);
+        for (int i = 0; i < n; ++i) got[i] = y.get(i);
+        if (first.empty()) first = got;
+        else EXPECT_EQ(0, std::memcmp(got.data(), first.data(), n * sizeof(T))) << lower << " k " << k << " offset " << off;
+      }
+    }
 }
 
 }  // namespace

@@ -46,6 +46,14 @@ struct Simd<Avx2, double> {
   static V loadu_range(const double *p, int lo, int hi) {
     return _mm256_maskload_pd(p, _mm256_andnot_si256(first(lo), first(hi)));
   }
+  // Lanes lo .. hi-1 (any ints) as a mask, and a where it is set, else b.
+  using M = __m256d;
+  static M window(int lo, int hi) {
+    const __m256i t = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_castsi256_pd(_mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(lo), t),
+                                                   _mm256_cmpgt_epi64(_mm256_set1_epi64x(hi), t)));
+  }
+  static V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
   static void storeu_n(double *p, V v, int k) { _mm256_maskstore_pd(p, first(k), v); }
   // Strided vectors built from scalars and written back by lanes (through
   // a stack copy every load would wait on its stores): lane l at p[l*s];
@@ -155,6 +163,13 @@ struct Simd<Avx2, float> {
   static V loadu_range(const float *p, int lo, int hi) {
     return _mm256_maskload_ps(p, _mm256_andnot_si256(first(lo), first(hi)));
   }
+  using M = __m256;
+  static M window(int lo, int hi) {
+    const __m256i t = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_castsi256_ps(_mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(lo), t),
+                                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(hi), t)));
+  }
+  static V select(M m, V a, V b) { return _mm256_blendv_ps(b, a, m); }
   static void storeu_n(float *p, V v, int k) { _mm256_maskstore_ps(p, first(k), v); }
   // Strided vectors, as for double; a float pair moves as one double lane.
   static float at(const float *p) {

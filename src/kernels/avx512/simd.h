@@ -39,6 +39,13 @@ struct Simd<Avx512, double> {
   static V loadu_range(const double *p, int lo, int hi) {
     return _mm512_maskz_loadu_pd(static_cast<__mmask8>(first(hi) & ~first(lo)), p);
   }
+  // Lanes lo .. hi-1 (any ints) as a mask, and a where it is set, else b.
+  using M = __mmask8;
+  static M window(int lo, int hi) {
+    auto below = [](int k) { return k <= 0 ? 0u : k >= 8 ? (1u << 8) - 1 : (1u << k) - 1; };
+    return static_cast<M>(below(hi) & ~below(lo));
+  }
+  static V select(M m, V a, V b) { return _mm512_mask_blend_pd(m, b, a); }
   static void storeu_n(double *p, V v, int k) { _mm512_mask_storeu_pd(p, first(k), v); }
   // Strided vectors from scalars and back, as in the AVX2 traits.
   static double at(const double *p) {
@@ -135,6 +142,13 @@ struct Simd<Avx512, float> {
   static V loadu_range(const float *p, int lo, int hi) {
     return _mm512_maskz_loadu_ps(static_cast<__mmask16>(first(hi) & ~first(lo)), p);
   }
+  // Lanes lo .. hi-1 (any ints) as a mask, and a where it is set, else b.
+  using M = __mmask16;
+  static M window(int lo, int hi) {
+    auto below = [](int k) { return k <= 0 ? 0u : k >= 16 ? (1u << 16) - 1 : (1u << k) - 1; };
+    return static_cast<M>(below(hi) & ~below(lo));
+  }
+  static V select(M m, V a, V b) { return _mm512_mask_blend_ps(m, b, a); }
   static void storeu_n(float *p, V v, int k) { _mm512_mask_storeu_ps(p, first(k), v); }
   static float at(const float *p) {
     float a;

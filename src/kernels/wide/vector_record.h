@@ -9,7 +9,9 @@
 #include "kernels/sse3/vector_set.h"
 #include "kernels/wide/band_mv.h"
 #include "kernels/wide/band_tri.h"
+#include "kernels/wide/band_symmetric.h"
 #include "kernels/wide/complex_gbmv.h"
+#include "kernels/wide/complex_hbmv.h"
 #include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
 #include "kernels/wide/complex_level2.h"
@@ -28,6 +30,7 @@ kernels::VectorSet<T> vector_record() {
     ComplexGpmv<Isa, T>::fill(k);
     ComplexGbmv<Isa, T>::fill(k);
     BandTri<Isa, T>::fill(k);
+    ComplexHbmv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
@@ -35,6 +38,7 @@ kernels::VectorSet<T> vector_record() {
     SymmetricMv<Isa, T>::fill(k);
     BandMv<Isa, T>::fill(k);
     BandTri<Isa, T>::fill(k);
+    BandSymmetricMv<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   }
 }
