@@ -276,16 +276,17 @@ TEST(Triangular, PackedFollowsTheScalarModel) {
   matches_model<double>();
 }
 
-// On the wide sets a packed solve walks and sums as a full-storage one does
-// (blocks of the long-run walk, the same update kernels on either layout):
-// the same bits, around the walk's blocks and the kernels' groups.
-template <class T> void packed_solves_match_full() {
+// On the wide sets a packed solve or product walks and sums as a
+// full-storage one does (blocks of the long-run walk, the same update
+// kernels on either layout): the same bits, around the walk's blocks and
+// the kernels' groups.
+template <class T> void packed_matches_full(Kind kind) {
   if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
   for (int n : {17, 63, 64, 65, 130, 449})
     for (int uplo : kUplos)
       for (int trans : {CblasNoTrans, CblasTrans})
         for (int diag : kDiags) {
-          TriCase c{Kind::solve, Store::full, CblasColMajor, uplo, trans, diag, n, 0, 1};
+          TriCase c{kind, Store::full, CblasColMajor, uplo, trans, diag, n, 0, 1};
           const auto full = check<T>(c, 9);
           c.store = Store::packed;
           const auto packed = check<T>(c, 9);
@@ -294,20 +295,25 @@ template <class T> void packed_solves_match_full() {
         }
 }
 TEST(Triangular, WidePackedSolvesMatchFullStorageBits) {
-  packed_solves_match_full<float>();
-  packed_solves_match_full<double>();
+  packed_matches_full<float>(Kind::solve);
+  packed_matches_full<double>(Kind::solve);
+}
+TEST(Triangular, WidePackedProductsMatchFullStorageBits) {
+  packed_matches_full<float>(Kind::product);
+  packed_matches_full<double>(Kind::product);
 }
 
-// On the wide sets, full-storage solves give the same bits wherever the
-// triangle and x lie (offsets in steps of 4 bytes within 64), around the
-// blocks of both walks. The baseline's order may follow the alignment.
-template <class T> void solves_ignore_addresses() {
+// On the wide sets, full-storage solves and products give the same bits
+// wherever the triangle and x lie (offsets in steps of 4 bytes within 64),
+// around the blocks of both walks. The baseline's order may follow the
+// alignment.
+template <class T> void ignores_addresses(Kind kind) {
   if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
   constexpr int per64 = 64 / sizeof(T);
   for (int n : {63, 64, 65, 130, 449})
     for (int uplo : kUplos)
       for (int trans : {CblasNoTrans, CblasTrans}) {
-        const TriCase c{Kind::solve, Store::full, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1};
+        const TriCase c{kind, Store::full, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1};
         SCOPED_TRACE(describe(c));
         Stored<T> m = triangle_of<T>(c, 11);
         const std::size_t elems = static_cast<std::size_t>(m.lda) * n;
@@ -339,8 +345,12 @@ template <class T> void solves_ignore_addresses() {
       }
 }
 TEST(Triangular, SolvesDoNotDependOnAddresses) {
-  solves_ignore_addresses<float>();
-  solves_ignore_addresses<double>();
+  ignores_addresses<float>(Kind::solve);
+  ignores_addresses<double>(Kind::solve);
+}
+TEST(Triangular, ProductsDoNotDependOnAddresses) {
+  ignores_addresses<float>(Kind::product);
+  ignores_addresses<double>(Kind::product);
 }
 
 // A solve undoes the matching product, up to rounding.
