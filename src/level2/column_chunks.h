@@ -46,13 +46,14 @@ inline ColumnPieces column_pieces(bool lower, idx n) {
   return p;
 }
 
-// add(r, i) for the rows r0 <= r < r1 of each piece in piece order, i the
-// workspace index of row r in that piece.
+// add(r, i, len) for the rows r0 <= r < r1 of each piece in piece order, a
+// run of len rows from row r, i the workspace index of row r in that piece.
 template <class Add>
-void each_piece_row(const ColumnPieces &p, bool lower, idx n, idx r0, idx r1, Add add) {
+void each_piece_run(const ColumnPieces &p, bool lower, idx n, idx r0, idx r1, Add add) {
   for (int k = 0; k < p.count; ++k) {
     const idx lo = lower ? p.first[k] : 0, hi = lower ? n : p.first[k + 1];
-    for (idx r = std::max(r0, lo); r < std::min(r1, hi); ++r) add(r, p.offset[k] + r - lo);
+    const idx a = std::max(r0, lo), b = std::min(r1, hi);
+    if (a < b) add(a, p.offset[k] + a - lo, b - a);
   }
 }
 
@@ -71,15 +72,14 @@ void by_column_pieces(const ColumnPieces &p, idx n, const Columns &columns, cons
 }
 
 // One thread: the pieces in turn, columns(k) summing piece k into the one
-// stretch W (N long) that add(r, i) then adds in, i the index of row r in
-// W: each row gets the same sums in the same order as in
-// by_column_pieces, and W stays in cache.
+// stretch W (N long) that add(r, i, len) then adds in, a run of len rows
+// from row r, i the index of row r in W: each row gets the same sums in the
+// same order as in by_column_pieces, and W stays in cache.
 template <class Columns, class Add>
 void column_pieces_in_turn(const ColumnPieces &p, bool lower, idx n, const Columns &columns, const Add &add) {
   for (int k = 0; k < p.count; ++k) {
     columns(k);
-    const idx lo = lower ? p.first[k] : 0, rows = p.rows(lower, n, k);
-    for (idx i = 0; i < rows; ++i) add(lo + i, i);
+    add(lower ? p.first[k] : 0, idx{0}, p.rows(lower, n, k));
   }
 }
 

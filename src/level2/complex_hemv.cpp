@@ -78,7 +78,9 @@ void add_pieces(const Pieces &p, bool lower, idx n, const C *W, const C &beta, C
   const Beta b = beta_class(beta);
   if (b != Beta::one)
     for (idx r = r0; r < r1; ++r) put(y + r, b == Beta::zero ? zero<C>() : cmul(beta, read(y + r)));
-  qm::l2::each_piece_row(p, lower, n, r0, r1, [&](idx r, idx i) { put(y + r, cadd(read(y + r), W[i])); });
+  qm::l2::each_piece_run(p, lower, n, r0, r1, [&](idx r, idx i, idx len) {
+    for (idx e = 0; e < len; ++e) put(y + r + e, cadd(read(y + r + e), W[i + e]));
+  });
 }
 
 // The pieces on the work queue, then their sum into y, rows shared out.

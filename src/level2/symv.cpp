@@ -129,6 +129,18 @@ void walk(idx n, Operand<const T> A, const T *xs, T *ys, T beta) {
   }
 }
 
+// y[i] += w[i], i < len: a plain loop on locals, so that it vectorizes (the
+// stores through a captured pointer would reload it every element).
+template <class T>
+void add_run(T *__restrict y, const T *__restrict w, idx len) {
+  for (idx i = 0; i < len; ++i) st(y + i, ld(y + i) + w[i]);
+}
+// y[i] := b*y[i] (b zero: zeros), i < len, the same way.
+template <class T>
+void scale_run(T *__restrict y, T b, idx len) {
+  for (idx i = 0; i < len; ++i) st(y + i, b == T(0) ? T(0) : b * ld(y + i));
+}
+
 // A wide set's product of its own reads A once: whole for a small N, else
 // in the column pieces of column_chunks.h.
 template <class T, bool Packed>
@@ -153,18 +165,17 @@ void symv(int Uplo, int N, T alpha, const T *A, int lda, const T *X, int incX, T
     if (wb) {
       T *W = wb.data;
       auto scale = [&](idx r0, idx r1) {
-        if (b != T(1))
-          for (idx r = r0; r < r1; ++r) st(ys + r, b == T(0) ? T(0) : b * ld(ys + r));
+        if (b != T(1)) scale_run(ys + r0, b, r1 - r0);
       };
       auto piece = [&](int k, T *w) { columns(N, A, lda, xs, ii<T>(pieces.first[k]), ii<T>(pieces.first[k + 1]), w); };
+      auto add = [&](idx r, idx i, idx len) { add_run(ys + r, W + i, len); };
       if (in_turn) {
         scale(0, N);
-        column_pieces_in_turn(pieces, lower, N, [&](int k) { piece(k, W); },
-                              [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
+        column_pieces_in_turn(pieces, lower, N, [&](int k) { piece(k, W); }, add);
       } else {
         by_column_pieces(pieces, N, [&](int k) { piece(k, W + pieces.offset[k]); }, [&](idx r0, idx r1) {
           scale(r0, r1);
-          each_piece_row(pieces, lower, N, r0, r1, [&](idx r, idx i) { st(ys + r, ld(ys + r) + W[i]); });
+          each_piece_run(pieces, lower, N, r0, r1, add);
         });
       }
     } else if (wide) {

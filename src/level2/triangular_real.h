@@ -178,10 +178,13 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
   if (N <= 0) return;
   const idx n = N;
   const auto &set = kernels::vector_set<T>();
-  // A wide set's packed updates take the long-run walk for both kinds of
-  // work: a packed column's runs lie end to end (measured 5-8% faster at n =
-  // 2000), and its solves then keep full storage's bits.
-  const bool long_runs = (W == Work::solve && S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha) ||
+  // A wide set's updates take the long-run walk for both kinds of work: the
+  // halving walk's updates go down to short runs of rows, on which the
+  // hardware does not follow the columns (full storage measured 6-10%
+  // faster at n = 2000 on one thread); a packed column's runs lie end to
+  // end (measured 5-8% faster at n = 2000), and its solves then keep full
+  // storage's bits.
+  const bool long_runs = (S == Store::full && set.gemv_n_alpha && set.gemv_t_alpha) ||
                          (S == Store::packed && set.gpmv_alpha[0][0]);
   const bool gemv_work = W == Work::solve && S == Store::full && n > kLeaf && !long_runs;
   const idx gx = gemv_work ? round32<T>(n + kPer32<T>) : 0, gy = gemv_work ? round32<T>(n) : 0;

@@ -276,16 +276,17 @@ TEST(Triangular, PackedFollowsTheScalarModel) {
   matches_model<double>();
 }
 
-// On the wide sets a packed solve walks and sums as a full-storage one does
-// (blocks of the long-run walk, the same update kernels on either layout):
-// the same bits, around the walk's blocks and the kernels' groups.
-template <class T> void packed_solves_match_full() {
+// On the wide sets a packed solve or product walks and sums as a
+// full-storage one does (blocks of the long-run walk, the same update
+// kernels on either layout): the same bits, around the walk's blocks and
+// the kernels' groups.
+template <class T> void packed_matches_full(Kind kind) {
   if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
   for (int n : {17, 63, 64, 65, 130, 449})
     for (int uplo : kUplos)
       for (int trans : {CblasNoTrans, CblasTrans})
         for (int diag : kDiags) {
-          TriCase c{Kind::solve, Store::full, CblasColMajor, uplo, trans, diag, n, 0, 1};
+          TriCase c{kind, Store::full, CblasColMajor, uplo, trans, diag, n, 0, 1};
           const auto full = check<T>(c, 9);
           c.store = Store::packed;
           const auto packed = check<T>(c, 9);
@@ -294,8 +295,12 @@ template <class T> void packed_solves_match_full() {
         }
 }
 TEST(Triangular, WidePackedSolvesMatchFullStorageBits) {
-  packed_solves_match_full<float>();
-  packed_solves_match_full<double>();
+  packed_matches_full<float>(Kind::solve);
+  packed_matches_full<double>(Kind::solve);
+}
+TEST(Triangular, WidePackedProductsMatchFullStorageBits) {
+  packed_matches_full<float>(Kind::product);
+  packed_matches_full<double>(Kind::product);
 }
 
 // On the wide sets, full and packed products and solves give the same bits
