@@ -30,24 +30,35 @@ def run(args):
     for i in range(args.passes):
         path = os.path.join(out, f"surface-{i + 1}.json")
         print(f"pass {i + 1} of {args.passes} ...", file=sys.stderr)
-        subprocess.run(cmd + [f"--benchmark_out={path}"], check=True, stdout=subprocess.DEVNULL)
+        done = subprocess.run(cmd + [f"--benchmark_out={path}"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True)
+        # Google Benchmark's context goes to stderr too; only the missing
+        # routines and failures are news.
+        for line in done.stderr.splitlines():
+            if " lacks " in line or done.returncode:
+                print(line, file=sys.stderr)
+        if done.returncode:
+            sys.exit(done.returncode)
         paths.append(path)
     return paths
 
 
 def best_times(paths):
-    """{case: {who: fastest ms}}, a case being the name after who/."""
-    best = {}
+    """{case: {who: fastest ms}}, a case being the name after who/, and the
+    first run's context."""
+    best, context = {}, None
     for path in paths:
         with open(path) as f:
-            for b in json.load(f).get("benchmarks", []):
+            data = json.load(f)
+            context = context or data.get("context", {})
+            for b in data.get("benchmarks", []):
                 if "best_ms" not in b:
                     continue
                 who, case = b["name"].split("/", 1)
                 case = case.removesuffix("/manual_time")
                 slot = best.setdefault(case, {})
                 slot[who] = min(slot.get(who, float("inf")), b["best_ms"])
-    return best
+    return best, context or {}
 
 
 def main():
@@ -65,7 +76,7 @@ def main():
     ap.add_argument("--min-time", default="0.1", help="seconds per case and library")
     ap.add_argument("--from", dest="inputs", nargs="+", help="JSON files of earlier runs")
     args = ap.parse_args()
-    best = best_times(args.inputs or run(args))
+    best, context = best_times(args.inputs or run(args))
     rows = sorted((t["peer"] / t["quelmor"], case, t["quelmor"], t["peer"])
                   for case, t in best.items() if "peer" in t and "quelmor" in t and t["quelmor"] > 0)
     if not rows:
@@ -74,7 +85,9 @@ def main():
     slow = [r for r in rows if r[0] < args.threshold]
     for ratio, case, ours, peer in slow:
         print(f"{case:40s} {ours:10.4f} {peer:10.4f}  {ratio:9.2f}")
-    print(f"{len(slow)} of {len(rows)} cases below {args.threshold}")
+    load = context.get("load_avg") or [float("nan")]
+    print(f"{len(slow)} of {len(rows)} cases below {args.threshold}; peer: {context.get('peer', '?')};"
+          f" load average {load[0]:.1f} at the start")
 
 
 if __name__ == "__main__":

@@ -66,12 +66,12 @@ template <class T> class Typed final : public Workload::Body {
       : c_(c), n_(c.level == 3 ? sz.n3 : c.level == 2 ? sz.n2 : sz.n1), k_(sz.band),
         inc_(c.level == 1 && !c.form.empty() ? std::stoi(c.form) : 1),
         count_(c.level == 1 ? n_ / inc_ : n_),
-        a_(matrix()), b_(matrix()), out_(vector()), out0_(vector()), x_(vector()), y_(vector()) {
+        a_(matrix()), b_(matrix()), out_(output()), out0_(output()), x_(n_), y_(n_) {
     fill(a_.data(), matrix(), 7, 13);
     fill(b_.data(), matrix(), 3, 17);
-    fill(out0_.data(), vector(), 5, 11);
-    fill(x_.data(), vector(), 3, 7);
-    fill(y_.data(), vector(), 5, 9);
+    fill(out0_.data(), output(), 5, 11);
+    fill(x_.data(), n_, 3, 7);
+    fill(y_.data(), n_, 5, 9);
     if (c.level > 1) {
       const bool upper = c.form.find('U') != std::string::npos;
       for (int j = 0; j < n_; ++j) a_.data()[diagonal(c.op, upper, n_, k_, j)] += R(4);
@@ -79,7 +79,7 @@ template <class T> class Typed final : public Workload::Body {
     reset();
   }
 
-  void reset() override { std::memcpy(out_.data(), out0_.data(), vector() * sizeof(T)); }
+  void reset() override { std::memcpy(out_.data(), out0_.data(), output() * sizeof(T)); }
 
   void call(void *fn) override {
     const O o = CblasColMajor;
@@ -203,14 +203,14 @@ template <class T> class Typed final : public Workload::Body {
   }
 
  private:
-  // Elements of A and B (Level 2 and 1 use A as far as they need), and of
-  // the vectors and the Level 3 output.
+  // Elements of A and B (Level 2 uses A as far as its storage needs), and
+  // of the output: C, or the vector a Level 2 or 1 routine writes.
   std::size_t matrix() const {
     if (c_.level == 1) return 1;
     std::size_t n = n_;
     return c_.level == 2 && banded(c_.op) ? std::max(n * n, n * (2 * k_ + 1)) : n * n;
   }
-  std::size_t vector() const { return c_.level == 3 ? matrix() : std::size_t(n_); }
+  std::size_t output() const { return c_.level == 3 ? matrix() : std::size_t(n_); }
 
   // Values of a few sizes in [-1/2, 1/2], parts filled one after the other.
   static void fill(T *p, std::size_t elements, int step, int period) {
