@@ -291,6 +291,7 @@ TEST(ComplexSplits, RefusedHemvWorkspaceLeavesY) {
 // with no report: the same product, in the walk's rounding; a strided x
 // keeps its gaps.
 TEST(ComplexSplits, RefusedBlockProductsTakeTheWalk) {
+  if (!qm::kernels::vector_set<qm::zcomplex>().gpmv[0][0][0]) GTEST_SKIP() << "no products by blocks on this set";
   const int n = 400;
   const auto a = qmtest::random_vector<Z>(static_cast<std::size_t>(n) * n, 41);  // also read as packed
   for (bool packed : {false, true})
