@@ -11,6 +11,7 @@
 #include "level2/complex_gpmv.h"
 #include "level2/split.h"
 #include "level2/triangular.h"
+#include "level2/triangular_blocks.h"
 #include "platform/workspace.h"
 
 namespace qm::l2::tri {
@@ -40,8 +41,9 @@ template <class C, Store S> struct ComplexUpdates {
   }
   // A wide kernel's call k(m, n, a, ld, in, out), its outputs shared by the
   // threads: each element keeps its order wherever a cut falls.
-  template <bool Upper, Op O, class K>
+  template <bool Upper, Op O, bool Share = true, class K>
   static void shared(idx m, idx n, const Piece<C> &p, const C *in, C *out, const K &k) {
+    if constexpr (!Share) return k(m, n, p.a, p.ld, in, out);
     split_outputs(m, n, transposed(O) ? 4 : 8, [&](idx o0, idx len) {
       const C *a = p.a + o0;
       idx ld = p.ld;
@@ -52,7 +54,8 @@ template <class C, Store S> struct ComplexUpdates {
       k(len, n, a, ld, in, out + o0);
     });
   }
-  template <bool Upper, Op O> static void add(const Piece<C> &p) {
+  // Share false: on the calling thread.
+  template <bool Upper, Op O, bool Share = true> static void add(const Piece<C> &p) {
     constexpr l2c::Fam F = fam_of(O);
     constexpr auto B = l2c::Beta::one;
     const C one = l2c::one<C>();
@@ -63,7 +66,7 @@ template <class C, Store S> struct ComplexUpdates {
     if constexpr (S == Store::full) {
       // A wide set's kernel where it has one.
       if (const auto k = kernels::vector_set<C>().gemv[static_cast<int>(F)][static_cast<int>(B)])
-        shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
+        shared<Upper, O, Share>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
           k(i(mm), i(nn), &one, a, i(ld), x, 1, &one, y, 1);
         });
       else
@@ -72,7 +75,7 @@ template <class C, Store S> struct ComplexUpdates {
     else if constexpr (S == Store::band)
       l2c::gbmv_fixed<C, F, B>(i(m), i(n), i(p.kl), i(p.ku), &one, p.a, i(p.ld), in, 1, &one, out, 1);
     else if (const auto k = packed_kernel<Upper, F, false>())
-      shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
+      shared<Upper, O, Share>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
         k(i(mm), i(nn), a, i(ld), x, y);
       });
     else
@@ -125,6 +128,16 @@ void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX
   if (N <= 0) return;
   const idx n = N;
   using B = ComplexBlocks<C>;
+  if constexpr (W == Work::product && S != Store::band) {
+    // A refused workspace leaves the walk below, with its own bits.
+    const auto &set = kernels::vector_set<C>();
+    const bool wide = S == Store::full ? set.gemv[0][static_cast<int>(l2c::Beta::one)] != nullptr
+                                       : set.gpmv[0][0][0] != nullptr;
+    if (try_blocked_product<C, S>(
+            wide, uplo, trans, diag, n, A, X, incX, [&](C *x, const C *from) { l2c::vcopy(N, from, incX, x, 1); },
+            [&](C *to, const C *x) { l2c::vcopy(N, x, 1, to, incX); }))
+      return;
+  }
   platform::Aligned<C> copy;
   if (incX != 1) {
     copy = platform::ws_aligned<C>(static_cast<std::size_t>(n));

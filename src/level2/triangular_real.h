@@ -8,6 +8,7 @@
 #include "level2/kernels.h"
 #include "level2/split.h"
 #include "level2/triangular.h"
+#include "level2/triangular_blocks.h"
 #include "platform/workspace.h"
 
 namespace qm::l2::tri {
@@ -32,9 +33,10 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
   // A wide set's products share their updates as its solves do; the
   // baseline's kernels may order by alignment, so they take them whole.
-  template <bool Upper, Op O> static void add(const Piece<T> &p) {
+  // Share false: on the calling thread, whatever the set.
+  template <bool Upper, Op O, bool Share = true> static void add(const Piece<T> &p) {
     const auto &set = kernels::vector_set<T>();
-    const bool share = set.gemv_n_alpha != nullptr;
+    const bool share = Share && set.gemv_n_alpha != nullptr;
     if constexpr (O == Op::N) {
       auto run = [&](idx r0, idx r) { set.gemv_n[1](R::i(r), R::i(p.cols), T(1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1); };
       share ? split_outputs(p.rows, p.cols, 8, run) : run(0, p.rows);
@@ -116,10 +118,13 @@ template <class T> struct Updates<T, Store::band> : RealUpdates<T> {
 // columns a pass), shared by the threads; the baseline keeps its loops.
 template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
   using R = RealUpdates<T>;
-  template <bool Upper, Op O> static bool wide(const Piece<T> &p, T alpha) {
+  template <bool Upper, Op O, bool Share = true> static bool wide(const Piece<T> &p, T alpha) {
     const GemvKernel<T> k = kernels::vector_set<T>().gpmv_alpha[Upper][O == Op::T];
     if (!k) return false;
-    if constexpr (O == Op::N)
+    if constexpr (!Share)
+      k(R::i(O == Op::N ? p.rows : p.cols), R::i(O == Op::N ? p.cols : p.rows), alpha, p.a, R::i(p.ld),
+        O == Op::N ? p.xc : p.xr, 1, T(1), O == Op::N ? p.xr : p.xc, 1);
+    else if constexpr (O == Op::N)
       split_outputs(p.rows, p.cols, 8, [&](idx r0, idx r) {
         k(R::i(r), R::i(p.cols), alpha, p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1);
       });
@@ -129,8 +134,8 @@ template <class T> struct Updates<T, Store::packed> : RealUpdates<T> {
       });
     return true;
   }
-  template <bool Upper, Op O> static void add(const Piece<T> &p) {
-    if (wide<Upper, O>(p, T(1))) return;
+  template <bool Upper, Op O, bool Share = true> static void add(const Piece<T> &p) {
+    if (wide<Upper, O, Share>(p, T(1))) return;
     if constexpr (O == Op::N)
       R::K::gpmv[Upper][0][1](R::i(p.rows), R::i(p.cols), T(1), p.a, R::i(p.ld), p.xc, 1, T(1),
                               p.xr, 1);
@@ -178,6 +183,14 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
   if (N <= 0) return;
   const idx n = N;
   const auto &set = kernels::vector_set<T>();
+  if constexpr (W == Work::product && S != Store::band) {
+    // A refused workspace leaves the walk below, with its own bits.
+    const bool wide = S == Store::full ? set.gemv_n_alpha != nullptr : set.gpmv_alpha[0][0] != nullptr;
+    if (try_blocked_product<T, S>(
+            wide, uplo, trans, diag, n, A, X, incX, [&](T *x, const T *from) { vec::copy(N, from, incX, x, 1); },
+            [&](T *to, const T *x) { vec::copy(N, x, 1, to, incX); }))
+      return;
+  }
   // A wide set's updates take the long-run walk for both kinds of work: the
   // halving walk's updates go down to short runs of rows, on which the
   // hardware does not follow the columns (full storage measured 6-10%

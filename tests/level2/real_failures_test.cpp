@@ -202,6 +202,8 @@ std::vector<AllocCase> alloc_cases() {
       v.push_back({c(fn, 40, 1, 2), 0, kNames[fn]});
     }
     for (Fn fn : {trmv, tbmv, tpmv, trsv, tbsv, tpsv}) v.push_back({c(fn, 40, -2, 1), 0, kNames[fn]});
+    // Products by blocks: a strided x whose gather is refused as well.
+    for (Fn fn : {trmv, tpmv}) v.push_back({c(fn, 400, -2, 1), 0, kNames[fn]});
     // A full-storage solve on the baseline takes its update workspace
     // before it starts, also in place; with a strided x in the same block.
     for (int n : {17, 40, 1000}) v.push_back({c(trsv, n, 1, 1), 0, "trsv", true});
@@ -261,6 +263,59 @@ TEST(RealLevel2Errors, WideSolvesTakeNoWorkspace) {
             ASSERT_LT(std::abs(static_cast<double>(r)), 1e-13 * n) << "n " << n << " row " << i;
           }
         }
+    qm::kernels::select_vector_set_for_testing<double>(nullptr);
+  }
+}
+
+// A wide set's products by blocks whose copy of x is refused take the walk
+// instead, with no report: the same product, in the walk's rounding.
+TEST(RealLevel2Errors, RefusedBlockProductsTakeTheWalk) {
+  for (const char *isa : {"avx2", "avx512"}) {
+    const auto *set = qm::kernels::vector_set_named<double>(isa);
+    if (!set) continue;
+    SCOPED_TRACE(isa);
+    qm::kernels::select_vector_set_for_testing<double>(set);
+    // 300 on one thread, 1000 shared.
+    for (int n : {300, 1000})
+      for (bool packed : {false, true})
+        for (CBLAS_UPLO u : {CblasUpper, CblasLower})
+          for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasTrans})
+            for (int inc : {1, -2}) {
+              SCOPED_TRACE(testing::Message() << "n " << n << " packed " << packed << " uplo " << u << " trans " << t << " inc " << inc);
+              const bool up = u == CblasUpper, tr = t == CblasTrans;
+              std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0), ap;
+              for (int j = 0; j < n; ++j)
+                for (int i = up ? 0 : j; i <= (up ? j : n - 1); ++i) {
+                  const double v = 1.0 + ((i * 7 + j * 3) % 11) / 16.0;
+                  a[i + static_cast<std::size_t>(j) * n] = v;
+                  ap.push_back(v);
+                }
+              const std::size_t span = static_cast<std::size_t>(n) * std::abs(inc);
+              std::vector<double> x(span);
+              for (std::size_t i = 0; i < span; ++i) x[i] = ((i * 5) % 9) / 8.0 - 0.5;
+              const auto b = x;
+              qmtest::ErrorRecorder rec;
+              {
+                // Only the first request: the walk's gather of a strided x goes through.
+                qmtest::FailOneAllocation fail(0);
+                if (packed) cblas_dtpmv(CblasColMajor, u, t, CblasNonUnit, n, ap.data(), x.data(), inc);
+                else cblas_dtrmv(CblasColMajor, u, t, CblasNonUnit, n, a.data(), n, x.data(), inc);
+              }
+              EXPECT_TRUE(rec.calls().empty());
+              auto at = [&](int i) { return static_cast<std::size_t>(inc > 0 ? i : n - 1 - i) * std::abs(inc); };
+              for (int i = 0; i < n; ++i) {
+                long double want = 0, mag = 0;
+                for (int j = 0; j < n; ++j) {
+                  const int row = tr ? j : i, col = tr ? i : j;
+                  if (up ? row > col : row < col) continue;
+                  const long double p = static_cast<long double>(a[row + static_cast<std::size_t>(col) * n]) * b[at(j)];
+                  want += p, mag += std::fabs(p);
+                }
+                ASSERT_LE(std::fabs(static_cast<double>(x[at(i)] - want)), 4e-16 * n * static_cast<double>(mag)) << "row " << i;
+              }
+              for (int i = 0; i < n && inc != 1; ++i)
+                for (int g = 1; g < std::abs(inc); ++g) ASSERT_EQ(x[at(i) + g], b[at(i) + g]);
+            }
     qm::kernels::select_vector_set_for_testing<double>(nullptr);
   }
 }

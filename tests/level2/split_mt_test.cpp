@@ -1,6 +1,7 @@
 // The work-queue splits of cblas_dgemv and cblas_dger at and around their
-// thresholds, and of the wide sets' dtrsv, dtrmv, dtpmv and dtpsv updates
-// and symmetric products (SYMV, SPMV in column pieces from N 256 on), give
+// thresholds, and of the wide sets' dtrsv, dtrmv, dtpmv and dtpsv updates,
+// products by blocks (?trmv, ?tpmv from N 256 on) and symmetric products
+// (SYMV, SPMV in column pieces from N 256 on), give
 // the serial path's bits, whatever the thread count
 // (QUELMOR_MAXIMUM_THREADS 1, 3 and 100000, each in a fresh process): the
 // baseline's against its model, and the kernel set this processor chooses
@@ -137,6 +138,32 @@ int run_cases(bool with_model) {
             h = fnv(x, h);
           }
         }
+  // A wide set's products by blocks: one thread below order 362, shared
+  // from there; both precisions, every option, each stride sign.
+  for (int n : {300, 449, 1500})
+    for (int uplo : {CblasUpper, CblasLower}) {
+      auto a = qmtest::random_vector<double>(static_cast<std::size_t>(n) * n, 101);
+      for (double &e : a) e /= n;
+      std::vector<double> ap;
+      for (int j = 0; j < n; ++j)
+        for (int i = uplo == CblasUpper ? 0 : j; i < (uplo == CblasUpper ? j + 1 : n); ++i)
+          ap.push_back(a[i + static_cast<std::size_t>(j) * n]);
+      const std::vector<float> af(a.begin(), a.end()), apf(ap.begin(), ap.end());
+      const auto u = CBLAS_UPLO(uplo);
+      for (auto t : {CblasNoTrans, CblasTrans})
+        for (auto d : {CblasNonUnit, CblasUnit})
+          for (int incx : {1, -2})
+            for (int form = 0; form < 4; ++form) {
+              auto x = qmtest::random_vector<double>(qmtest::strided_span(n, incx), 102 + form);
+              std::vector<float> xf(x.begin(), x.end());
+              if (form == 0) cblas_dtrmv(CblasColMajor, u, t, d, n, a.data(), n, x.data(), incx);
+              else if (form == 1) cblas_dtpmv(CblasColMajor, u, t, d, n, ap.data(), x.data(), incx);
+              else if (form == 2) cblas_strmv(CblasColMajor, u, t, d, n, af.data(), n, xf.data(), incx);
+              else cblas_stpmv(CblasColMajor, u, t, d, n, apf.data(), xf.data(), incx);
+              if (form >= 2) x.assign(xf.begin(), xf.end());
+              h = fnv(x, h);
+            }
+    }
   for (bool dbl : {false, true})
     for (bool packed : {false, true})
       for (int n : {255, 256, 700})

@@ -164,6 +164,22 @@ template <class T> void block_edges(int nb_n, int nb_t) {
 TEST(Triangular, DoubleBlockEdges) { block_edges<double>(448, 816); }
 TEST(Triangular, SingleBlockEdges) { block_edges<float>(2416, 800); }
 
+// A wide set's products by blocks of 64 from order 256 (one thread up to
+// 361, shared past it): just below and at the order, a short last block,
+// and shared orders with one and with several blocks past the last run.
+TEST(Triangular, ProductsByBlocksAroundTheirEdges) {
+  for (int n : {255, 256, 321, 400, 449, 700})
+    for (Store store : {Store::full, Store::packed})
+      for (int uplo : kUplos)
+        for (int trans : {CblasNoTrans, CblasTrans})
+          for (int diag : kDiags)
+            for (int inc : {1, -2}) {
+              check<double>({Kind::product, store, CblasColMajor, uplo, trans, diag, n, 0, inc});
+              check<float>({Kind::product, store, CblasRowMajor, uplo, trans, diag, n, 0, inc});
+              if (testing::Test::HasFailure()) return;
+            }
+}
+
 // Up to 16 rows every storage reaches the same loop: bit-for-bit equal
 // results, also with the band as wide as the triangle.
 template <class T> void storages_agree() {

@@ -178,9 +178,8 @@ bool run_ger(const GerCase &c, std::uint64_t &h) {
 // Triangular products on full and packed storage and packed solves, whose
 // updates a wide set shares out (their results the oracle tests check).
 template <class C>
-void run_triangular(std::uint64_t &h) {
+void run_triangular(std::uint64_t &h, int n = 700) {
   using R = qmtest::real_t<C>;
-  const int n = 700;
   std::vector<C> a(static_cast<std::size_t>(n) * n);
   for (std::size_t i = 0; i < a.size(); ++i)
     a[i] = {R(((i * 7) % 13) - 6.0) / R(4 * n), R(((i * 5) % 11) - 5.0) / R(4 * n)};
@@ -191,20 +190,24 @@ void run_triangular(std::uint64_t &h) {
       for (int i = uplo == CblasUpper ? 0 : j; i < (uplo == CblasUpper ? j + 1 : n); ++i)
         ap.push_back(a[i + static_cast<std::size_t>(j) * n]);
     for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasTrans, CblasConjTrans})
-      for (int form = 0; form < 3; ++form) {
-        std::vector<C> x(n);
-        for (int i = 0; i < n; ++i) x[i] = {R((i % 9) - 4.0) / 8, R((i % 5) - 2.0) / 4};
-        if constexpr (sizeof(C) == sizeof(Z)) {
-          if (form == 0) cblas_ztrmv(CblasColMajor, uplo, t, CblasNonUnit, n, a.data(), n, x.data(), 1);
-          else if (form == 1) cblas_ztpmv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
-          else cblas_ztpsv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
-        } else {
-          if (form == 0) cblas_ctrmv(CblasColMajor, uplo, t, CblasNonUnit, n, a.data(), n, x.data(), 1);
-          else if (form == 1) cblas_ctpmv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
-          else cblas_ctpsv(CblasColMajor, uplo, t, CblasNonUnit, n, ap.data(), x.data(), 1);
+      for (int form = 0; form < 3; ++form)
+        for (CBLAS_DIAG d : {CblasNonUnit, CblasUnit}) {
+          // The solves as they were; the products also unit and strided.
+          if (form == 2 && d == CblasUnit) continue;
+          const int inc = d == CblasUnit ? -2 : 1;
+          std::vector<C> x(static_cast<std::size_t>(n) * std::abs(inc));
+          for (std::size_t i = 0; i < x.size(); ++i) x[i] = {R((i % 9) - 4.0) / 8, R((i % 5) - 2.0) / 4};
+          if constexpr (sizeof(C) == sizeof(Z)) {
+            if (form == 0) cblas_ztrmv(CblasColMajor, uplo, t, d, n, a.data(), n, x.data(), inc);
+            else if (form == 1) cblas_ztpmv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+            else cblas_ztpsv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+          } else {
+            if (form == 0) cblas_ctrmv(CblasColMajor, uplo, t, d, n, a.data(), n, x.data(), inc);
+            else if (form == 1) cblas_ctpmv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+            else cblas_ctpsv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+          }
+          hash(x.data(), x.size() * sizeof(C), h);
         }
-        hash(x.data(), x.size() * sizeof(C), h);
-      }
   }
 }
 
@@ -223,8 +226,11 @@ int run_cases() {
       std::fprintf(stderr, "ger %dx%d conj %d wrong\n", c.m, c.n, c.conj);
       bad = 1;
     }
-  run_triangular<Z>(h);
-  run_triangular<Cf>(h);
+  // 300: products by blocks on one thread; 700: shared.
+  for (int n : {300, 700}) {
+    run_triangular<Z>(h, n);
+    run_triangular<Cf>(h, n);
+  }
   std::printf("%llx", static_cast<unsigned long long>(h));
   return bad;
 }
@@ -279,6 +285,55 @@ TEST(ComplexSplits, RefusedHemvWorkspaceLeavesY) {
       EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(kZPath + (packed ? "TVX_hpmv" : "TVX_hemv"), 0)});
       EXPECT_TRUE(y.changed().empty() && y.guards_intact());
     }
+}
+
+// Products by blocks whose copy of x is refused take the walk instead,
+// with no report: the same product, in the walk's rounding; a strided x
+// keeps its gaps.
+TEST(ComplexSplits, RefusedBlockProductsTakeTheWalk) {
+  if (!qm::kernels::vector_set<qm::zcomplex>().gpmv[0][0][0]) GTEST_SKIP() << "no products by blocks on this set";
+  const int n = 400;
+  const auto a = qmtest::random_vector<Z>(static_cast<std::size_t>(n) * n, 41);  // also read as packed
+  for (bool packed : {false, true})
+    for (CBLAS_UPLO u : {CblasUpper, CblasLower})
+      for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasConjTrans})
+        for (int inc : {1, -2}) {
+          SCOPED_TRACE(testing::Message() << "packed " << packed << " uplo " << u << " trans " << t << " inc " << inc);
+          const bool up = u == CblasUpper;
+          // Element (i, j) of the stored triangle, either storage.
+          auto elem = [&](int i, int j) {
+            return qmtest::wide(packed ? a[up ? i + j * (j + 1) / 2 : i - j + j * (2 * n - j + 1) / 2]
+                                       : a[i + static_cast<std::size_t>(j) * n]);
+          };
+          const std::size_t span = static_cast<std::size_t>(n) * std::abs(inc);
+          const auto x0 = qmtest::random_vector<Z>(span, 42);
+          Guarded<Z> x(span);
+          for (std::size_t i = 0; i < span; ++i) x.set(i, x0[i]);
+          x.snapshot();
+          qmtest::ErrorRecorder rec;
+          {
+            qmtest::FailOneAllocation fail(0);  // the walk's gather of a strided x goes through
+            if (packed) cblas_ztpmv(CblasColMajor, u, t, CblasNonUnit, n, a.data(), x.data(), inc);
+            else cblas_ztrmv(CblasColMajor, u, t, CblasNonUnit, n, a.data(), n, x.data(), inc);
+          }
+          EXPECT_TRUE(rec.calls().empty());
+          auto at = [&](int i) { return static_cast<std::size_t>(inc > 0 ? i : n - 1 - i) * std::abs(inc); };
+          std::set<std::size_t> outputs;
+          for (int i = 0; i < n; ++i) outputs.insert(at(i));
+          EXPECT_TRUE(x.only_changed(outputs) && x.guards_intact());
+          for (int i = 0; i < n; ++i) {
+            lcplx want = 0;
+            long double mag = 0;
+            for (int j = 0; j < n; ++j) {
+              const int row = t == CblasNoTrans ? i : j, col = t == CblasNoTrans ? j : i;
+              if (up ? row > col : row < col) continue;
+              const lcplx e = t == CblasNoTrans ? elem(row, col) : std::conj(elem(row, col));
+              const lcplx p = e * qmtest::wide(x0[at(j)]);
+              want += p, mag += std::abs(p);
+            }
+            ASSERT_TRUE(qmtest::close(x.get(at(i)), want, mag, n)) << "row " << i;
+          }
+        }
 }
 
 // The same for a shared-out GER: staged y, chunk buffers of x.

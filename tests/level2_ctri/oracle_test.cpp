@@ -63,6 +63,21 @@ TYPED_TEST(CtriOracle, OrdersAroundTheBlockSize) {
   sweep<TypeParam>({{1, -1}, {1, 0}, {1, 1}, {2, 1}}, {1, -3}, {CblasNonUnit});
 }
 
+// A wide set's products by blocks of 64 from order 256 (shared past 361):
+// at the order, a short last block, shared; every op(A), both storages.
+TYPED_TEST(CtriOracle, ProductsByBlocks) {
+  for (long n : {256, 321, 449})
+    for (St st : {St::full, St::packed})
+      for (int uplo : {CblasUpper, CblasLower})
+        for (int order : {CblasColMajor, CblasRowMajor})  // row-major ConjTrans: the conjugate, no transpose
+          for (int trans : {CblasNoTrans, CblasTrans, CblasConjTrans})
+            for (int diag : {CblasNonUnit, CblasUnit}) {
+              const long inc = diag == CblasUnit ? -2 : 1;
+              check<TypeParam>({st, Wk::mv, order, uplo, trans, diag, n, 0, inc}, unsigned(n + uplo));
+              if (::testing::Test::HasFailure()) return;
+            }
+}
+
 // Packed calls give the same bits with the triangle and x at every 4-byte
 // offset within 64 bytes: the blocks' kernels do not follow the addresses.
 TYPED_TEST(CtriOracle, PackedSameBitsAtEveryOffset) {
