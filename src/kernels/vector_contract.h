@@ -137,6 +137,10 @@ struct VectorKernels {
   // (unit strides, alpha one, beta read; zero: y not read), [0] upper, [1]
   // lower.
   void (*sbmv[2])(int N, int K, const T *A, int lda, const T *X, T beta, T *Y) = {};
+  // Wide sets only, float only: cblas_dsdot (float vectors, the products
+  // summed in double) as the dot slot takes its operands; cblas_sdsdot adds
+  // its scalar to this sum.
+  double (*dsdot)(int N, const float *X, int incX, const float *Y, int incY) = nullptr;
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -212,6 +216,7 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("spmv", dst.spmv, src.spmv), v("spmv_columns", dst.spmv_columns, src.spmv_columns);
   v("gbmv", dst.gbmv, src.gbmv), v("sbmv", dst.sbmv, src.sbmv);
   v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
+  v("dsdot", dst.dsdot, src.dsdot);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {

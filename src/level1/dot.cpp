@@ -62,6 +62,12 @@ double dsdot(int N, const float *X, int incX, const float *Y, int incY) {
   return dot_elements<double>(n, X, idx{incX}, Y, idx{incY});
 }
 
+// A wide set's own sum when it has one, else the baseline's.
+double dsdot_in_use(int N, const float *X, int incX, const float *Y, int incY) {
+  if (const auto f = qm::kernels::vector_set<float>().dsdot) return f(N, X, incX, Y, incY);
+  return dsdot(N, X, incX, Y, incY);
+}
+
 }  // namespace
 }  // namespace qm::l1
 
@@ -77,9 +83,9 @@ QM_API double cblas_ddot(const int N, const double *X, const int incX, const dou
 }
 QM_API double cblas_dsdot(const int N, const float *X, const int incX, const float *Y,
                           const int incY) {
-  return dsdot(N, X, incX, Y, incY);
+  return dsdot_in_use(N, X, incX, Y, incY);
 }
 QM_API float cblas_sdsdot(const int N, const float alpha, const float *X, const int incX,
                           const float *Y, const int incY) {
-  return static_cast<float>(static_cast<double>(alpha) + dsdot(N, X, incX, Y, incY));
+  return static_cast<float>(static_cast<double>(alpha) + dsdot_in_use(N, X, incX, Y, incY));
 }

@@ -382,4 +382,32 @@ TYPED_TEST(WideComplexGemv, BandSameBitsAtEveryOffset) {
     }
 }
 
+// T and C: each element of y gets the bits of its column's dot alone (the
+// GEMV kernel on that column's stored rows), whether its neighbours share
+// its length and a pass or not.
+TYPED_TEST(WideComplexGemv, BandDotsAsTheirColumnsAlone) {
+  using T = typename TestFixture::T;
+  const struct {
+    int m, n, kl, ku;
+  } shapes[] = {{40, 37, 3, 5}, {23, 50, 16, 16}, {60, 9, 2, 7}, {50, 50, 0, 0}, {10, 40, 45, 1}, {7, 3, 1, 1}};
+  const T one = qmtest::make<T>(1), zero = qmtest::make<T>(0);
+  for (Fam f : {Fam::T, Fam::C})
+    for (const auto sh : shapes) {
+      SCOPED_TRACE(testing::Message() << "family " << int(f) << " m " << sh.m << " n " << sh.n << " kl " << sh.kl
+                                      << " ku " << sh.ku);
+      const BandBlock blk(sh.n, sh.m, sh.kl, sh.ku);
+      const auto a = blk.template make<T>(141);
+      const auto x = qmtest::random_vector<T>(sh.n, 142);
+      std::vector<T> y(sh.m);
+      this->set->gbmv[int(f)](sh.m, sh.n, sh.kl, sh.ku, &one, a.data(), blk.lda, x.data(), &zero, y.data());
+      const auto alone = this->set->gemv[int(f)][int(Beta::zero)];
+      for (idx j = 0; j < sh.m; ++j) {
+        const idx lo = std::max<idx>(0, j - sh.ku), hi = std::min<idx>(sh.n, j + sh.kl + 1);
+        T want = zero;
+        if (lo < hi) alone(1, int(hi - lo), &one, a.data() + blk.at(lo, j), blk.lda, x.data() + lo, 1, &zero, &want, 1);
+        ASSERT_TRUE(qmtest::same_bits(y[j], want)) << "element " << j;
+      }
+    }
+}
+
 }  // namespace

@@ -167,6 +167,7 @@ TYPED_TEST(RealReduce, DotFollowsTheOrderOfItsPath) {
 }
 
 TEST(RealReduceMixed, DsdotAndSdsdotFollowTheirOrder) {
+  const BaselineVectors pinned;  // the wide sets sum in an order of their own
   unsigned seed = 200;
   for (const PathCase &c : path_cases<float>()) {
     TestVec<float> x(c.n, c.incx, c.shx, seed++), y(c.n, c.incy, c.shy, seed++);

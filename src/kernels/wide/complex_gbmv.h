@@ -1,11 +1,12 @@
 // The wide sets' complex band products (TVX_?gbmv with unit strides, and
 // through it the band triangular updates and TVX_?hbmv): y := alpha*op(A)*x
 // + beta*y, the band stored as level2/complex_gbmv.h describes. Every column
-// runs alone through the GEMV kernels' sweep (N, Nc) or dot (T, C) over
-// just its stored rows, so an element of y gets, for N and Nc, its columns
-// in ascending order, each by the same two fmas, and for T and C a dot
-// whose order follows only its column's length: never the addresses, the
-// split of a caller or the neighbouring columns.
+// runs through the GEMV kernels' sweep (N, Nc) or dot (T, C) over just its
+// stored rows, so an element of y gets, for N and Nc, its columns in
+// ascending order, each by the same two fmas, and for T and C a dot whose
+// order follows only its column's length (columns of one length share a
+// pass, each in sums of its own): never the addresses, the split of a
+// caller or the neighbouring columns.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +32,36 @@ struct ComplexGbmv {
     return {a.real * b.real - a.imag * b.imag, a.real * b.imag + a.imag * b.real};
   }
 
+  // Columns of one length go G to a pass: one column's dot is a chain of
+  // dependent fmas (a single accumulator per sum, its order set by the
+  // length alone), so only several columns in flight hide their latency.
+  static constexpr int G = 4;
+
+  // v kept in its register: the compiler would otherwise fold each load into
+  // both of its fmas, twice the loads the pass can issue.
+  QM_LANES_INLINE static V reg(V v) {
+    asm("" : "+v"(v));
+    return v;
+  }
+
+  // d[g] := sum of op(a[g])*x[g] over n elements, each sum as
+  // ComplexLevel2's dot_group gives it for one column.
+  template <int P, bool Cj>
+  QM_LANES_APART static void dots(idx n, const R *const *a, const R *const *x, C *d) {
+    const auto sums = short_or_cascade<S, 2 * P, 1, Unit::E>(n, [&](int, idx j, int k, auto acc) QM_LAMBDA_INLINE {
+      for (int g = 0; g < P; ++g) {
+        const V av = reg(Unit{a[g] + 2 * j, 1}.load(0, k)), xv = reg(Unit{x[g] + 2 * j, 1}.load(0, k));
+        acc(2 * g) = S::fma(av, xv, acc(2 * g));
+        acc(2 * g + 1) = S::fma(av, S::swap_pairs(xv), acc(2 * g + 1));
+      }
+    });
+    for (int g = 0; g < P; ++g) {
+      const R rr = S::even_sum(sums[2 * g]), ii = S::odd_sum(sums[2 * g]);
+      const R ri = S::even_sum(sums[2 * g + 1]), ir = S::odd_sum(sums[2 * g + 1]);
+      d[g] = Cj ? C{rr + ii, ri - ir} : C{rr - ii, ri + ir};
+    }
+  }
+
   // rows: the stored band's rows (M for N, Nc; N for T, C); cols the others.
   template <int F>
   static void gbmv(int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
@@ -51,14 +82,7 @@ struct ComplexGbmv {
     if constexpr (Dots) {
       const R *x = reinterpret_cast<const R *>(X);
       const bool b0 = is_zero(b), b1 = is_one(b);
-      for (idx j = 0; j < cols; ++j) {
-        idx lo, hi;
-        const R *col = span(j, lo, hi);
-        C d{};
-        if (lo < hi) {
-          const R *p = col + 2 * lo;
-          Cl2::template dot_group<1, Cj>(hi - lo, &p, Unit{x + 2 * lo, 1}, &d, nullptr);
-        }
+      auto put = [&](idx j, C d) QM_LAMBDA_INLINE {
         if (!a1) d = times(al, d);
         C *yj = Y + j;
         if (!b0) {
@@ -67,6 +91,27 @@ struct ComplexGbmv {
           d = {t.real + d.real, t.imag + d.imag};
         }
         Sx::put(yj, d);
+      };
+      auto length = [&](idx j) QM_LAMBDA_INLINE {
+        idx lo, hi;
+        span(j, lo, hi);
+        return std::max<idx>(0, hi - lo);
+      };
+      for (idx j = 0; j < cols;) {
+        const idx r = length(j);
+        bool same = r > 0 && j + G <= cols;
+        for (int g = 1; g < G && same; ++g) same = length(j + g) == r;
+        const int k = same ? G : 1;
+        const R *p[G], *xs[G];
+        C d[G] = {};
+        for (int g = 0; g < k; ++g) {
+          idx lo, hi;
+          p[g] = span(j + g, lo, hi) + 2 * lo, xs[g] = x + 2 * lo;
+        }
+        if (same) dots<G, Cj>(r, p, xs, d);
+        else if (r > 0) dots<1, Cj>(r, p, xs, d);
+        for (int g = 0; g < k; ++g) put(j + g, d[g]);
+        j += k;
       }
     } else {
       const Out y{reinterpret_cast<R *>(Y), 1};

@@ -271,11 +271,13 @@ QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
 // highest element when the directions differ), which pairs the same
 // elements; same-direction unit strides give two unit views.
 // f(x_view, y_view, n, sequential) with sequential a std::bool_constant.
-template <class Isa, class R, int W, class PX, class PY, class F>
-QM_LANES_INLINE void pair_views(int N, PX *X, int incX, PY *Y, int incY, F &&f) {
+// Views<U, P> is the view type of an operand P* (U: unit stride), W the
+// reals of an element.
+template <class Isa, int W, template <bool, class> class Views, class PX, class PY, class F>
+QM_LANES_INLINE void pair_walk(int N, PX *X, int incX, PY *Y, int incY, F &&f) {
   const idx n = N;
-  using XS = View<Isa, R, W, false, PX>;
-  using YS = View<Isa, R, W, false, PY>;
+  using XS = Views<false, PX>;
+  using YS = Views<false, PY>;
   if (incX == 0 || incY == 0) {
     apart(f, XS{X + Scalars<Isa>::first(n, incX) * W, incX},
           YS{Y + Scalars<Isa>::first(n, incY) * W, incY}, n, std::true_type{});
@@ -283,10 +285,29 @@ QM_LANES_INLINE void pair_views(int N, PX *X, int incX, PY *Y, int incY, F &&f) 
   }
   const idx sx = incY > 0 ? idx{incX} : -idx{incX}, sy = incY > 0 ? idx{incY} : -idx{incY};
   if (sx == 1 && sy == 1) {
-    apart(f, View<Isa, R, W, true, PX>{X, 1}, View<Isa, R, W, true, PY>{Y, 1}, n, std::false_type{});
+    apart(f, Views<true, PX>{X, 1}, Views<true, PY>{Y, 1}, n, std::false_type{});
     return;
   }
   apart(f, XS{X + Scalars<Isa>::first(n, sx) * W, sx}, YS{Y, sy}, n, std::false_type{});
+}
+template <class Isa, class R, int W>
+struct PlainViews {
+  template <bool U, class P>
+  using type = View<Isa, R, W, U, P>;
+};
+template <class Isa, class R, int W, class PX, class PY, class F>
+QM_LANES_INLINE void pair_views(int N, PX *X, int incX, PY *Y, int incY, F &&f) {
+  pair_walk<Isa, W, PlainViews<Isa, R, W>::template type>(N, X, incX, Y, incY, f);
+}
+// The same walk over float vectors widened into double lanes.
+template <class Isa>
+struct WidenViews {
+  template <bool U, class P>
+  using type = WidenView<Isa, 1, U>;
+};
+template <class Isa, class F>
+QM_LANES_INLINE void widened_pair_views(int N, const float *X, int incX, const float *Y, int incY, F &&f) {
+  pair_walk<Isa, 1, WidenViews<Isa>::template type>(N, X, incX, Y, incY, f);
 }
 
 // One vector with incX >= 1: f(view, n).

@@ -263,6 +263,29 @@ struct Level1 {
     return static_cast<float>(std::sqrt(sum));
   }
 
+  // Float vectors, their products summed in double: each element widened
+  // exactly, so a product is exact and only the sums round, in the order of
+  // the double dot.
+  static double dsdot(int N, const float *X, int incX, const float *Y, int incY) {
+    using D = simd::Simd<Isa, double>;
+    using DV = typename D::V;
+    double r = 0;
+    if (N < 1) return r;
+    widened_pair_views<Isa>(N, X, incX, Y, incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
+      auto add = [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE { a(0) = D::fma(x.load(j, k), y.load(j, k), a(0)); };
+      if constexpr (decltype(seq)::value) {
+        DV acc = D::zero();
+        one_by_one(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
+          add(u, j, k, [&](int) QM_LAMBDA_INLINE -> DV & { return acc; });
+        });
+        r = D::hsum(acc);
+      } else {
+        r = D::hsum(short_or_cascade<D, 1, U, decltype(x)::E>(n, add)[0]);
+      }
+    });
+    return r;
+  }
+
   // ---- searches ----
 
   // Index of the first element of largest magnitude, NaN ignored; 0 when all
@@ -402,7 +425,7 @@ struct Level1 {
     k.rot = rot<1, R>;
     k.asum = asum<1, R>;
     if constexpr (std::is_same_v<R, double>) k.nrm2 = nrm2<1, R>;
-    else k.nrm2 = snrm2<1, R>;
+    else k.nrm2 = snrm2<1, R>, k.dsdot = dsdot;
     k.iamax = iamax;
     return k;
   }
