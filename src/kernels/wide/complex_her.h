@@ -64,7 +64,7 @@ struct ComplexHer {
   QM_LANES_INLINE static void triangle(idx n, const Pos &pos, C *A, const C *X, const C *Y, const T &t) {
     const R *x = reinterpret_cast<const R *>(X), *y = reinterpret_cast<const R *>(Y);
     // Column c's rows r0 .. r1-1 off the diagonal, and its diagonal.
-    auto part = [&](idx c, const C &s1, const C &s2, idx r0, idx r1) QM_LAMBDA_INLINE {
+    auto rows = [&](idx c, const C &s1, const C &s2, idx r0, idx r1) QM_LAMBDA_INLINE {
       R *col = reinterpret_cast<R *>(A + pos(c) + r0);
       if (r1 > r0) sweep<1, Two>(r1 - r0, &col, &s1, &s2, x + 2 * r0, y + 2 * r0);
     };
@@ -81,13 +81,13 @@ struct ComplexHer {
       R *col[G];
       for (int g = 0; g < G; ++g) t(j + g, t1[g], t2[g]);
       if constexpr (Lower) {
-        for (int g = 0; g < G; ++g) diag(j + g, t1[g], t2[g]), part(j + g, t1[g], t2[g], j + g + 1, j + G);
+        for (int g = 0; g < G; ++g) diag(j + g, t1[g], t2[g]), rows(j + g, t1[g], t2[g], j + g + 1, j + G);
         for (int g = 0; g < G; ++g) col[g] = reinterpret_cast<R *>(A + pos(j + g) + j + G);
         if (n > j + G) sweep<G, Two>(n - j - G, col, t1, t2, x + 2 * (j + G), y + 2 * (j + G));
       } else {
         for (int g = 0; g < G; ++g) col[g] = reinterpret_cast<R *>(A + pos(j + g));
         if (j > 0) sweep<G, Two>(j, col, t1, t2, x, y);
-        for (int g = 0; g < G; ++g) part(j + g, t1[g], t2[g], j, j + g), diag(j + g, t1[g], t2[g]);
+        for (int g = 0; g < G; ++g) rows(j + g, t1[g], t2[g], j, j + g), diag(j + g, t1[g], t2[g]);
       }
     };
     idx j = 0;
