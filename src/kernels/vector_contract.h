@@ -194,6 +194,12 @@ struct ComplexVectorKernels {
   // (unit strides, alpha one, beta read; zero: y not read; the diagonal's
   // imaginary parts not used), [0] upper, [1] lower.
   void (*hbmv[2])(int N, int K, const C *A, int lda, const C *X, const C *beta, C *Y) = {};
+  // Wide sets only: TVX_?her (A += alpha*x*conj(x)') and TVX_?her2 (A +=
+  // alpha*x*conj(y)' + conj(alpha)*y*conj(x)') on the whole stored triangle,
+  // unit strides, alpha read; [0 full, 1 packed (lda not read)][0 upper, 1
+  // lower]. The diagonal's imaginary parts come out +0.
+  void (*her[2][2])(int N, R alpha, const C *X, C *A, int lda) = {};
+  void (*her2[2][2])(int N, const C *alpha, const C *X, const C *Y, C *A, int lda) = {};
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the Level 3
@@ -231,6 +237,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("gpmv", dst.gpmv, src.gpmv);
   v("gbmv", dst.gbmv, src.gbmv), v("hbmv", dst.hbmv, src.hbmv);
   v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
+  v("her", dst.her, src.her), v("her2", dst.her2, src.her2);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. Defined in

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level2/complex_ger.h"
 #include "level2/complex_gpmv.h"
 #include "level2/complex_her.h"
@@ -199,6 +200,9 @@ void her2_block(int N, const C *X1, const C *Y1, C *A, int lda) {
 template <class C, bool Packed>
 void her(int Uplo, int N, real_t<C> alpha, const C *X, int incX, C *A, int lda) {
   if (N <= 0 || alpha == 0) return;
+  // A wide set's update of its own: one pass over A, alpha not staged.
+  if (const auto wide = kernels::vector_set<C>().her[Packed][Uplo == CblasLower]; wide && incX == 1)
+    return wide(N, alpha, X, A, lda);
   platform::Aligned<C> xb;
   const C *x1 = X;
   if (incX != 1 || alpha != 1) {
@@ -217,6 +221,8 @@ template <class C, bool Packed>
 void her2(int Uplo, int N, const C *alpha, const C *X, int incX, const C *Y, int incY, C *A, int lda) {
   const C a = read(alpha);
   if (N <= 0 || is_zero(a)) return;
+  if (const auto wide = kernels::vector_set<C>().her2[Packed][Uplo == CblasLower]; wide && incX == 1 && incY == 1)
+    return wide(N, &a, X, Y, A, lda);
   const char *path = Packed ? Paths<C>::hpr2 : Paths<C>::her2;
   platform::Aligned<C> xb, yb;
   const C *x1 = X, *y1 = Y;

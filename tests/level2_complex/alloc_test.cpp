@@ -9,6 +9,7 @@
 
 #include <quelmor/quelmor.h>
 
+#include "kernels/vector_contract.h"
 #include "support/alloc_fail.h"
 #include "support/recorder.h"
 #include "support/reference.h"
@@ -29,6 +30,9 @@ struct FailCase {
   const char *what;
   long successes;
   std::function<void(Arrays &)> call;
+  // A unit-stride rank update that a wide set runs without a buffer: there
+  // it succeeds, with no report.
+  bool unbuffered_on_wide = false;
 };
 
 const char *kZ = "BLAS/Tuned/Level 2/Double Complex/Intel/";
@@ -59,12 +63,12 @@ TEST(ComplexAllocation, FailuresAreReportedAndNothingChanges) {
       {{"zhbmv x", 0, [](Arrays &s) { cblas_zhbmv(C, CblasUpper, 9, 2, &z2, s.a.data(), 3, s.x.data(), 1, &z2, s.y.data(), 1); }}, zpath("TVX_hbmv")},
       {{"chemv row-major w", 0, [](Arrays &s) { cblas_chemv(R, CblasUpper, 9, &c2, s.ca.data(), 9, s.cx.data(), 1, &c2, s.cy.data(), 1); }}, cpath("cblas_chemv")},
       {{"zhbmv row-major w", 0, [](Arrays &s) { cblas_zhbmv(R, CblasLower, 9, 1, &z2, s.a.data(), 2, s.x.data(), 1, &z2, s.y.data(), 1); }}, zpath("cblas_zhbmv")},
-      {{"zher x", 0, [](Arrays &s) { cblas_zher(C, CblasLower, 9, 2.0, s.x.data(), 1, s.a.data(), 9); }}, zpath("TVX_her")},
+      {{"zher x", 0, [](Arrays &s) { cblas_zher(C, CblasLower, 9, 2.0, s.x.data(), 1, s.a.data(), 9); }, true}, zpath("TVX_her")},
       {{"chpr x", 0, [](Arrays &s) { cblas_chpr(C, CblasUpper, 9, 1.0f, s.cx.data(), 2, s.ca.data()); }}, cpath("TVX_hpr")},
       {{"zher row-major w", 0, [](Arrays &s) { cblas_zher(R, CblasUpper, 9, 2.0, s.x.data(), 1, s.a.data(), 9); }}, zpath("cblas_zher")},
       {{"zher2 x", 0, [](Arrays &s) { cblas_zher2(C, CblasUpper, 9, &z2, s.x.data(), 2, s.y.data(), 1, s.a.data(), 9); }}, zpath("TVX_her2")},
       {{"zher2 y after x", 1, [](Arrays &s) { cblas_zher2(C, CblasLower, 9, &z2, s.x.data(), 2, s.y.data(), 2, s.a.data(), 9); }}, zpath("TVX_her2")},
-      {{"chpr2 y", 0, [](Arrays &s) { cblas_chpr2(C, CblasLower, 9, &c2, s.cx.data(), 1, s.cy.data(), 1, s.ca.data()); }}, cpath("TVX_hpr2")},
+      {{"chpr2 y", 0, [](Arrays &s) { cblas_chpr2(C, CblasLower, 9, &c2, s.cx.data(), 1, s.cy.data(), 1, s.ca.data()); }, true}, cpath("TVX_hpr2")},
       {{"cher2 row-major second buffer", 1, [](Arrays &s) { cblas_cher2(R, CblasUpper, 9, &c2, s.cx.data(), 1, s.cy.data(), 1, s.ca.data(), 9); }}, cpath("cblas_cher2")},
       {{"zhpr2 row-major both buffers", 0, [](Arrays &s) { cblas_zhpr2(R, CblasLower, 9, &z2, s.x.data(), 1, s.y.data(), 1, s.a.data()); }}, zpath("cblas_zhpr2")},
   };
@@ -76,6 +80,12 @@ TEST(ComplexAllocation, FailuresAreReportedAndNothingChanges) {
     {
       qmtest::FailAllocations fail(c.successes);
       c.call(s);
+    }
+    if (c.unbuffered_on_wide && qm::kernels::vector_set<Z>().her[0][1] && qm::kernels::vector_set<Cf>().her2[1][1]) {
+      EXPECT_TRUE(rec.calls().empty());
+      EXPECT_FALSE(std::memcmp(s.a.data(), s0.a.data(), s.a.size() * sizeof(Z)) == 0 &&
+                   std::memcmp(s.ca.data(), s0.ca.data(), s.ca.size() * sizeof(Cf)) == 0);
+      continue;
     }
     EXPECT_EQ(rec.calls(), std::vector<qmtest::ErrorCall>{qmtest::positional(path, 0)});
     auto same = [](const auto &u, const auto &v) { return std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0; };

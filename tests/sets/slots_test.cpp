@@ -72,6 +72,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   if (baseline && (slot == "sbmv" || slot == "hbmv")) return true;
   // Nor a float dot summed in double, which only the float record holds.
   if (slot == "dsdot") return baseline || !float_vector;
+  // Nor Hermitian rank updates of one pass.
+  if (baseline && (slot == "her" || slot == "her2")) return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;
   // The row-major GEMV and GER kernels serve double only.

@@ -14,6 +14,7 @@
 #include "kernels/wide/complex_hbmv.h"
 #include "kernels/wide/complex_gpmv.h"
 #include "kernels/wide/complex_hemv.h"
+#include "kernels/wide/complex_her.h"
 #include "kernels/wide/complex_level2.h"
 #include "kernels/wide/level1.h"
 #include "kernels/wide/level2.h"
@@ -31,6 +32,7 @@ kernels::VectorSet<T> vector_record() {
     ComplexGbmv<Isa, T>::fill(k);
     BandTri<Isa, T>::fill(k);
     ComplexHbmv<Isa, T>::fill(k);
+    ComplexHer<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   } else {
     kernels::VectorKernels<T> k = Level1<Isa, T>::real_record();
