@@ -70,6 +70,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   if (baseline && (slot == "gbmv" || slot == "tbmv" || slot == "tbsv")) return true;
   // Nor band symmetric and Hermitian products of one pass.
   if (baseline && (slot == "sbmv" || slot == "hbmv")) return true;
+  // Nor real rank updates with fused columns.
+  if (baseline && (slot == "syr" || slot == "spr" || slot == "syr2" || slot == "spr2")) return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;
   // The row-major GEMV and GER kernels serve double only.
