@@ -7,6 +7,7 @@
 // columns' addresses or on where a caller cuts the rows.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernels/vector_contract.h"
@@ -27,9 +28,12 @@ struct RankUpdate {
   template <bool Upper>
   using PackedCols = typename Level2<Isa, T>::template PackedCols<Upper>;
 
-  // Columns a pass: four share each load of u and v (measured against two
-  // and eight at n = 2000 on one thread).
-  static constexpr int kGroup = 4;
+  // Columns a pass sharing each load of u (and v): eight for rank 1, four
+  // for rank 2, whose twice as many scalars would not stay in registers
+  // (measured at n = 2000 on one thread: eight some 10% faster than four on
+  // rank 1, aligned or not).
+  template <bool Two>
+  static constexpr int kGroup = Two ? 4 : 8;
 
   // Rows [0, m) of the G columns at a[g].
   template <int G, bool Two>
@@ -80,7 +84,14 @@ struct RankUpdate {
           sg[k] = Sx::get(s + j + k);
           tg[k] = Two ? Sx::get(t + j + k) : T(0);
         }
-        group<G, Two>(r1 - r0, a, u + r0, sg, Two ? v + r0 : nullptr, tg);
+        // The rows before the first column's next vector boundary of the
+        // operand go first: from there on, an operand that starts on one
+        // stores whole aligned vectors. The split follows the indices, not
+        // the addresses, and no element's bits follow the split.
+        const idx ra = std::min(r1, r0 + (L - (col(j) + r0) % L) % L);
+        if (ra > r0) group<G, Two>(ra - r0, a, u + r0, sg, Two ? v + r0 : nullptr, tg);
+        for (int k = 0; k < G; ++k) a[k] += ra - r0;
+        group<G, Two>(r1 - ra, a, u + ra, sg, Two ? v + ra : nullptr, tg);
         for (int k = 0; k < G; ++k) {
           T *c = A + col(j + k);
           const idx i0 = Upper ? j + 1 : j + k, i1 = Upper ? j + k + 1 : j + G - 1;
@@ -89,7 +100,7 @@ struct RankUpdate {
         }
       }
     };
-    pass(std::integral_constant<int, kGroup>{});
+    pass(std::integral_constant<int, kGroup<Two>>{});
     pass(std::integral_constant<int, 1>{});
   }
 
@@ -131,7 +142,7 @@ struct RankUpdate {
         group<G, false>(M, a, X, sg, nullptr, nullptr);
       }
     };
-    pass(std::integral_constant<int, kGroup>{});
+    pass(std::integral_constant<int, kGroup<false>>{});
     pass(std::integral_constant<int, 1>{});
   }
 
