@@ -141,6 +141,17 @@ struct VectorKernels {
   // summed in double) as the dot slot takes its operands; cblas_sdsdot adds
   // its scalar to this sum.
   double (*dsdot)(int N, const float *X, int incX, const float *Y, int incY) = nullptr;
+  // Wide sets only: the symmetric rank updates' whole triangle on unit
+  // strides, alpha folded into XS (and YS) by the caller, [0] upper, [1]
+  // lower: syr A(i,j) := fma(XS[i], X[j], A(i,j)); syr2 A(i,j) :=
+  // fma(YS[i], XS[j], fma(XS[i], YS[j], A(i,j))); spr and spr2 the same on
+  // packed storage (lda not read). ger1: TVX_sger's columns, A(i,j) :=
+  // fma(X[i], Y[j], A(i,j)) over M rows, unit strides.
+  void (*syr[2])(int N, const T *XS, const T *X, T *A, int lda) = {};
+  void (*spr[2])(int N, const T *XS, const T *X, T *A, int lda) = {};
+  void (*syr2[2])(int N, const T *XS, const T *YS, T *A, int lda) = {};
+  void (*spr2[2])(int N, const T *XS, const T *YS, T *A, int lda) = {};
+  void (*ger1)(int M, int N, const T *X, const T *Y, T *A, int lda) = nullptr;
 };
 
 // Complex precisions (ccomplex, zcomplex), R the real type; complex scalars
@@ -223,6 +234,8 @@ void for_each_slot(VectorKernels<T> &dst, const VectorKernels<T> &src, F f) {
   v("gbmv", dst.gbmv, src.gbmv), v("sbmv", dst.sbmv, src.sbmv);
   v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
   v("dsdot", dst.dsdot, src.dsdot);
+  v("syr", dst.syr, src.syr), v("spr", dst.spr, src.spr);
+  v("syr2", dst.syr2, src.syr2), v("spr2", dst.spr2, src.spr2), v("ger1", dst.ger1, src.ger1);
 }
 template <class C, class R, class F>
 void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C, R> &src, F f) {

@@ -4,6 +4,7 @@
 
 #include "frame/check_reports.h"
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level1/vector.h"
 #include "level2/checks.h"
 #include "level2/gemv.h"
@@ -21,11 +22,15 @@ void TVX_sger(int M, int N, float alpha, const float *X, int incX, const float *
               float *A, int lda) {
   using qm::idx;
   if (M == 0 || N == 0 || alpha == 0.0f) return;
+  // A wide set's columns on unit strides, chunked as the baseline's but
+  // never cut at an address.
+  const auto wide = qm::kernels::vector_set<float>().ger1;
+  const bool fused = wide && incX == 1 && incY == 1;
   // When every column sits at the same offset within 32 bytes, the first
   // chunk has (A mod 32)/4 rows.
   const auto addr = reinterpret_cast<std::uintptr_t>(A);
   idx k = 0;
-  if ((static_cast<idx>(lda) * 4) % 32 == 0 && addr % 4 == 0 && addr % 32 != 0)
+  if (!fused && (static_cast<idx>(lda) * 4) % 32 == 0 && addr % 4 == 0 && addr % 32 != 0)
     k = static_cast<idx>(addr % 32) / 4;
 
   qm::platform::Aligned<float> buf;
@@ -60,7 +65,8 @@ void TVX_sger(int M, int N, float alpha, const float *X, int incX, const float *
       TVX_scpsc(static_cast<int>(mb), alpha, xs, incX, buf.data, 1);
       xs = buf.data;
     }
-    TVX_sger1_a1_x1_yX(static_cast<int>(mb), N, 1.0f, xs, 1, ys, incy, A + i0, lda);
+    if (fused) wide(static_cast<int>(mb), N, xs, ys, A + i0, lda);
+    else TVX_sger1_a1_x1_yX(static_cast<int>(mb), N, 1.0f, xs, 1, ys, incy, A + i0, lda);
   }
   qm::platform::ws_free(buf.raw);
 }

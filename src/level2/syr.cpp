@@ -3,12 +3,14 @@
 // (A := alpha*x*y' + alpha*y*x' + A), full or packed storage. alpha is
 // folded into a unit-stride copy of one vector; diagonal blocks of NB go to
 // the diagonal-block routines, the rectangles beside them to the rank-1
-// kernels (GER1 for full storage, GPR1 for packed).
+// kernels (GER1 for full storage, GPR1 for packed). A wide set with unit
+// strides takes the whole triangle in its fused column walk.
 #include <algorithm>
 
 #include "common/failure_site.h"
 #include "common/unaligned.h"
 #include "frame/error.h"
+#include "kernels/vector_contract.h"
 #include "level1/vector_by_type.h"
 #include "level2/drivers.h"
 #include "level2/kernels.h"
@@ -155,7 +157,10 @@ void syr(int Uplo, int N, T alpha, const T *X, int incX, T *A, int lda, const Si
     XS = xb.data;
   }
   const bool lower = Uplo == CblasLower;
-  if (lower) syr_walk<T, Packed, false>(N, XS, X, incX, whole<T, Packed>(false, N, A, lda));
+  const auto &set = kernels::vector_set<T>();
+  if (const auto wide = Packed ? set.spr[lower] : set.syr[lower]; wide && incX == 1) {
+    wide(N, XS, X, A, lda);
+  } else if (lower) syr_walk<T, Packed, false>(N, XS, X, incX, whole<T, Packed>(false, N, A, lda));
   else syr_walk<T, Packed, true>(N, XS, X, incX, whole<T, Packed>(true, N, A, lda));
   platform::ws_free(xb.raw);
 }
@@ -189,7 +194,10 @@ void syr2(int Uplo, int N, T alpha, const T *X, int incX, const T *Y, int incY, 
     YS = yb.data;
   }
   const bool lower = Uplo == CblasLower;
-  if (lower) syr2_walk<T, Packed, false>(N, XS, YS, whole<T, Packed>(false, N, A, lda));
+  const auto &set = kernels::vector_set<T>();
+  if (const auto wide = Packed ? set.spr2[lower] : set.syr2[lower]; wide && incX == 1 && incY == 1) {
+    wide(N, XS, YS, A, lda);
+  } else if (lower) syr2_walk<T, Packed, false>(N, XS, YS, whole<T, Packed>(false, N, A, lda));
   else syr2_walk<T, Packed, true>(N, XS, YS, whole<T, Packed>(true, N, A, lda));
   platform::ws_free(xb.raw);
   platform::ws_free(yb.raw);

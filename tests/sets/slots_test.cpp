@@ -74,6 +74,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   if (slot == "dsdot") return baseline || !float_vector;
   // Nor Hermitian rank updates of one pass.
   if (baseline && (slot == "her" || slot == "her2")) return true;
+  // Nor real rank updates with fused columns.
+  if (baseline && (slot == "syr" || slot == "spr" || slot == "syr2" || slot == "spr2")) return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;
   // The row-major GEMV and GER kernels serve double only.

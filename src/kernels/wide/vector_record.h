@@ -18,6 +18,7 @@
 #include "kernels/wide/complex_level2.h"
 #include "kernels/wide/level1.h"
 #include "kernels/wide/level2.h"
+#include "kernels/wide/rank_update.h"
 #include "kernels/wide/symmetric_mv.h"
 
 namespace qm::wide {
@@ -41,6 +42,7 @@ kernels::VectorSet<T> vector_record() {
     BandMv<Isa, T>::fill(k);
     BandTri<Isa, T>::fill(k);
     BandSymmetricMv<Isa, T>::fill(k);
+    RankUpdate<Isa, T>::fill(k);
     return kernels::overlay(sse3::vector_baseline<T>(), k);
   }
 }
