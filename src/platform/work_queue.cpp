@@ -183,6 +183,15 @@ bool take(Pool *p, const TaskGroup *prefer, Unit &u, Task *&drop) {
   return true;
 }
 
+// Whether to wake the spare: when the other workers cannot take every call
+// (`waiting` queued beside those running). Counts it as woken. Lock held.
+bool should_wake_spare(Pool *p, long waiting) {
+  const long others = std::min<long>(p->spare_slot, p->workers.load(std::memory_order_relaxed));
+  if (!p->spare_idle || p->spare_woken || waiting + p->busy.load(std::memory_order_seq_cst) <= others) return false;
+  p->spare_woken = true;
+  return true;
+}
+
 // Whether to wake a sleeping worker (not the spare): when more calls wait
 // than threads are on their way to them. Counts it as woken. Lock held.
 bool should_wake_another(Pool *p) {
@@ -229,16 +238,20 @@ bool run_one(Pool *p, const TaskGroup *prefer, bool spread) {
   if (counted) p->busy.fetch_add(1, std::memory_order_seq_cst);
   Unit u;
   Task *drop = nullptr;
-  bool got = false, wake = false;
+  bool got = false, wake = false, wake_spare = false;
   {
     Hold hold(p);
     wake = spread && should_wake_another(p);
     if (!wake) got = take(p, prefer, u, drop);
+    // Asked again as each call is taken: a submitter that queued calls
+    // before the workers it woke counted themselves busy left it asleep.
+    if (got) wake_spare = should_wake_spare(p, p->queued.load(std::memory_order_relaxed));
     // Not taking, or the queue was emptied under the reservation (an apply
     // withdrew its helpers): give the reservation back.
     if (!got) p->queued.fetch_add(1, std::memory_order_relaxed);
   }
   if (!got && counted) p->busy.fetch_sub(1, std::memory_order_seq_cst);
+  if (wake_spare) p->spare.notify_one();
   if (wake) {
     p->work.notify_one();
     return true;
@@ -344,12 +357,7 @@ void enqueue(Pool *p, Task *t) {
     (p->tail != nullptr ? p->tail->next : p->head) = t;
     p->tail = t;
     const long waiting = p->queued.fetch_add(count, std::memory_order_seq_cst) + count;
-    // The spare when the others cannot take every call.
-    const long others = std::min<long>(p->spare_slot, p->workers.load(std::memory_order_relaxed));
-    if (p->spare_idle && !p->spare_woken && waiting + p->busy.load(std::memory_order_seq_cst) > others) {
-      p->spare_woken = true;
-      wake_spare = true;
-    }
+    wake_spare = should_wake_spare(p, waiting);
     if (p->polling.load(std::memory_order_seq_cst) == 0) {
       if (p->idle > 0) {
         if (p->woken == 0) {
