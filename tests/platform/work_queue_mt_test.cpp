@@ -435,10 +435,14 @@ bool a_worker_is_alive() {
 // AddressSanitizer's allocator (as in g++ 12) can be left locked in the child
 // when another thread was allocating at the fork (a worker still starting
 // counts), so under it the parent forks only once its pool has settled.
-#if defined(__SANITIZE_ADDRESS__)
+// ThreadSanitizer makes no promise for a child that starts threads after a
+// threaded fork (under it a child hung in about one run in forty, never in
+// the plain build), so the same holds there; the plain build keeps the
+// busy fork.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kForkWhileBusy = false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kForkWhileBusy = false;
 #else
 constexpr bool kForkWhileBusy = true;
