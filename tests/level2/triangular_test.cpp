@@ -167,8 +167,11 @@ TEST(Triangular, SingleBlockEdges) { block_edges<float>(2416, 800); }
 // A wide set's products by blocks of 64 from order 256 (one thread up to
 // 361, shared past it): just below and at the order, a short last block,
 // and shared orders with one and with several blocks past the last run.
+// Without a transpose the columns go in runs, each into a partial sum:
+// one run up to 361, two at 362, seven at 700, and the most (30) from 1402
+// on (1500: runs of columns that are not whole blocks).
 TEST(Triangular, ProductsByBlocksAroundTheirEdges) {
-  for (int n : {255, 256, 321, 400, 449, 700})
+  for (int n : {255, 256, 321, 362, 400, 449, 700, 1500})
     for (Store store : {Store::full, Store::packed})
       for (int uplo : kUplos)
         for (int trans : {CblasNoTrans, CblasTrans})

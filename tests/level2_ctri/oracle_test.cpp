@@ -65,8 +65,9 @@ TYPED_TEST(CtriOracle, OrdersAroundTheBlockSize) {
 
 // A wide set's products by blocks of 64 from order 256 (shared past 361):
 // at the order, a short last block, shared; every op(A), both storages.
+// Without a transpose the columns go in runs: two at 362, 18 at 1100.
 TYPED_TEST(CtriOracle, ProductsByBlocks) {
-  for (long n : {256, 321, 449})
+  for (long n : {256, 321, 362, 449, 1100})
     for (St st : {St::full, St::packed})
       for (int uplo : {CblasUpper, CblasLower})
         for (int order : {CblasColMajor, CblasRowMajor})  // row-major ConjTrans: the conjugate, no transpose
