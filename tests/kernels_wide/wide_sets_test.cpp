@@ -74,7 +74,7 @@ TYPED_TEST(WideSet, PackersFollowTheLayout) {
   for (int mb = 1; mb <= mr; ++mb) heights.push_back(mb);
   for (int tran = 0; tran < 2; ++tran)
     for (int mb : heights)
-      for (int kb : {1, 7, 33}) {
+      for (int kb : {1, 7, 16, 33}) {  // 16: whole transposed squares only
         const int lda = (tran ? kb : mb) + 3;
         const auto src = randoms(static_cast<std::size_t>(lda) * ((tran ? mb : kb) - 1) + (tran ? kb : mb), mb * 31 + kb);
         std::vector<T> A(src.begin(), src.end());
@@ -150,28 +150,31 @@ TYPED_TEST(WideSet, SymmetricPackersMatchTheGeneralOnes) {
 
 // The B groups a rank-K update makes from its packed A block are what
 // pack_b writes from the same rows of op(A): any start row, groups inside
-// one strip or across two, a short last group.
+// one strip or across two, a short last group; nothing past the groups is
+// written, at any depth (1 and 2: the last depth, or it and one before).
 TYPED_TEST(WideSet, BGroupsFromTheABlockMatchPackB) {
   using T = typename TypeParam::type;
   const auto &s = *this->set;
-  const int mb = 3 * s.mr + 5, kb = 37, lda = mb + 3;
-  const auto src = randoms(static_cast<std::size_t>(lda) * kb, 77);
-  std::vector<T> A(src.begin(), src.end());
-  std::vector<T> Ap(s.a_panel_elems(mb, kb));
-  s.pack_a[0][0](mb, kb, A.data(), lda, Ap.data());
-  for (int r0 : {0, s.nr, s.mr - 2, s.mr + 3})
-    for (int n : {1, s.nr - 1, s.nr, 2 * s.nr + 1}) {
-      if (r0 + n > mb) continue;
-      const idx elems = s.b_panel_elems(kb, n);
-      std::vector<T> want(elems), got(elems + 8, T(-7));
-      // Column j of the B panel is row r0 + j of op(A): the transposed form.
-      s.pack_b[1][0](kb, n, A.data() + r0, lda, want.data(), T(-1.5));
-      T *end = s.b_from_a(Ap.data(), kb, r0, n, got.data(), T(-1.5));
-      ASSERT_EQ(end - got.data(), elems);
-      EXPECT_EQ(got[elems], T(-7));
-      got.resize(elems);
-      ASSERT_EQ(got, want) << "r0 " << r0 << " n " << n;
-    }
+  for (const int kb : {1, 2, 37}) {
+    const int mb = 3 * s.mr + 5, lda = mb + 3;
+    const auto src = randoms(static_cast<std::size_t>(lda) * kb, 77);
+    std::vector<T> A(src.begin(), src.end());
+    std::vector<T> Ap(s.a_panel_elems(mb, kb));
+    s.pack_a[0][0](mb, kb, A.data(), lda, Ap.data());
+    for (int r0 : {0, s.nr, s.mr - 2, s.mr + 3})
+      for (int n : {1, s.nr - 1, s.nr, 2 * s.nr + 1}) {
+        if (r0 + n > mb) continue;
+        const idx elems = s.b_panel_elems(kb, n);
+        std::vector<T> want(elems), got(elems + 8, T(-7));
+        // Column j of the B panel is row r0 + j of op(A): the transposed form.
+        s.pack_b[1][0](kb, n, A.data() + r0, lda, want.data(), T(-1.5));
+        T *end = s.b_from_a(Ap.data(), kb, r0, n, got.data(), T(-1.5));
+        ASSERT_EQ(end - got.data(), elems);
+        EXPECT_EQ(got[elems], T(-7));
+        got.resize(elems);
+        ASSERT_EQ(got, want) << "kb " << kb << " r0 " << r0 << " n " << n;
+      }
+  }
 }
 
 // C = merge(C, sum of fma in increasing k) for each element, from the panels.

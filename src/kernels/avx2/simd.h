@@ -21,6 +21,13 @@ template <>
 struct Simd<Avx2, double> {
   using V = __m256d;
   static constexpr int L = 4;
+  // Rows r[0..4) of a 4x4 block become its columns.
+  static void transpose(V *r) {
+    const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
+    const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
+    r[0] = _mm256_permute2f128_pd(t0, t2, 0x20), r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    r[2] = _mm256_permute2f128_pd(t0, t2, 0x31), r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+  }
   static V loadu(const double *p) { return _mm256_loadu_pd(p); }
   static void storeu(double *p, V v) { _mm256_storeu_pd(p, v); }
   static V splat(double a) { return _mm256_set1_pd(a); }

@@ -52,6 +52,8 @@ struct Engine {
   static constexpr int kDirectMax = 300;
   // k per pass of the transposing packers (measured).
   static constexpr int kTranK = 32, kTranB = 16;
+  // Depths per pass of the plain A packer across its strips.
+  static constexpr int kDownK = 8;
 
   // Scalars of the caller's arrays, which may sit off their own alignment.
   static T get(const T *p) {
@@ -61,6 +63,8 @@ struct Engine {
   }
   static void put(T *p, T v) { std::memcpy(p, &v, sizeof v); }
 
+  static constexpr bool kTransposes = requires(V *r) { S::transpose(r); };
+
   static idx a_panel_elems(int mb, int kb) { return static_cast<idx>((mb + MR - 1) / MR) * MR * kb; }
   static idx b_group_elems(int kb) { return static_cast<idx>(NR) * kb; }
   static idx b_panel_elems(int kb, int n) { return static_cast<idx>((n + NR - 1) / NR) * NR * kb; }
@@ -68,7 +72,26 @@ struct Engine {
   template <bool Tran>
   static T *pack_a(int mb, int kb, const T *A, int lda, T *p) {
     const idx ld = lda;
-    for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(MR) * kb) {
+    int first = 0;
+    if (!Tran) {  // the whole strips a few depths at a time across all of them:
+                  // each column of A is read as one run (a strip at a time,
+                  // every load is in another page)
+      first = mb / MR * MR;
+      for (int k0 = 0; k0 < kb; k0 += kDownK) {
+        const int kn = std::min(kDownK, kb - k0);
+        for (int i0 = 0; i0 < first; i0 += MR) {
+          T *q = p + static_cast<idx>(i0) * kb + static_cast<idx>(k0) * MR;
+          for (int k = 0; k < kn; ++k) {
+            const T *a = A + i0 + (k0 + k) * ld;
+            each<MV>([&](auto v) QM_WIDE_INLINE {
+              S::storeu(q + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
+            });
+          }
+        }
+      }
+      p += static_cast<idx>(first) * kb;
+    }
+    for (int i0 = first; i0 < mb; i0 += MR, p += static_cast<idx>(MR) * kb) {
       const int r = std::min(MR, mb - i0);
       if (Tran) {  // row i of op(A) is contiguous in k; a few k at a time, so
                    // the part of the strip being written stays in L1
@@ -78,18 +101,28 @@ struct Engine {
             each<MV>([&](auto v) QM_WIDE_INLINE {
               if (v >= r / L) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::zero());
             });
-        for (int k0 = 0; k0 < kb; k0 += kTranK) {
+        // A full strip in L x L squares where the set transposes them (a
+        // row's L depths in one load, a depth's L rows in one store); the
+        // depths past the last square as below.
+        int kv = 0;
+        if constexpr (kTransposes)
+          if (r == MR) {
+            kv = kb - kb % L;
+            for (int k0 = 0; k0 < kv; k0 += L)
+              each<MV>([&](auto v) QM_WIDE_INLINE {
+                V t[L];
+                for (int i = 0; i < L; ++i) t[i] = S::loadu(A + (i0 + v * L + i) * ld + k0);
+                S::transpose(t);
+                for (int i = 0; i < L; ++i) S::storeu(p + static_cast<idx>(k0 + i) * MR + v * L, t[i]);
+              });
+          }
+        for (int k0 = kv; k0 < kb; k0 += kTranK) {
           const int kn = std::min(kTranK, kb - k0);
           for (int i = 0; i < r; ++i) {
             const T *a = A + (i0 + i) * ld + k0;
             T *q = p + static_cast<idx>(k0) * MR + i;
             for (int k = 0; k < kn; ++k) q[static_cast<idx>(k) * MR] = get(a + k);
           }
-        }
-      } else if (r == MR) {
-        for (int k = 0; k < kb; ++k) {
-          const T *a = A + i0 + k * ld;
-          for (int v = 0; v < MV; ++v) S::storeu(p + static_cast<idx>(k) * MR + v * L, S::loadu(a + v * L));
         }
       } else {  // the short strip's whole vectors, its partial one masked (no
                 // read past its rows), then zero vectors
@@ -134,7 +167,24 @@ struct Engine {
         }
       } else if (c == NR) {  // NR column streams, each row of the group written whole
         const T *b = B + j0 * ld;
-        for (int k = 0; k < kb; ++k) {
+        int k = 0;
+        if constexpr (kTransposes && NR <= L) {
+          // L depths of the NR columns (zero lanes beside them) as one
+          // square: a row per vector. The lanes past the group fall on the
+          // next row, written after it; the group's last row is masked.
+          const V vs = S::splat(s);
+          for (; k + L <= kb; k += L) {
+            V t[L];
+            for (int j = 0; j < L; ++j) t[j] = j < NR ? S::loadu(b + k + j * ld) : S::zero();
+            S::transpose(t);
+            for (int i = 0; i < L; ++i) {
+              T *row = p + static_cast<idx>(k + i) * NR;
+              if (NR == L || k + i + 1 < kb) S::storeu(row, S::mul(vs, t[i]));
+              else S::storeu_n(row, S::mul(vs, t[i]), NR);
+            }
+          }
+        }
+        for (; k < kb; ++k) {
           T *row = p + static_cast<idx>(k) * NR;
 #pragma GCC unroll 16
           for (int j = 0; j < NR; ++j) row[j] = s * get(b + k + j * ld);

@@ -81,7 +81,16 @@ struct SymPack {
       const int c = std::min(NR, n - j0), r = r0 + j0, off = r % MR;
       const T *a = Ap + static_cast<idx>(r / MR) * MR * kb + off;
       if (c == NR && off + NR <= MR) {  // the group lies in one strip
-        for (int k = 0; k < kb; ++k)
+        int k = 0;
+        if constexpr (NR <= L && L <= 2 * NR) {
+          // A vector per depth: the lanes past the group fall on the next
+          // depth's first values, written after them (the last depth goes
+          // by elements, so nothing lands past the group).
+          const typename S::V vs = S::splat(s);
+          for (; k + 1 < kb; ++k)
+            S::storeu(p + static_cast<idx>(k) * NR, S::mul(vs, S::loadu(a + static_cast<idx>(k) * MR)));
+        }
+        for (; k < kb; ++k)
 #pragma GCC unroll 16
           for (int j = 0; j < NR; ++j) p[static_cast<idx>(k) * NR + j] = s * a[static_cast<idx>(k) * MR + j];
         continue;

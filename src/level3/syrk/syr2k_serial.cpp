@@ -22,30 +22,37 @@ constexpr const char *kPath =
 // the full W has it, so the bits are the same on every kernel set.
 constexpr int kBlockCols = 256;
 
-// C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i); beta 0 never reads C. C may
-// hold its elements at any 4-byte boundary: read and written through ld/st.
-template <class T>
-T combine(T c, T beta, T w, T wt) {
-  return (beta == T(0) ? w : c * beta + w) + wt;
-}
-
-// combine() over the triangle's elements of columns j0 .. j1-1, with
-// W(i, j) = P[(i - pr) + (j - pc)*ldp] and W(j, i) = Q[(j - qr) + (i - qc)*ldq].
-// Square tiles, so the transposed reads of Q stay within a few pages.
+// C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i) over the triangle's elements
+// of columns j0 .. j1-1; beta 0 never reads C. C may hold its elements at
+// any 4-byte boundary: read and written through ld/st. W(i, j) =
+// P[(i - pr) + (j - pc)*ldp] and W(j, i) = Q[(j - qr) + (i - qc)*ldq].
+// Square tiles, so the transposed reads of Q stay within a few pages; each
+// tile of Q is first turned into a column-major block on the stack, so the
+// element loop runs down contiguous columns of C, P and that block and the
+// compiler can take it a vector at a time (the same operations per element).
 template <class T>
 void combine_columns(bool up, idx n, idx j0, idx j1, T beta, T *C, idx ldc, const T *P, idx pr,
                      idx pc, idx ldp, const T *Q, idx qr, idx qc, idx ldq) {
   constexpr idx kTile = 32;
+  alignas(64) T qt[kTile * kTile];
   for (idx jb = j0; jb < j1; jb += kTile) {
     const idx je = std::min(j1, jb + kTile);
     // Rows of the triangle in these columns: 0 .. je-1 (upper) or jb .. n-1 (lower).
     for (idx ib = up ? 0 : jb; ib < (up ? je : n); ib += kTile) {
       const idx ie = std::min(up ? je : n, ib + kTile);
-      for (idx j = jb; j < je; ++j)
-        for (idx i = std::max(ib, up ? idx{0} : j); i < std::min(ie, up ? j + 1 : n); ++i) {
-          T *c = C + i + j * ldc;
-          st(c, combine(ld(c), beta, P[(i - pr) + (j - pc) * ldp], Q[(j - qr) + (i - qc) * ldq]));
-        }
+      for (idx i = ib; i < ie; ++i) {
+        const T *q = Q + (jb - qr) + (i - qc) * ldq;
+        for (idx j = 0; j < je - jb; ++j) qt[(i - ib) + j * kTile] = q[j];
+      }
+      for (idx j = jb; j < je; ++j) {
+        const idx lo = std::max(ib, up ? idx{0} : j), hi = std::min(ie, up ? j + 1 : n);
+        T *c = C + lo + j * ldc;
+        const T *p = P + (lo - pr) + (j - pc) * ldp, *t = qt + (lo - ib) + (j - jb) * kTile;
+        if (beta == T(0))
+          for (idx r = 0; r < hi - lo; ++r) st(c + r, p[r] + t[r]);
+        else
+          for (idx r = 0; r < hi - lo; ++r) st(c + r, (ld(c + r) * beta + p[r]) + t[r]);
+      }
     }
   }
 }

@@ -101,20 +101,30 @@ struct Sweep {
   void diagonal(idx r0, idx r1, idx c0, int w, const T *Bg) const {
     alignas(64) T scratch[kScratchLd * kScratchCols];
     const int h = static_cast<int>(r1 - r0);
-    auto stored = [&](int r, int c) {
-      const idx gr = i0 + r0 + r, gc = c0 + c;
-      return Upper ? gr <= gc : gr >= gc;
+    // Column c's stored rows of the block: [lo(c), hi(c)), one run each.
+    auto lo = [&](int c) {
+      return Upper ? 0 : static_cast<int>(std::clamp<idx>(c0 + c - i0 - r0, 0, h));
+    };
+    auto hi = [&](int c) {
+      return Upper ? static_cast<int>(std::clamp<idx>(c0 + c - i0 - r0 + 1, 0, h)) : h;
     };
     // beta 0 never reads C (the Scale kernel stores the sum alone).
     const bool read_c = !first || beta != T(0);
-    for (int c = 0; c < w; ++c)
-      for (int r = 0; r < h; ++r)
-        // C may hold its elements at any 4-byte boundary.
-        scratch[r + c * kScratchLd] = read_c && stored(r, c) ? ld(C + i0 + r0 + r + (c0 + c) * ldc) : T(0);
+    for (int c = 0; c < w; ++c) {
+      T *s = scratch + c * kScratchLd;
+      const T *cc = C + i0 + r0 + (c0 + c) * ldc;
+      const int a = read_c ? lo(c) : h, z = read_c ? hi(c) : h;
+      for (int r = 0; r < a; ++r) s[r] = T(0);
+      // C may hold its elements at any 4-byte boundary.
+      for (int r = a; r < z; ++r) s[r] = ld(cc + r);
+      for (int r = std::max(a, z); r < h; ++r) s[r] = T(0);
+    }
     kernel(r0, h, w, Bg, scratch, kScratchLd);
-    for (int c = 0; c < w; ++c)
-      for (int r = 0; r < h; ++r)
-        if (stored(r, c)) st(C + i0 + r0 + r + (c0 + c) * ldc, scratch[r + c * kScratchLd]);
+    for (int c = 0; c < w; ++c) {
+      const T *s = scratch + c * kScratchLd;
+      T *cc = C + i0 + r0 + (c0 + c) * ldc;
+      for (int r = lo(c); r < hi(c); ++r) st(cc + r, s[r]);
+    }
   }
 };
 
