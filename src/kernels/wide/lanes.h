@@ -256,12 +256,20 @@ QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
   return r;
 }
 
-// cascade's sums, a call of one chunk taken straight from it: the same
-// operations, without the counter's stores and loads on the way out (a
-// fixed cost that shows on short in-cache calls).
+// cascade's sums, a call of one or two chunks taken straight from it: the
+// same operations (two chunks join as level 0 plus the second), without the
+// counter's stores and loads on the way out (a fixed cost that shows on
+// short in-cache calls).
 template <class S, int P, int U, int E, class F>
 QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
-  if (n > 0 && n <= 64 * U * E) return chunk_sums<S, P, U, E>(0, n, f);
+  constexpr idx K = 64 * U * E;
+  if (n > 0 && n <= K) return chunk_sums<S, P, U, E>(0, n, f);
+  if (n > K && n <= 2 * K) {
+    const Sums<S, P> a = chunk_sums<S, P, U, E>(0, K, f);
+    Sums<S, P> b = chunk_sums<S, P, U, E>(K, n - K, f);
+    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { b[p()] = S::add(a[p()], b[p()]); });
+    return b;
+  }
   return cascade<S, P, U, E>(n, f);
 }
 
