@@ -4,7 +4,7 @@
 // vector with zero lanes), the accumulators combined in a fixed tree, chunks
 // of 64 blocks joined through a binary counter, lanes summed by halves. The
 // lengths sit on both sides of the chunk boundaries, where a call of one
-// chunk may be taken apart from the counter.
+// or two chunks may be taken apart from the counter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,7 +72,7 @@ class WideSumOrder : public OnWideSet<C> {
   static int lanes() { return (std::strcmp(C::name, kAvx512) == 0 ? 64 : 32) / static_cast<int>(sizeof(T)); }
   static std::vector<int> lengths() {
     const int K = 64 * kAccumulators * lanes();
-    return {1, 7, 31, 33, 255, 1000, K - 1, K, K + 1, 2 * K + 37, 3 * K + 5, 4 * K};
+    return {1, 7, 31, 33, 255, 1000, K - 1, K, K + 1, 2 * K - 3, 2 * K, 2 * K + 1, 2 * K + 37, 3 * K + 5, 4 * K};
   }
 };
 using RealCases = OnWideSets<float, double>;

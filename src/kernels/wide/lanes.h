@@ -256,12 +256,20 @@ QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
   return r;
 }
 
-// cascade's sums, a call of one chunk taken straight from it: the same
-// operations, without the counter's stores and loads on the way out (a
-// fixed cost that shows on short in-cache calls).
+// cascade's sums, a call of one or two chunks taken straight from it: the
+// same operations (two chunks join as level 0 plus the second), without the
+// counter's stores and loads on the way out (a fixed cost that shows on
+// short in-cache calls).
 template <class S, int P, int U, int E, class F>
 QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
-  if (n > 0 && n <= 64 * U * E) return chunk_sums<S, P, U, E>(0, n, f);
+  constexpr idx K = 64 * U * E;
+  if (n > 0 && n <= K) return chunk_sums<S, P, U, E>(0, n, f);
+  if (n > K && n <= 2 * K) {
+    const Sums<S, P> a = chunk_sums<S, P, U, E>(0, K, f);
+    Sums<S, P> b = chunk_sums<S, P, U, E>(K, n - K, f);
+    unrolled<P>([&](auto p) QM_LAMBDA_INLINE { b[p()] = S::add(a[p()], b[p()]); });
+    return b;
+  }
   return cascade<S, P, U, E>(n, f);
 }
 
@@ -269,7 +277,7 @@ QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
 // makes it an element loop: then element i is element i of the CBLAS form.
 // Otherwise y is walked from its lowest address up and x with it (from its
 // highest element when the directions differ), which pairs the same
-// elements; same-direction unit strides give two unit views.
+// elements; a unit stride in the walk's direction gives a unit view.
 // f(x_view, y_view, n, sequential) with sequential a std::bool_constant.
 // Views<U, P> is the view type of an operand P* (U: unit stride), W the
 // reals of an element.
@@ -286,6 +294,16 @@ QM_LANES_INLINE void pair_walk(int N, PX *X, int incX, PY *Y, int incY, F &&f) {
   const idx sx = incY > 0 ? idx{incX} : -idx{incX}, sy = incY > 0 ? idx{incY} : -idx{incY};
   if (sx == 1 && sy == 1) {
     apart(f, Views<true, PX>{X, 1}, Views<true, PY>{Y, 1}, n, std::false_type{});
+    return;
+  }
+  // One unit operand beside a strided one loads its whole vectors: the
+  // same lanes as built element by element, at one load a vector.
+  if (sy == 1) {
+    apart(f, XS{X + Scalars<Isa>::first(n, sx) * W, sx}, Views<true, PY>{Y, 1}, n, std::false_type{});
+    return;
+  }
+  if (sx == 1) {
+    apart(f, Views<true, PX>{X, 1}, YS{Y, sy}, n, std::false_type{});
     return;
   }
   apart(f, XS{X + Scalars<Isa>::first(n, sx) * W, sx}, YS{Y, sy}, n, std::false_type{});
