@@ -2,9 +2,10 @@
 // 16-long pieces, or a wide set's diagonal blocks in halves): every case
 // against a long-double oracle at triangle orders around the leaves, the
 // halving cuts and the set's panels, free widths that are not whole
-// register blocks; nothing outside B changes; 1, 2 and 4 threads give the
-// same bits. Under any refused allocation a call either reports it and
-// leaves B as it was, or gives the result.
+// register blocks (a Left multiply also wider than its column chunks);
+// nothing outside B changes; 1, 2 and 4 threads give the same bits.
+// Under any refused allocation a call either reports it and leaves B as
+// it was, or gives the result.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "kernels/complex_contract.h"
 #include "level3/tri/ctri.h"
+#include "level3/tri/cwide_blocks.h"
 #include "level3_tri/ctri_util.h"
 #include "support/refusals.h"
 
@@ -102,6 +104,28 @@ struct Problem {
   }
 };
 
+// The oracle on one thread; 2 and 4 threads give its bits; nothing
+// outside B changes.
+template <class T>
+void check_threads(Problem<T> &p) {
+  std::vector<T> first;
+  for (int threads : {1, 2, 4}) {
+    p.reset();
+    call<T>(p.solve, p.c, p.M, p.N, &p.al, p.A, p.B, threads);
+    // The other thread counts must give these bits.
+    if (threads == 1)
+      for (const std::string &m : p.misfits()) ADD_FAILURE() << p.name() << ": " << m;
+    EXPECT_TRUE(p.B.buf.only_changed(p.B.block()) && p.B.buf.guards_intact()) << p.name();
+    EXPECT_TRUE(p.A.buf.changed().empty() && p.A.buf.guards_intact()) << p.name();
+    std::vector<T> got(p.B.buf.size());
+    for (std::size_t i = 0; i < got.size(); ++i) got[i] = p.B.buf.get(i);
+    if (threads == 1) first = got;
+    else
+      EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
+          << p.name() << " threads " << threads;
+  }
+}
+
 template <class T>
 void oracle_and_threads(bool solve) {
   const int P = panel<T>(solve);
@@ -114,29 +138,33 @@ void oracle_and_threads(bool solve) {
     for (int order : orders) {
       if (order > P + 37 && (c.trans != CblasConjTrans || c.diag != CblasNonUnit)) continue;
       Problem<T> p(solve, c, order, 37, seed += 4);
-      std::vector<T> first;
-      for (int threads : {1, 2, 4}) {
-        p.reset();
-        call<T>(solve, c, p.M, p.N, &p.al, p.A, p.B, threads);
-        // The other thread counts must give these bits.
-        if (threads == 1)
-          for (const std::string &m : p.misfits()) ADD_FAILURE() << p.name() << ": " << m;
-        EXPECT_TRUE(p.B.buf.only_changed(p.B.block()) && p.B.buf.guards_intact()) << p.name();
-        EXPECT_TRUE(p.A.buf.changed().empty() && p.A.buf.guards_intact()) << p.name();
-        std::vector<T> got(p.B.buf.size());
-        for (std::size_t i = 0; i < got.size(); ++i) got[i] = p.B.buf.get(i);
-        if (threads == 1) first = got;
-        else
-          EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
-              << p.name() << " threads " << threads;
-      }
+      check_threads(p);
     }
+}
+
+// A Left multiply wider than the column chunk a wide set's diagonal block
+// walks (and packs its rows for) at once, its last chunk short: the next
+// panel's update reads the rows both chunks packed, and strips of other
+// widths cut the chunks elsewhere.
+template <class T>
+void left_multiply_wide() {
+  const int free = qm::ctri::kHalvesChunk + 37, order = panel<T>(false) + 37;
+  std::uint32_t seed = 101;
+  for (const CTriCase &c : all_ccases()) {
+    if (!c.left()) continue;
+    Problem<T> p(false, c, order, free, seed += 4);
+    check_threads(p);
+  }
 }
 
 TEST(CtriBlocks, DoubleMultiplyEveryCaseAndThreadCount) { oracle_and_threads<Z>(false); }
 TEST(CtriBlocks, DoubleSolveEveryCaseAndThreadCount) { oracle_and_threads<Z>(true); }
 TEST(CtriBlocks, FloatMultiplyEveryCaseAndThreadCount) { oracle_and_threads<Cf>(false); }
 TEST(CtriBlocks, FloatSolveEveryCaseAndThreadCount) { oracle_and_threads<Cf>(true); }
+TEST(CtriBlocks, LeftMultiplyWiderThanItsColumnChunks) {
+  left_multiply_wide<Z>();
+  left_multiply_wide<Cf>();
+}
 
 // Each allocation refused alone, and with all after it: the driver's
 // report with B untouched, or the result (a GEMM tile of the baseline's

@@ -8,10 +8,13 @@
 // 192 x 2048 (the A block then streams from L3, but each C tile is merged
 // half as often); the B panel is no larger. Single complex:
 // TRSM panels of 64 as in the AVX-512 set, TRMM the tile block. Double
-// complex: TRSM and TRMM panels of 96, measured (with the vector leaves)
-// against 48 .. 256 at 1024 on one thread on a 32 KiB L1d / 512 KiB L2
-// core, ahead by a few percent on each side; 48 lost up to a tenth on
-// Right solves, 192 as much on Left ones.
+// complex: TRSM panels of 96, measured (with the vector leaves) against
+// 48 .. 256 at 1024 on one thread on a 32 KiB L1d / 512 KiB L2 core,
+// ahead by a few percent on each side; 48 lost up to a tenth on Right
+// solves, 192 as much on Left ones. TRMM panels of 256 (once the Left
+// diagonal blocks packed their rows chunk by chunk): at 1024 on one
+// thread, best of many alternated runs, 0-6% ahead of 96 on either side
+// (the off-diagonal products then merge each C tile less often).
 #include "kernels/wide/complex_engine.h"
 #include "kernels/set_records.h"
 #include "kernels/avx2/simd.h"
@@ -21,7 +24,7 @@ namespace qm::kernels::records {
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(384, 1024, 96, 96);
+      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(384, 1024, 96, 256);
   return set;
 }
 template <>

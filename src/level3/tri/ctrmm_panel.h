@@ -4,8 +4,9 @@
 // the part of the strip a diagonal block feeds is packed times alpha
 // before the block routine replaces it, and the off-diagonal products are
 // added up to the set's nr columns per kernel call. The wide sets walk
-// each diagonal block in halves (cwide_blocks.h); a Left block then reads
-// its rows from that packed part, which is packed for every block.
+// each diagonal block in halves (cwide_blocks.h); a Left block then packs
+// that part itself, a chunk of columns at a time, and reads its rows from
+// it.
 #pragma once
 
 #include "level3/tri/cpanel_common.h"
@@ -36,7 +37,8 @@ void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int l
     const int f0 = fwd ? 0 : e, fn = fwd ? i0 : K - e;
     const R<T> *packed = tri::next_panel(ks, walk, blk, shared);
     if (C.left) {
-      if (fn > 0 || wide) ks.pack_b[0][Al](kb, N, at(S, lds, i0, 0), lds, wb, alpha);
+      // The wide block routine packs the rows itself, chunk by chunk.
+      if (fn > 0 && !wide) ks.pack_b[0][Al](kb, N, at(S, lds, i0, 0), lds, wb, alpha);
       if (wide)
         trmm_halves_block<T, C>(Diag, kb, N, alpha, at(A, lda, i0, i0), lda, at(S, lds, i0, 0),
                                 lds, P, wa, wb);

@@ -3,7 +3,7 @@
 // so most of its work is one deep product per level, run by the set's
 // packers and kernels in the strip's own workspace (no allocation, no
 // GEMM driver). A Left multiply's couplings read the block's rows from
-// the B panel its driver packed times alpha (a slice of that panel).
+// the B panel it packs times alpha for its driver (a slice of that panel).
 // Against the baseline's walk (16-long pieces, each coupled by a GEMM 16
 // deep, or solved chunk by chunk) only the order of each sum changes; the
 // walk depends on the block's order alone, never on the strips.
@@ -48,10 +48,10 @@ void rows_through(const kernels::ComplexKernelSet<T> &ks, int rows, const T *X, 
   }
 }
 
-// B := alpha*op(A)*B (Left: B kb x N, wb its rows times alpha, packed kb
-// deep before the block changes them) or alpha*B*op(A) (Right: B M x kb)
-// for one diagonal block of order kb. wa holds a P x P A block, wb (Right)
-// a P-deep panel of P columns.
+// B := alpha*op(A)*B (Left: B kb x N, its rows packed here into wb times
+// alpha, kb deep, before the block changes them) or alpha*B*op(A) (Right:
+// B M x kb) for one diagonal block of order kb. wa holds a P x P A block,
+// wb (Right) a P-deep panel of P columns.
 template <class T, Case C>
 void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb,
                        int P, R<T> *wa, R<T> *wb) {
@@ -66,8 +66,13 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
   for (int f0 = 0; f0 < F; f0 += W) {
     const int fw = std::min(W, F - f0);
     T *Bf = C.left ? at(B, ldb, 0, f0) : at(B, ldb, f0, 0);
-    const R<T> *wf = wb + (C.left ? bs * f0 : 0);
+    R<T> *wf = wb + (C.left ? bs * f0 : 0);
     const int Mf = C.left ? M : fw, Nf = C.left ? fw : N;
+    // A Left chunk's rows are packed just before its walk, so the leaves
+    // find them in L2 (packed whole first, the block's rows were read back
+    // from memory: a third of the leaves' time). Columns packed in ranges
+    // give the panel one call gives.
+    if (C.left) ks.pack_b[0][0](kb, fw, Bf, ldb, wf, alpha);
     // Results [t0, t0 + nt) += alpha * coupling * unchanged inputs [s, s + p).
     auto couple = [&](int t0, int nt, int s, int p) {
       const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
