@@ -37,8 +37,9 @@ struct SymmetricMv {
   // sums a dot in double, spill or load A twice.
   static constexpr int G = sizeof(V) >= 64 ? 8 : 4;
   static constexpr int U = sizeof(T) == 4 ? 2 : 1;
-  // Cache lines of each column of the next group asked for ahead.
-  static constexpr int kHeadLines = 2;
+  // Cache lines of each column of the next group asked for ahead (four
+  // measured a little better than two on one thread at n = 2000).
+  static constexpr int kHeadLines = 4;
 
   // Rows [0, rows) of the K columns a[k]: d[k] := a[k].xr, and yr +=
   // a[k]*xc[k] in k order.
