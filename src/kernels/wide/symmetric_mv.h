@@ -14,6 +14,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "common/prefetch.h"
 #include "common/scalar_class.h"
 #include "kernels/vector_contract.h"
 #include "kernels/wide/lanes.h"
@@ -36,6 +37,9 @@ struct SymmetricMv {
   // sums a dot in double, spill or load A twice.
   static constexpr int G = sizeof(V) >= 64 ? 8 : 4;
   static constexpr int U = sizeof(T) == 4 ? 2 : 1;
+  // Cache lines of each column of the next group asked for ahead (four
+  // measured a little better than two on one thread at n = 2000).
+  static constexpr int kHeadLines = 4;
 
   // Rows [0, rows) of the K columns a[k]: d[k] := a[k].xr, and yr +=
   // a[k]*xc[k] in k order.
@@ -69,6 +73,19 @@ struct SymmetricMv {
   template <bool Lower, int K, class Col>
   QM_LANES_INLINE static void group(idx n, const Col &col, const T *x, T *y, idx yb, idx j) {
     auto at = [&](idx r, idx c) { return Sx::get(col(c) + r); };
+    // The next group's columns start cold, and each start (its diagonal
+    // triangle, and an upper stripe's top) would wait for memory before
+    // the prefetchers take the stream up: their first lines are asked for
+    // while this group's stripe runs.
+    if (K > 1 && j + 2 * K <= n) {
+      for (int k = 0; k < K; ++k) {
+        const T *c = col(j + K + k);
+        for (int l = 0; l < kHeadLines; ++l) {
+          prefetch_t0(c + (j + K), 64 * static_cast<std::uintptr_t>(l));
+          if constexpr (!Lower) prefetch_t0(c, 64 * static_cast<std::uintptr_t>(l));
+        }
+      }
+    }
     T yc[K], xc[K];
     for (int k = 0; k < K; ++k) yc[k] = Sx::get(y + (j + k - yb)), xc[k] = Sx::get(x + j + k);
     for (int c = 0; c < K; ++c) {
