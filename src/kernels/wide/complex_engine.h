@@ -183,7 +183,7 @@ struct ComplexEngine {
     for (int c = 0; c < n;) {
       const int r = r0 + c, o = r % MR, e = std::min(MR, o + (n - c));
       const R *a = Ap + static_cast<idx>(r / MR) * strip;
-      R *q = p + c * col - o * col;  // strip row i goes to q + i*col
+      R *q = p + c * col;  // strip row i goes to q + (i - o)*col
       for (idx k = 0; k < kb; ++k, a += SR)
         for (int v = 0; v < MV; ++v) {
           const int lo = v * CL, hi = lo + CL;
@@ -193,12 +193,12 @@ struct ComplexEngine {
             if (conj) x = S::mul(x, flip);
             alignas(64) R y[L];
             S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-            for (int l = 0; l < CL; ++l) std::memcpy(q + (lo + l) * col + 2 * k, y + 2 * l, 2 * sizeof(R));
+            for (int l = 0; l < CL; ++l) std::memcpy(q + (lo + l - o) * col + 2 * k, y + 2 * l, 2 * sizeof(R));
             continue;
           }
           for (int i = std::max(lo, o); i < std::min(hi, e); ++i) {
             const Cv w = times(sc, {a[2 * i], conj ? -a[2 * i + 1] : a[2 * i + 1]});
-            q[i * col + 2 * k] = w.re, q[i * col + 2 * k + 1] = w.im;
+            q[(i - o) * col + 2 * k] = w.re, q[(i - o) * col + 2 * k + 1] = w.im;
           }
         }
       c += e - o;
