@@ -96,6 +96,16 @@ template <class T>
 using CGebpSlice = void (*)(const real_t<T> *Apanel, const real_t<T> *Bcol, idx bs, T *C, int ldc,
                             int m, int n, int k);
 
+// A rank-K update's B panel from its own packed A block (op(B) = op(A)):
+// columns c = 0 .. n-1 of s*op(A)^T (conj: s*op(A)^H, from the conjugate
+// of each element) for block rows r0 + c, kb deep, column c at
+// panel + b_col_elems(kb)*c, with the bits pack_b gives them from A (the
+// block holds exact copies). Spares the strided read of A the transposing
+// packer makes. The wide layouts only; the baseline leaves it null.
+template <class T>
+using CPackBFromA = void (*)(const real_t<T> *Ablock, int kb, int r0, int n, bool conj,
+                             real_t<T> *panel, const T *s);
+
 template <class T>
 struct CKernelPair {
   CGebp<T> plain = nullptr;
@@ -137,6 +147,7 @@ struct ComplexKernelSet {
   CSameArray<T> same_array = nullptr;
   CTriLeaf<T> trsm_leaf[32] = {}, trmm_leaf[32] = {};  // [case code]
   CGebpSlice<T> plain_slice = nullptr;
+  CPackBFromA<T> pack_b_from_a = nullptr;
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot, as for the real record
@@ -163,6 +174,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   v("same_array", dst.same_array, src.same_array);
   v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
   v("plain_slice", dst.plain_slice, src.plain_slice);
+  v("pack_b_from_a", dst.pack_b_from_a, src.pack_b_from_a);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced; a set that

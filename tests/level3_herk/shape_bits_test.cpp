@@ -70,4 +70,60 @@ TYPED_TEST(RankShapeBits, TrianglesKeepTheirBits) {
         }
 }
 
+// Orders and depths that take several row blocks, k-blocks and column
+// chunks of every set's leaf on one thread (an Upper leaf takes its row
+// blocks from the bottom up, a Lower one from the top down), against the
+// general product's bits.
+TYPED_TEST(RankShapeBits, LargeLeavesKeepTheGeneralProductsBits) {
+  using T = TypeParam;
+  struct Shape {
+    int N, K;
+  };
+  const int chunk = qm::kernels::active_complex_set<T>().nc;
+  const Shape kShapes[] = {{chunk + 5, 3}, {800, 400}, {601, 33}};
+  for (const Shape sh : kShapes)
+    for (int he = 0; he < 2; ++he)
+      for (int trans = 0; trans < 2; ++trans)
+        for (int upper = 0; upper < 2; ++upper) {
+          const int N = sh.N, K = sh.K;
+          const int tr = trans ? (he ? CblasConjTrans : CblasTrans) : CblasNoTrans;
+          const int uplo = upper ? CblasUpper : CblasLower;
+          T alpha = make<T>(0.75, -0.5), beta = make<T>(-0.25, 0.5);
+          if (he) alpha.imag = 0, beta.imag = 0;
+          CMat<T> A(trans ? K : N, trans ? N : K, (trans ? K : N) + 1);
+          CMat<T> C(N, N, N + 1, qmtest::kOff<T>), general(N, N, N);
+          A.fill(81 + K), C.fill(82);
+          for (int j = 0; j < N; ++j)
+            for (int i = 0; i < N; ++i) general.set(i, j, C.get(i, j));
+          C.buf.snapshot();
+          if (he)
+            qm::l3c::rank_mt<T, true, false>(uplo, tr, N, K, alpha, A.data(), A.ld, A.data(), A.ld, beta,
+                                             C.data(), C.ld, 1);
+          else
+            qm::l3c::rank_mt<T, false, false>(uplo, tr, N, K, alpha, A.data(), A.ld, A.data(), A.ld,
+                                              beta, C.data(), C.ld, 1);
+          const int right = trans ? CblasNoTrans : (he ? CblasConjTrans : CblasTrans);
+          qm::l3c::gemm_mt<T>(trans ? tr : CblasNoTrans, right, N, N, K, &alpha, A.data(), A.ld, A.data(),
+                              A.ld, &beta, general.data(), N, 1);
+          auto stored = [&](int i, int j) { return upper ? i <= j : i >= j; };
+          const std::string where = "N " + std::to_string(N) + " K " + std::to_string(K) + " he " +
+                                    std::to_string(he) + " trans " + std::to_string(trans) + " upper " +
+                                    std::to_string(upper);
+          EXPECT_TRUE(qmtest::same_bits(C.data(), C.ld, general.data(), N, N, N,
+                                        [&](int i, int j) { return stored(i, j) && !(he && i == j); }))
+              << where;
+          for (int i = 0; i < N && he; ++i) {
+            const T c = C.get(i, i), w = general.get(i, i);
+            ASSERT_EQ(std::memcmp(&c.real, &w.real, sizeof c.real), 0) << "diagonal " << i << ", " << where;
+            ASSERT_EQ(c.imag, 0) << "diagonal " << i << ", " << where;
+          }
+          // Nothing outside the triangle (padding rows included), nor around C, changed.
+          for (const std::size_t e : C.buf.changed()) {
+            const int i = static_cast<int>(e % C.ld), j = static_cast<int>(e / C.ld);
+            ASSERT_TRUE(i < N && stored(i, j)) << "outside at " << i << "," << j << ", " << where;
+          }
+          EXPECT_TRUE(C.buf.guards_intact()) << where;
+        }
+}
+
 }  // namespace

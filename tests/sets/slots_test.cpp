@@ -78,6 +78,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   if (baseline && (slot == "syr" || slot == "spr" || slot == "syr2" || slot == "spr2")) return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;
+  // Nor form a rank-K update's B panel from its packed A block.
+  if (baseline && slot == "pack_b_from_a") return true;
   // The row-major GEMV and GER kernels serve double only.
   if (float_vector) return slot == "row_dots" || slot == "row_sums" || slot == "ger_tile" || slot == "ger_rows";
   return false;

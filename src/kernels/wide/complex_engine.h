@@ -170,6 +170,41 @@ struct ComplexEngine {
       }
     }
   }
+  // Block rows r0 .. r0+n-1 as B panel columns: each k step of a strip is
+  // one line holding MR columns' values, read in whole vectors where all of
+  // a vector's rows are wanted, scaled with pack_b's products (times()).
+  static void pack_b_from_a(const R *Ap, int kb, int r0, int n, bool conj, R *p, const T *s) {
+    const Cv sc{s->real, s->imag};
+    const V sr = S::splat(sc.re), si = S::splat(sc.im);
+    alignas(64) R alt[L];
+    for (int l = 0; l < L; l += 2) alt[l] = 1, alt[l + 1] = conj ? -1 : 1;
+    const V flip = S::loadu(alt);
+    const idx col = b_col_elems(kb), strip = static_cast<idx>(SR) * kb;
+    for (int c = 0; c < n;) {
+      const int r = r0 + c, o = r % MR, e = std::min(MR, o + (n - c));
+      const R *a = Ap + static_cast<idx>(r / MR) * strip;
+      R *q = p + c * col;  // strip row i goes to q + (i - o)*col
+      for (idx k = 0; k < kb; ++k, a += SR)
+        for (int v = 0; v < MV; ++v) {
+          const int lo = v * CL, hi = lo + CL;
+          if (hi <= o || lo >= e) continue;
+          if (lo >= o && hi <= e) {
+            V x = S::loadu(a + v * L);
+            if (conj) x = S::mul(x, flip);
+            alignas(64) R y[L];
+            S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+            for (int l = 0; l < CL; ++l) std::memcpy(q + (lo + l - o) * col + 2 * k, y + 2 * l, 2 * sizeof(R));
+            continue;
+          }
+          for (int i = std::max(lo, o); i < std::min(hi, e); ++i) {
+            const Cv w = times(sc, {a[2 * i], conj ? -a[2 * i + 1] : a[2 * i + 1]});
+            q[(i - o) * col + 2 * k] = w.re, q[(i - o) * col + 2 * k + 1] = w.im;
+          }
+        }
+      c += e - o;
+    }
+  }
+
   // S(r, c) of a symmetric (He: Hermitian) matrix of which the Upper (or
   // lower) triangle is stored: `direct` is A(r, c), `mirror` A(c, r).
   template <bool He, bool Upper>
@@ -390,6 +425,7 @@ struct ComplexEngine {
     s.unaligned_c = {plain, kernel<true>};
     s.aligned_c = s.unaligned_c;
     s.plain_slice = plain_slice;
+    s.pack_b_from_a = pack_b_from_a;
     fill_small<0>(s), fill_small<1>(s), fill_small<2>(s);
     assert(block >= kernels::kComplexSmallMax);
     s.c_aligned = any_c;

@@ -85,10 +85,14 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
   // Row blocks: half a block where a whole block's A panel would not stay
-  // in a 512 KiB L2 beside the B columns (double complex at 192: about 1%
-  // faster and steadier at 1024, measured). Only the call that forms an
+  // in a 512 KiB L2 beside the B columns but half of it would (double
+  // complex at 192: about 1% faster and steadier at 1024, measured). Where
+  // neither half fits, the whole block (double complex at 384: 1-2% ahead
+  // of 192 at 1024, measured): the A stream comes from L3 either way, and
+  // each B column then serves twice the rows. Only the call that forms an
   // element changes, not its bits.
-  const idx MB = NB * NB * static_cast<idx>(sizeof(T)) > (idx{512} << 10) ? std::max(G, NB / 2 / G * G) : NB;
+  const idx a_bytes = NB * NB * static_cast<idx>(sizeof(T)), l2 = idx{512} << 10;
+  const idx MB = a_bytes > l2 && a_bytes / 2 <= l2 ? std::max(G, NB / 2 / G * G) : NB;
   const T be = *beta;
   const bool store = be.real == 0 && be.imag == 0;  // the first k-block then leaves C unread
   alignas(64) T tmp[kTempElems];
@@ -96,16 +100,26 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   assert(G <= kMaxGroup && ks.nr <= kMaxCols);
   const idx NR = ks.nr;
 
+  // One operand (SYRK, HERK): each row block's packed A block gives the B
+  // panel its own columns, in place of a second, strided read of A (the
+  // transposing packer was a twentieth of a zherk at 1024, measured). The
+  // row blocks then run so that every column is formed before any block
+  // reads it: ascending for Lower, descending for Upper. The panel's bits
+  // are pack_b's either way.
+  const bool derive = ks.pack_b_from_a && A == B && la == lb;
+
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const idx j1 = std::min<idx>(N, j0 + ks.nc);
     // The row blocks that meet this chunk's part of the triangle.
     const idx r_begin = Upper ? 0 : j0 / MB * MB, r_end = Upper ? j1 : N;
+    const idx blocks = (r_end - r_begin + MB - 1) / MB;
     for (idx kk = 0; kk < K; kk += NB) {
       const int kb = static_cast<int>(std::min<idx>(NB, K - kk));
       const bool first = kk == 0;
       const idx col = ks.b_col_elems(kb);
-      pack_b(kb, static_cast<int>(j1 - j0), row_at(B, lb, trans, j0, kk), ldb, Bp, alpha);
-      for (idx ii = r_begin; ii < r_end; ii += MB) {
+      if (!derive) pack_b(kb, static_cast<int>(j1 - j0), row_at(B, lb, trans, j0, kk), ldb, Bp, alpha);
+      for (idx q = 0; q < blocks; ++q) {
+        const idx ii = r_begin + (derive && Upper ? blocks - 1 - q : q) * MB;
         const idx mb = std::min<idx>(MB, N - ii);
         const bool aligned = c_ok && kb % ks.k_unroll == 0 && mb % G == 0;
         const kernels::CKernelPair<T> &kp = aligned ? ks.aligned_c : ks.unaligned_c;
@@ -153,8 +167,17 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
         // them straight into C, and the groups the diagonal cuts in one call
         // through the temporary. An element's bits do not depend on the call
         // that formed it.
+        idx made = std::max(j0, ii);  // the block's columns in the panel end here
         for (idx j = jb; j < je; j += NR) {
           const idx w = std::min<idx>(NR, je - j);
+          // The block's own columns a strip at a time, just before their
+          // first call, which then finds them in L1.
+          if (derive && j + w > made) {
+            const idx c1 = std::min({je, ii + mb, ii + (j + w - ii + G - 1) / G * G});
+            ks.pack_b_from_a(Ap, kb, static_cast<int>(made - ii), static_cast<int>(c1 - made), He,
+                             Bp + (made - j0) * col, alpha);
+            made = c1;
+          }
           const idx cf = j - ii, cl = cf + w - 1;  // block rows of the first and last diagonal
           if (Upper) {
             const idx hi = cf + 1 >= mb ? mb : (cf + 1) / G * G;

@@ -5,7 +5,8 @@
 // op(X) is X (N x K) unless Trans is the transposing value (112, or 113
 // for He). alpha and beta are complex; He passes beta as (beta, 0).
 //
-// Per column chunk of B and block of K, alpha*op(B)^T is packed once; per
+// Per column chunk of B and block of K, alpha*op(B)^T is packed once (with
+// one operand, on a set that can, from the packed blocks of op(A)); per
 // block of rows, op(A) is packed; the set's kernels then run over the rows
 // inside the triangle only, the rows that lie inside it for all of up to
 // nr columns in one call. The groups of rows the diagonal cuts in those
