@@ -103,7 +103,7 @@ struct ComplexLevel2 {
           }
           Sx::put(yj, s);
         }
-      });
+      }, Real::product_fetch(2 * idx{N}, ld));
     } else {
       const Out y{reinterpret_cast<R *>(Y), 1};
       if constexpr (B != kOne) {
@@ -122,7 +122,7 @@ struct ComplexLevel2 {
         C s[G];
         for (int k = 0; k < G; ++k) s[k] = Sx::get(X + c + k);
         sweep<G, Cj>(M, col, s, y, next);
-      });
+      }, Real::product_fetch(2 * idx{M}, ld));
     }
   }
 
