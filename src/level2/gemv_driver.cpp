@@ -43,11 +43,15 @@ template <class T> bool splits(idx len, idx depth) {
   return kernels::vector_set<T>().split_chunks != 0 && gemv_splits(len, depth);
 }
 
+// The same sets keep one order over whole columns, and the hardware follows
+// whole columns best: their products are not cut into blocks of x or y.
+template <class T> bool whole_columns() { return kernels::vector_set<T>().split_chunks != 0; }
+
 template <class T>
 bool no_trans(int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta, T *Y,
               int incY, const GemvWork<T> *work) {
   using D = Driver<T>;
-  const idx m = M, mb = std::min<idx>(m, D::MB);
+  const idx m = M, mb = whole_columns<T>() ? m : std::min<idx>(m, D::MB);
   const bool split = splits<T>(m, N);
   platform::Aligned<T> xb, yb;
   const T *xs = X;
@@ -98,7 +102,7 @@ template <class T>
 bool trans(int TA, int M, int N, T alpha, const T *A, int lda, const T *X, int incX, T beta,
            T *Y, int incY, const GemvWork<T> *work) {
   using D = Driver<T>;
-  const idx n = N, nb = std::min<idx>(n, D::NB);
+  const idx n = N, nb = whole_columns<T>() ? n : std::min<idx>(n, D::NB);
   const bool split = splits<T>(M, n);
   constexpr idx elt = sizeof(T);
   platform::Aligned<T> xb, yb;

@@ -1,12 +1,13 @@
 // The wide vector records' Level 2 kernels on each set this processor runs:
 // the GEMV kernels of the drivers and the row-major kernels of cblas_dgemv
 // against a long-double oracle for every beta class (b0 never reads y),
-// with guard zones; the same bits whatever the operands' offsets; the rank-1
-// update as one fma per element on its fast and its general path; the
-// one-pass symmetric products (full and packed) against the oracle and the
-// baseline's walk, their column runs, their bits at any offset; the band
-// kernels and the symmetric band products against the oracle and the
-// baseline's loops, their bits at any offset.
+// with guard zones; the same bits whatever the operands' offsets or the gaps
+// between the vectors of A; the rank-1 update as one fma per element on its
+// fast and its general path; the one-pass symmetric products (full and
+// packed) against the oracle and the baseline's walk, their column runs,
+// their bits at any offset; the band kernels and the symmetric band
+// products against the oracle and the baseline's loops, their bits at any
+// offset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,35 @@ TYPED_TEST(WideLevel2, GemvKernelsDoNotDependOnAddresses) {
       else EXPECT_EQ(0, std::memcmp(got.data(), first.data(), m * sizeof(T))) << "offset " << off;
     }
   }
+}
+
+// The same sums whether the vectors of A follow each other (lda their
+// length: read whole, the hardware fetching) or lie far apart (lda more
+// than twice it: fetched by group, as a split of y cuts them).
+TYPED_TEST(WideLevel2, GemvKernelsDoNotDependOnTheGapBetweenVectors) {
+  using T = typename TestFixture::T;
+  struct Shape {
+    int m, n;
+  };
+  // Enough vectors for groups fetched two ahead; runs short and long.
+  const Shape shapes[] = {{40, 64}, {257, 48}, {1000, 40}, {2100, 36}};
+  for (const Shape s : shapes)
+    for (bool trans : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "m " << s.m << " n " << s.n << " trans " << trans);
+      const int rows = trans ? s.n : s.m, cols = trans ? s.m : s.n;
+      const auto a = qmtest::random_vector<T>(static_cast<std::size_t>(rows) * cols, 74);
+      const auto x = qmtest::random_vector<T>(s.n, 75), y0 = qmtest::random_vector<T>(s.m, 76);
+      std::vector<T> first;
+      for (int lda : {rows, 2 * rows + 5}) {
+        std::vector<T> A(static_cast<std::size_t>(lda) * cols, T(0));
+        for (int j = 0; j < cols; ++j) std::copy_n(a.begin() + idx{j} * rows, rows, A.begin() + idx{j} * lda);
+        std::vector<T> y = y0;
+        (trans ? this->set->gemv_t : this->set->gemv_n)[2](s.m, s.n, T(1), A.data(), lda, x.data(), 1, T(0.5),
+                                                           y.data(), 1);
+        if (first.empty()) first = y;
+        else EXPECT_EQ(0, std::memcmp(y.data(), first.data(), s.m * sizeof(T))) << "lda " << lda;
+      }
+    }
 }
 
 // cblas_dgemv's row kernels, any strides, against the oracle.

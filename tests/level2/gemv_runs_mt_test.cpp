@@ -58,8 +58,8 @@ const RunCase kCases[] = {
     {'s', CblasColMajor, CblasNoTrans, 300, 219, 1, 1, 8, true},  // just past the threshold, nothing staged
     {'s', CblasColMajor, CblasNoTrans, 128, 5000, 1, 1, 0},    // 128 outputs: one thread
     {'s', CblasRowMajor, CblasTrans, 640, 1009, 1, 1, 40},
-    {'s', CblasColMajor, CblasTrans, 2000, 300, 1, 1, 0},      // three blocks of x, y staged
-    {'s', CblasColMajor, CblasTrans, 1700, 500, 3, 1, 48},     // x staged whole, three blocks
+    {'s', CblasColMajor, CblasTrans, 2000, 300, 1, 1, 0},      // whole columns longer than a block of x, y staged
+    {'s', CblasColMajor, CblasTrans, 1700, 500, 3, 1, 48},     // x staged whole, whole columns
     {'s', CblasColMajor, CblasTrans, 4000, 1100, 1, 1, 4, true},
     {'s', CblasRowMajor, CblasNoTrans, 1011, 600, 1, -2, 0},
     {'z', CblasColMajor, CblasNoTrans, 1000, 300, 1, 1, 0},

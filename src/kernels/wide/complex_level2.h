@@ -42,17 +42,21 @@ struct ComplexLevel2 {
   QM_LANES_APART static void sweep(idx m, const R *const *a, const C *s, const Out &y,
                                    const std::uintptr_t *next) {
     V m1[G], m2[G];
+    // Local copies: the stores into y may alias anything, and would make
+    // every step reload the pointers (some 10% slower in cache).
+    const R *ap[G];
     for (int g = 0; g < G; ++g)
       m1[g] = Cj ? pairs(s[g].real, -s[g].real) : S::splat(s[g].real),
-      m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag);
+      m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag), ap[g] = a[g];
+    const Out yl = y;
     lanes<4, Out::E>(m, [&](int, idx j, int k) QM_LAMBDA_INLINE {
       Real::template fetch_next<G>(next, 2 * j);
-      V acc = y.load(j, k);
+      V acc = yl.load(j, k);
       for (int g = 0; g < G; ++g) {
-        const V av = Unit{a[g] + 2 * j, 1}.load(0, k);
+        const V av = Unit{ap[g] + 2 * j, 1}.load(0, k);
         acc = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc));
       }
-      y.store(j, k, acc);
+      yl.store(j, k, acc);
     });
   }
 
@@ -103,7 +107,7 @@ struct ComplexLevel2 {
           }
           Sx::put(yj, s);
         }
-      });
+      }, Real::product_fetch(2 * idx{N}, ld));
     } else {
       const Out y{reinterpret_cast<R *>(Y), 1};
       if constexpr (B != kOne) {
@@ -122,7 +126,7 @@ struct ComplexLevel2 {
         C s[G];
         for (int k = 0; k < G; ++k) s[k] = Sx::get(X + c + k);
         sweep<G, Cj>(M, col, s, y, next);
-      });
+      }, Real::product_fetch(2 * idx{M}, ld));
     }
   }
 

@@ -102,16 +102,17 @@ struct Level2 {
   // The vectors A + col(c) (c < count) in groups of the sizes in Gs,
   // largest first: run(g, c, a, next) with g the size as a constant, a its
   // vectors and next the addresses to fetch ahead (null when there is none,
-  // or when runs of `len` are long enough for the hardware).
+  // when runs of `len` are long enough for the hardware, or without
+  // `by_group`).
   template <int... Gs, class Col, class Run>
-  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, const Col &col, Run run) {
+  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, const Col &col, Run run, bool by_group = true) {
     idx c = 0;
     auto take = [&](auto g) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       for (; c + G <= count; c += G) {
         const T *a[G];
         std::uintptr_t next[G];
-        const bool fetch = c + 3 * G <= count && len <= kShortRun;
+        const bool fetch = by_group && c + 3 * G <= count && len <= kShortRun;
         for (int k = 0; k < G; ++k) {
           a[k] = A + col(c + k);
           next[k] = fetch ? reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>(col(c + 2 * G + k)) * sizeof(T) : 0;
@@ -123,15 +124,16 @@ struct Level2 {
   }
 
   // The vectors A + col(c) (c < count, m elements each) times s(c) swept
-  // into y.
+  // into y; by_group as for groups.
   template <class YV, class Scalar, class Col = FullCols>
-  static void sweeps(idx m, idx count, const T *A, Col col, Scalar s, const YV &y, bool ahead = false) {
+  static void sweeps(idx m, idx count, const T *A, Col col, Scalar s, const YV &y, bool ahead = false,
+                     bool by_group = true) {
     groups<8, 4, 1>(count, m, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T sc[G];
       for (int k = 0; k < G; ++k) sc[k] = s(c + k);
       sweep<G>(m, a, sc, y, next, ahead);
-    });
+    }, by_group);
   }
 
   // d[g] := a[g].x over n elements.
@@ -147,16 +149,25 @@ struct Level2 {
     for (int g = 0; g < G; ++g) d[g] = S::hsum(sums[g]);
   }
 
-  // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count.
+  // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count;
+  // by_group as for groups.
   template <class XV, class Put, class Col = FullCols>
-  static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put) {
+  static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put, bool by_group = true) {
     groups<4, 1>(count, n, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T d[G];
       dot_group<G>(n, a, x, d, next);
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
-    });
+    }, by_group);
   }
+
+  // Whether the plain products (GEMV) fetch their vectors by group: only for
+  // pieces of vectors (runs of len at least twice as far apart, as a split
+  // of y cuts them). Whole vectors, read in turn, the hardware follows on its
+  // own, and fetching the group after next as well evicts lines before their
+  // use (one-thread products at n = 500 to 2000 ran up to 40% slower with it,
+  // in cache or not).
+  QM_LANES_INLINE static bool product_fetch(idx len, idx ld) { return 2 * len <= ld; }
 
   // TVX_?gemvN / S: y := A*x + beta*y, A M x N. beta is applied first (b0
   // stores zeros, y not read), then the columns are swept in.
@@ -170,7 +181,7 @@ struct Level2 {
         y.store(i, k, B == qm::Sc::Zero ? S::zero() : S::mul(b, y.load(i, k)));
       });
     }
-    sweeps(M, N, A, FullCols{lda}, [X](idx c) { return Sx::get(X + c); }, y);
+    sweeps(M, N, A, FullCols{lda}, [X](idx c) { return Sx::get(X + c); }, y, false, product_fetch(M, lda));
   }
 
   // TVX_?gemvT: y[j] := column j of A (N x M stored) . x + beta*y[j].
@@ -182,7 +193,7 @@ struct Level2 {
       if constexpr (B == qm::Sc::Zero) Sx::put(Y + j, d);
       else if constexpr (B == qm::Sc::One) Sx::put(Y + j, Sx::get(Y + j) + d);
       else Sx::put(Y + j, std::fma(beta, Sx::get(Y + j), d));
-    });
+    }, product_fetch(N, lda));
   }
 
   // y := alpha*A*x + y and y := alpha*A'*x + y (the solves' updates, alpha
@@ -212,14 +223,16 @@ struct Level2 {
   static void row_dots(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha, T beta) {
     auto put = [=](idx r, T d) { Sx::put(Y + r * incY, std::fma(alpha, d, beta * Sx::get(Y + r * incY))); };
-    if (incX == 1) dots(rows, cols, A, FullCols{lda}, Unit{X, 1}, put);
-    else dots(rows, cols, A, FullCols{lda}, View<Isa, T, 1, false, const T>{X, incX}, put);
+    const bool fetch = product_fetch(cols, lda);
+    if (incX == 1) dots(rows, cols, A, FullCols{lda}, Unit{X, 1}, put, fetch);
+    else dots(rows, cols, A, FullCols{lda}, View<Isa, T, 1, false, const T>{X, incX}, put, fetch);
   }
   static void row_sums(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha) {
     auto s = [=](idx i) { return alpha * Sx::get(X + i * incX); };
-    if (incY == 1) sweeps(cols, rows, A, FullCols{lda}, s, Out{Y, 1});
-    else sweeps(cols, rows, A, FullCols{lda}, s, View<Isa, T, 1, false, T>{Y, incY});
+    const bool fetch = product_fetch(cols, lda);
+    if (incY == 1) sweeps(cols, rows, A, FullCols{lda}, s, Out{Y, 1}, false, fetch);
+    else sweeps(cols, rows, A, FullCols{lda}, s, View<Isa, T, 1, false, T>{Y, incY}, false, fetch);
   }
 
   // cblas_dger on the row-major view: A(i,:) := fma(u_i*alpha, v, A(i,:)).
