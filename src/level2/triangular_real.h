@@ -33,15 +33,19 @@ template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
   using R = RealUpdates<T>;
   // A wide set's products share their updates as its solves do; the
   // baseline's kernels may order by alignment, so they take them whole.
-  // Share false: on the calling thread, whatever the set.
+  // Share false: on the calling thread, whatever the set. A wide set adds
+  // through its solves' kernels with alpha one (the same bits as its
+  // beta-one kernels), which fetch as the walks' updates want.
   template <bool Upper, Op O, bool Share = true> static void add(const Piece<T> &p) {
     const auto &set = kernels::vector_set<T>();
     const bool share = Share && set.gemv_n_alpha != nullptr;
     if constexpr (O == Op::N) {
-      auto run = [&](idx r0, idx r) { set.gemv_n[1](R::i(r), R::i(p.cols), T(1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1); };
+      const GemvKernel<T> k = set.gemv_n_alpha ? set.gemv_n_alpha : set.gemv_n[1];
+      auto run = [&](idx r0, idx r) { k(R::i(r), R::i(p.cols), T(1), p.a + r0, R::i(p.ld), p.xc, 1, T(1), p.xr + r0, 1); };
       share ? split_outputs(p.rows, p.cols, 8, run) : run(0, p.rows);
     } else {
-      auto run = [&](idx c0, idx c) { set.gemv_t[1](R::i(c), R::i(p.rows), T(1), p.a + c0 * p.ld, R::i(p.ld), p.xr, 1, T(1), p.xc + c0, 1); };
+      const GemvKernel<T> k = set.gemv_t_alpha ? set.gemv_t_alpha : set.gemv_t[1];
+      auto run = [&](idx c0, idx c) { k(R::i(c), R::i(p.rows), T(1), p.a + c0 * p.ld, R::i(p.ld), p.xr, 1, T(1), p.xc + c0, 1); };
       share ? split_outputs(p.cols, p.rows, 4, run) : run(0, p.cols);
     }
   }

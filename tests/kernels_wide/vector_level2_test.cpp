@@ -132,6 +132,27 @@ TYPED_TEST(WideLevel2, GemvKernelsDoNotDependOnTheGapBetweenVectors) {
     }
 }
 
+// The solves' slots with alpha one give the beta-one kernels' bits: the
+// triangular products add through them.
+TYPED_TEST(WideLevel2, AlphaOneSlotsMatchTheBetaOneKernels) {
+  using T = typename TestFixture::T;
+  struct Shape {
+    int m, n;
+  };
+  // 2100: runs the beta-one kernels fetch differently.
+  for (const Shape s : {Shape{1, 1}, Shape{17, 9}, Shape{70, 64}, Shape{130, 40}, Shape{2100, 12}})
+    for (bool trans : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "m " << s.m << " n " << s.n << " trans " << trans);
+      const int rows = trans ? s.n : s.m, cols = trans ? s.m : s.n, lda = rows + 5;
+      const auto a = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * cols, 64);
+      const auto x = qmtest::random_vector<T>(s.n, 65), y0 = qmtest::random_vector<T>(s.m, 66);
+      auto y1 = y0, y2 = y0;
+      (trans ? this->set->gemv_t : this->set->gemv_n)[1](s.m, s.n, T(1), a.data(), lda, x.data(), 1, T(1), y1.data(), 1);
+      (trans ? this->set->gemv_t_alpha : this->set->gemv_n_alpha)(s.m, s.n, T(1), a.data(), lda, x.data(), 1, T(1), y2.data(), 1);
+      EXPECT_EQ(0, std::memcmp(y1.data(), y2.data(), y1.size() * sizeof(T)));
+    }
+}
+
 // cblas_dgemv's row kernels, any strides, against the oracle.
 TYPED_TEST(WideLevel2, RowKernelsAgainstTheOracle) {
   using T = typename TestFixture::T;

@@ -28,6 +28,12 @@ struct Level2 {
   // Runs up to this long are fetched ahead by group (measured; the hardware
   // follows longer ones by itself).
   static constexpr idx kShortRun = 2048;
+  // The triangular walks' updates fetch no run by group: theirs are whole
+  // runs of 64 columns or so, which the hardware follows from L3 at any
+  // length, while a software fetch of a line far ahead holds one of the few
+  // line buffers for its whole trip (measured at n = 2000 on one thread:
+  // strsv and stpsv 15-25% faster without, the double forms no slower).
+  static constexpr idx kWalkShortRun = 0;
   // How far ahead of a solve update's longer runs each of its vectors is
   // fetched (measured at n = 4000 on one thread, whole columns: 256 to 384
   // bytes some 5% faster than none, 1024 slower than none; the plain
@@ -102,17 +108,17 @@ struct Level2 {
   // The vectors A + col(c) (c < count) in groups of the sizes in Gs,
   // largest first: run(g, c, a, next) with g the size as a constant, a its
   // vectors and next the addresses to fetch ahead (null when there is none,
-  // when runs of `len` are long enough for the hardware, or without
-  // `by_group`).
+  // or when runs of `len` are longer than `short_run`: the hardware follows
+  // those by itself).
   template <int... Gs, class Col, class Run>
-  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, const Col &col, Run run, bool by_group = true) {
+  QM_LANES_INLINE static void groups(idx count, idx len, const T *A, const Col &col, Run run, idx short_run = kShortRun) {
     idx c = 0;
     auto take = [&](auto g) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       for (; c + G <= count; c += G) {
         const T *a[G];
         std::uintptr_t next[G];
-        const bool fetch = by_group && c + 3 * G <= count && len <= kShortRun;
+        const bool fetch = c + 3 * G <= count && len <= short_run;
         for (int k = 0; k < G; ++k) {
           a[k] = A + col(c + k);
           next[k] = fetch ? reinterpret_cast<std::uintptr_t>(A) + static_cast<std::uintptr_t>(col(c + 2 * G + k)) * sizeof(T) : 0;
@@ -124,16 +130,16 @@ struct Level2 {
   }
 
   // The vectors A + col(c) (c < count, m elements each) times s(c) swept
-  // into y; by_group as for groups.
+  // into y; runs up to short_run long fetched by group.
   template <class YV, class Scalar, class Col = FullCols>
   static void sweeps(idx m, idx count, const T *A, Col col, Scalar s, const YV &y, bool ahead = false,
-                     bool by_group = true) {
+                     idx short_run = kShortRun) {
     groups<8, 4, 1>(count, m, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T sc[G];
       for (int k = 0; k < G; ++k) sc[k] = s(c + k);
       sweep<G>(m, a, sc, y, next, ahead);
-    }, by_group);
+    }, short_run);
   }
 
   // d[g] := a[g].x over n elements.
@@ -150,24 +156,24 @@ struct Level2 {
   }
 
   // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count;
-  // by_group as for groups.
+  // short_run as for groups.
   template <class XV, class Put, class Col = FullCols>
-  static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put, bool by_group = true) {
+  static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put, idx short_run = kShortRun) {
     groups<4, 1>(count, n, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T d[G];
       dot_group<G>(n, a, x, d, next);
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
-    }, by_group);
+    }, short_run);
   }
 
-  // Whether the plain products (GEMV) fetch their vectors by group: only for
-  // pieces of vectors (runs of len at least twice as far apart, as a split
-  // of y cuts them). Whole vectors, read in turn, the hardware follows on its
+  // The plain products (GEMV) fetch their vectors by group (this run limit,
+  // else 0) only for pieces of vectors (runs of len at least twice as far
+  // apart, as a split of y cuts them). Whole vectors, read in turn, the hardware follows on its
   // own, and fetching the group after next as well evicts lines before their
   // use (one-thread products at n = 500 to 2000 ran up to 40% slower with it,
   // in cache or not).
-  QM_LANES_INLINE static bool product_fetch(idx len, idx ld) { return 2 * len <= ld; }
+  QM_LANES_INLINE static idx product_fetch(idx len, idx ld) { return 2 * len <= ld ? kShortRun : 0; }
 
   // TVX_?gemvN / S: y := A*x + beta*y, A M x N. beta is applied first (b0
   // stores zeros, y not read), then the columns are swept in.
@@ -199,11 +205,11 @@ struct Level2 {
   // y := alpha*A*x + y and y := alpha*A'*x + y (the solves' updates, alpha
   // -1): alpha*x[c] swept in for column c, or y[j] := fma(alpha, d, y[j]).
   static void gemv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
-    if (M > 0) sweeps(M, N, A, FullCols{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, true);
+    if (M > 0) sweeps(M, N, A, FullCols{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, true, kWalkShortRun);
   }
   static void gemv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
     if (M > 0)
-      dots(M, N, A, FullCols{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); });
+      dots(M, N, A, FullCols{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); }, kWalkShortRun);
   }
 
   // The packed triangular updates' blocks (TVX_?tpmv, TVX_?tpsv): y :=
@@ -211,26 +217,26 @@ struct Level2 {
   // formed as gemv_n_alpha and gemv_t_alpha form them.
   template <bool Upper>
   static void gpmv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
-    if (M > 0) sweeps(M, N, A, PackedCols<Upper>{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1});
+    if (M > 0) sweeps(M, N, A, PackedCols<Upper>{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, false, kWalkShortRun);
   }
   template <bool Upper>
   static void gpmv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
     if (M > 0)
-      dots(M, N, A, PackedCols<Upper>{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); });
+      dots(M, N, A, PackedCols<Upper>{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); }, kWalkShortRun);
   }
 
   // cblas_dgemv's row dots and row sums; X and Y at element 0.
   static void row_dots(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha, T beta) {
     auto put = [=](idx r, T d) { Sx::put(Y + r * incY, std::fma(alpha, d, beta * Sx::get(Y + r * incY))); };
-    const bool fetch = product_fetch(cols, lda);
+    const idx fetch = product_fetch(cols, lda);
     if (incX == 1) dots(rows, cols, A, FullCols{lda}, Unit{X, 1}, put, fetch);
     else dots(rows, cols, A, FullCols{lda}, View<Isa, T, 1, false, const T>{X, incX}, put, fetch);
   }
   static void row_sums(int rows, int cols, const T *A, int lda, const T *X, int incX, T *Y, int incY,
                        T alpha) {
     auto s = [=](idx i) { return alpha * Sx::get(X + i * incX); };
-    const bool fetch = product_fetch(cols, lda);
+    const idx fetch = product_fetch(cols, lda);
     if (incY == 1) sweeps(cols, rows, A, FullCols{lda}, s, Out{Y, 1}, false, fetch);
     else sweeps(cols, rows, A, FullCols{lda}, s, View<Isa, T, 1, false, T>{Y, incY}, false, fetch);
   }
