@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "kernels/vector_contract.h"
+#include "kernels/wide/complex_level2.h"
 #include "kernels/wide/lanes.h"
 #include "kernels/wide/level2.h"
 
@@ -25,13 +26,9 @@ struct ComplexHer {
   using Out = View<Isa, R, 2, true, R>;
   using Sx = Scalars<Isa>;
   using Real = Level2<Isa, R>;
+  using Cl2 = ComplexLevel2<Isa, C>;
   static constexpr int K = 4;
 
-  static V pairs(R re, R im) {
-    alignas(64) R t[S::L];
-    for (int l = 0; l < S::L; ++l) t[l] = l % 2 ? im : re;
-    return S::loadu(t);
-  }
   // a + v*t as the sweeps form it, for the diagonal's real part.
   static R real_term(R a, C v, C t) { return std::fma(v.imag, -t.imag, std::fma(v.real, t.real, a)); }
 
@@ -41,8 +38,8 @@ struct ComplexHer {
     V p1[G], q1[G], p2[G], q2[G];
     R *col[G];
     for (int g = 0; g < G; ++g) {
-      p1[g] = S::splat(t1[g].real), q1[g] = pairs(-t1[g].imag, t1[g].imag), col[g] = a[g];
-      if constexpr (Two) p2[g] = S::splat(t2[g].real), q2[g] = pairs(-t2[g].imag, t2[g].imag);
+      p1[g] = S::splat(t1[g].real), q1[g] = Cl2::pairs(-t1[g].imag, t1[g].imag), col[g] = a[g];
+      if constexpr (Two) p2[g] = S::splat(t2[g].real), q2[g] = Cl2::pairs(-t2[g].imag, t2[g].imag);
     }
     const Unit xv{x, 1}, yv{y, 1};
     lanes<4, Unit::E>(m, [&](int, idx i, int e) QM_LAMBDA_INLINE {

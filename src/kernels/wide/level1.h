@@ -55,20 +55,26 @@ struct Level1 {
     if (N < 1) return r;
     pair_views<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
-                            auto add = [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
-                              a(0) = S::fma(x.load(j, k), y.load(j, k), a(0));
-                            };
-                            if constexpr (decltype(seq)::value) {
-                              V acc = S::zero();
-                              one_by_one(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-                                add(u, j, k, [&](int) QM_LAMBDA_INLINE -> V & { return acc; });
-                              });
-                              r = S::hsum(acc);
-                            } else {
-                              r = S::hsum(short_or_cascade<S, 1, U, decltype(x)::E>(n, add)[0]);
-                            }
+                            r = view_dot<S>(x, y, n, seq);
                           });
     return r;
+  }
+
+  // The dot of two walked views, summed in Sd's lanes: one accumulator
+  // element by element (a zero stride), else the chunked cascade.
+  template <class Sd, class XV, class YV, class Seq>
+  QM_LANES_INLINE static auto view_dot(const XV &x, const YV &y, idx n, Seq) {
+    using DV = typename Sd::V;
+    auto add = [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE { a(0) = Sd::fma(x.load(j, k), y.load(j, k), a(0)); };
+    if constexpr (Seq::value) {
+      DV acc = Sd::zero();
+      one_by_one(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
+        add(u, j, k, [&](int) QM_LAMBDA_INLINE -> DV & { return acc; });
+      });
+      return Sd::hsum(acc);
+    } else {
+      return Sd::hsum(short_or_cascade<Sd, 1, U, XV::E>(n, add)[0]);
+    }
   }
 
   // y := op(x, y) elementwise over a pair of vectors; op(xv, yv) returns the
@@ -267,21 +273,10 @@ struct Level1 {
   // exactly, so a product is exact and only the sums round, in the order of
   // the double dot.
   static double dsdot(int N, const float *X, int incX, const float *Y, int incY) {
-    using D = simd::Simd<Isa, double>;
-    using DV = typename D::V;
     double r = 0;
     if (N < 1) return r;
     widened_pair_views<Isa>(N, X, incX, Y, incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
-      auto add = [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE { a(0) = D::fma(x.load(j, k), y.load(j, k), a(0)); };
-      if constexpr (decltype(seq)::value) {
-        DV acc = D::zero();
-        one_by_one(n, [&](int u, idx j, int k) QM_LAMBDA_INLINE {
-          add(u, j, k, [&](int) QM_LAMBDA_INLINE -> DV & { return acc; });
-        });
-        r = D::hsum(acc);
-      } else {
-        r = D::hsum(short_or_cascade<D, 1, U, decltype(x)::E>(n, add)[0]);
-      }
+      r = view_dot<simd::Simd<Isa, double>>(x, y, n, seq);
     });
     return r;
   }
