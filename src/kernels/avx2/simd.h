@@ -104,6 +104,9 @@ struct Simd<Avx2, double> {
   // reals between them read, never written), in the lanes of one unpack:
   // elements 0, 2, 1, 3. put_evens stores them back where they came from.
   static V evens(const double *p) { return _mm256_unpacklo_pd(_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4)); }
+  // A vector in element order to evens' order and back (one exchange of
+  // the middle 64-bit lanes, its own inverse).
+  static V to_evens(V v) { return _mm256_permute4x64_pd(v, 0xD8); }
   static void put_evens(double *p, V v) {
     const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
     _mm_storel_pd(p, lo), _mm_storeh_pd(p + 4, lo), _mm_storel_pd(p + 2, hi), _mm_storeh_pd(p + 6, hi);
@@ -227,6 +230,7 @@ struct Simd<Avx2, float> {
     _mm_store_ss(p, l), _mm_store_ss(p + s, _mm_movehdup_ps(l));
   }
   static V evens(const float *p) { return _mm256_shuffle_ps(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), 0x88); }
+  static V to_evens(V v) { return _mm256_castpd_ps(D::to_evens(_mm256_castps_pd(v))); }
   static void put4_evens(float *p, __m128 v) {
     _mm_store_ss(p, v), _mm_store_ss(p + 2, _mm_movehdup_ps(v));
     const __m128 h = _mm_movehl_ps(v, v);

@@ -84,8 +84,9 @@ struct Level1 {
   // A zero stride, and strided vectors of more than two elements a vector,
   // go one element a vector (the element loop of a zero stride; building
   // and taking apart such vectors costs more than their lanes save, but
-  // two halves of a vector are one load or store each), or two where the
-  // set gives real pairs; stride 2 on both sides reads whole vectors.
+  // two halves of a vector are one load or store each). An update of y
+  // (y read) goes two elements a vector where the set gives real pairs,
+  // and by whole vectors at stride 2; a store of x alone gains nothing so.
   template <int W, bool ReadsX, bool ReadsY, bool WritesX, class PX, class PY, class Op>
   QM_LANES_INLINE static void map_pair(int N, PX *X, int incX, PY *Y, int incY, Op op) {
     if (N < 1) return;
@@ -95,7 +96,7 @@ struct Level1 {
       const Op o = op;
       using XV = decltype(x);
       using YV = decltype(y);
-      if constexpr (!decltype(seq)::value && !YV::unit && YV::E > 2 && XV::has_two && YV::has_two) {
+      if constexpr (ReadsY && !decltype(seq)::value && !YV::unit && YV::E > 2 && XV::has_two && YV::has_two) {
         return strided_pair<ReadsX, ReadsY, WritesX>(x, y, n, o);
       } else if constexpr (decltype(seq)::value || (!YV::unit && YV::E > 2)) {
         auto one = [&](idx j) QM_LAMBDA_INLINE {
@@ -128,26 +129,25 @@ struct Level1 {
     });
   }
 
-  // map_pair's walk of a strided y on real lanes. The loads of x and y at
-  // stride 2 (evens) read the reals between their elements, so a block
+  // map_pair's walk of a strided y on real lanes. A y of stride 2 beside
+  // an x of stride 2 or 1 goes by whole vectors in evens' lane order; the
+  // loads at stride 2 read the reals between their elements, so a block
   // runs only while an element follows it; pairs and a last single after.
   // Each element gets the operation of every other path.
   template <bool ReadsX, bool ReadsY, bool WritesX, class XV, class YV, class Op>
   QM_LANES_INLINE static void strided_pair(const XV &x, const YV &y, idx n, const Op &o) {
     constexpr int E = YV::E;
     idx j = 0;
-    if constexpr (!XV::unit) {
-      if (x.step == 2 && y.step == 2) {
-        auto block = [&](idx i) QM_LAMBDA_INLINE {
-          V xv = ReadsX ? x.evens(i) : S::zero();
-          const V yv = ReadsY ? y.evens(i) : S::zero();
-          const V ny = o(xv, yv);
-          if constexpr (WritesX) x.put_evens(i, xv);
-          y.put_evens(i, ny);
-        };
-        for (; j + 2 * E < n; j += 2 * E) block(j), block(j + E);
-        if (j + E < n) block(j), j += E;
-      }
+    if ((XV::unit || x.step == 2) && y.step == 2) {
+      auto block = [&](idx i) QM_LAMBDA_INLINE {
+        V xv = ReadsX ? x.evens(i) : S::zero();
+        const V yv = ReadsY ? y.evens(i) : S::zero();
+        const V ny = o(xv, yv);
+        if constexpr (WritesX) x.put_evens(i, xv);
+        y.put_evens(i, ny);
+      };
+      for (; j + 2 * E < n; j += 2 * E) block(j), block(j + E);
+      if (j + E < n) block(j), j += E;
     }
     auto pair = [&](idx i) QM_LAMBDA_INLINE {
       V xv = ReadsX ? x.two(i) : S::zero();
