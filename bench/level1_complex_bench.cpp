@@ -16,12 +16,11 @@ namespace {
 
 template <class C> using R = decltype(C{}.real);
 
-using qmbench::Operand;
-
-template <class C> Operand<C> data(int n, unsigned seed) {
+// The seed is also the operand's role: a pair's two cases share memory.
+template <class C> qmbench::ReusedOperand<C> data(int n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-1, 1);
-  Operand<C> v(static_cast<std::size_t>(n));
+  qmbench::ReusedOperand<C> v(static_cast<std::size_t>(n), seed);
   for (int i = 0; i < n; ++i)
     v.data()[i] = {static_cast<R<C>>(d(gen)), static_cast<R<C>>(d(gen))};
   return v;
@@ -112,23 +111,23 @@ template <class C, int Skip = 0> void dot(benchmark::State &st, Dot<C> fn, int n
 // Registered at load time, before main reads --peer: the peer routine
 // (cblas_ + peer, none when empty) is looked up when its case runs, and the
 // case is skipped when it is absent.
+// The two cases of one length run one after the other, on the same memory.
 template <class Fn, class Body>
 void add(const std::string &name, Fn ours, const std::string &peer, Body body) {
-  for (bool is_peer : {false, true}) {
-    benchmark::RegisterBenchmark(((is_peer ? "peer/" : "quelmor/") + name).c_str(),
-                                 [=](benchmark::State &st) {
-                                   Fn fn = ours;
-                                   // One peer thread, like this library's Level 1.
-                                   if (is_peer) qmbench::peer_threads(1);
-                                   if (is_peer)
-                                     fn = peer.empty() ? nullptr : qmbench::peer_fn<Fn>(("cblas_" + peer).c_str());
-                                   if (!fn) return st.SkipWithError("the peer lacks this routine");
-                                   body(st, fn, static_cast<int>(st.range(0)));
-                                 })
-        ->Arg(1000)
-        ->Arg(100000)
-        ->Arg(10000000);
-  }
+  for (int n : {1000, 100000, 10000000})
+    for (bool is_peer : {false, true})
+      benchmark::RegisterBenchmark(((is_peer ? "peer/" : "quelmor/") + name).c_str(),
+                                   [=](benchmark::State &st) {
+                                     Fn fn = ours;
+                                     // One peer thread, like this library's Level 1.
+                                     if (is_peer) qmbench::peer_threads(1);
+                                     if (is_peer)
+                                       fn = peer.empty() ? nullptr
+                                                         : qmbench::peer_fn<Fn>(("cblas_" + peer).c_str());
+                                     if (!fn) return st.SkipWithError("the peer lacks this routine");
+                                     body(st, fn, static_cast<int>(st.range(0)));
+                                   })
+          ->Arg(n);
 }
 
 // p is the precision letter, rp the prefix of the routines with a real scalar.

@@ -14,10 +14,11 @@
 
 namespace {
 
-template <class T> qmbench::Operand<T> data(std::size_t n, unsigned seed) {
+// The seed is also the operand's role: a pair's two cases share memory.
+template <class T> qmbench::ReusedOperand<T> data(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<T> d(T(-1), T(1));
-  qmbench::Operand<T> v(n);
+  qmbench::ReusedOperand<T> v(n, seed);
   for (std::size_t i = 0; i < n; ++i) v.data()[i] = d(gen);
   return v;
 }
@@ -93,12 +94,13 @@ template <class T> void bm_scal(benchmark::State &st, bool peer) {
   st.SetBytesProcessed(int64_t(st.iterations()) * 2 * n * int64_t(sizeof(T)));
 }
 
+// The two cases of one length run one after the other, on the same memory.
 void add(const char *name, void (*f)(benchmark::State &, bool)) {
-  for (bool peer : {false, true}) {
-    auto *b = benchmark::RegisterBenchmark((std::string(peer ? "peer/" : "quelmor/") + name).c_str(),
-                                           [f, peer](benchmark::State &st) { f(st, peer); });
-    b->Arg(1000)->Arg(100000)->Arg(10000000);
-  }
+  for (int n : {1000, 100000, 10000000})
+    for (bool peer : {false, true})
+      benchmark::RegisterBenchmark((std::string(peer ? "peer/" : "quelmor/") + name).c_str(),
+                                   [f, peer](benchmark::State &st) { f(st, peer); })
+          ->Arg(n);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -40,10 +40,12 @@ class OnWideSet : public ::testing::Test {
 struct Strides {
   int x, y;
 };
-// Every sign, unit and not, one side unit beside a strided one, and the
-// zero strides.
+// Every sign, unit and not, one side unit beside a strided one, stride 2
+// on both sides (whole vectors read across the gaps) in one direction and
+// in two, and the zero strides.
 inline constexpr Strides kPairs[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {2, 3}, {-3, 2},
-                                     {3, 1}, {-1, -2}, {0, 1}, {1, 0}, {0, 0}};
+                                     {3, 1}, {-1, -2}, {2, 2}, {-2, -2}, {-2, 2},
+                                     {0, 1}, {1, 0}, {0, 0}};
 
 // Offset of element i, and the elements a vector spans.
 inline qm::idx offset(int n, int inc, int i) {

@@ -4,10 +4,14 @@
 // blocks, every stride sign, zero strides as the element loop, operands off
 // their alignment, guard zones and the gaps of strided vectors untouched.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "kernels/vector_contract.h"
@@ -168,6 +172,65 @@ TYPED_TEST(WideUpdates, ScalingFollowsTheModel) {
           for (R a : {R(-2.5), R(0)})
             run([&](int m, T *x, int i) { this->set->rscal(m, a, x, i); },
                 [&](T v) { return a == 0 ? T{0, 0} : T{v.real * a, v.imag * a}; });
+      }
+}
+
+// Storage whose last element ends a readable page before an inaccessible
+// one: a walk that reads past a vector's last element faults.
+template <class T>
+class PageEnd {
+ public:
+  explicit PageEnd(std::size_t elems) {
+    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    data_ = (elems * sizeof(T) + page_ - 1) / page_ * page_;
+    void *p = mmap(nullptr, data_ + page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return;
+    base_ = static_cast<char *>(p);
+    if (mprotect(base_ + data_, page_, PROT_NONE) != 0) return;
+    first_ = reinterpret_cast<T *>(base_ + data_) - elems;
+  }
+  ~PageEnd() {
+    if (base_) munmap(base_, data_ + page_);
+  }
+  PageEnd(const PageEnd &) = delete;
+  PageEnd &operator=(const PageEnd &) = delete;
+  T *data() const { return first_; }
+
+ private:
+  char *base_ = nullptr;
+  std::size_t page_ = 0, data_ = 0;
+  T *first_ = nullptr;
+};
+
+// The stride-2 walks load whole vectors across the gaps between elements;
+// with the last element at the end of the readable memory they still read
+// nothing past it, and give the model's results.
+TYPED_TEST(WideUpdates, StrideTwoWalksReadNoFurtherThanTheLastElement) {
+  using T = typename TestFixture::T;
+  using M = typename TestFixture::M;
+  const T a = qmtest::make<T>(0.75, -1.25);
+  const Strides strides[] = {{2, 2}, {-2, -2}, {1, 2}, {-1, -2}, {2, 1}, {-2, 2}};
+  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 65})
+    for (const Strides s : strides)
+      for (bool swap : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (swap ? "swap" : "axpy") << " n " << n << " incx " << s.x
+                                        << " incy " << s.y);
+        const std::size_t sx = span(n, s.x), sy = span(n, s.y);
+        PageEnd<T> x(sx), y(sy);
+        ASSERT_TRUE(x.data() && y.data()) << "cannot map the pages";
+        const auto xv = qmtest::random_vector<T>(sx, 3 + n), yv = qmtest::random_vector<T>(sy, 4 + n);
+        std::copy(xv.begin(), xv.end(), x.data());
+        std::copy(yv.begin(), yv.end(), y.data());
+        std::vector<T> wx = xv, wy = yv;
+        for (int i = 0; i < n; ++i) {
+          T &ex = wx[offset(n, s.x, i)], &ey = wy[offset(n, s.y, i)];
+          if (swap) std::swap(ex, ey);
+          else ey = M::axpy(a, ex, ey);
+        }
+        if (swap) this->set->swap(n, x.data(), s.x, y.data(), s.y);
+        else this->set->axpy(n, a, x.data(), s.x, y.data(), s.y);
+        for (std::size_t i = 0; i < sx; ++i) ASSERT_TRUE(qmtest::same_bits(x.data()[i], wx[i])) << "x " << i;
+        for (std::size_t i = 0; i < sy; ++i) ASSERT_TRUE(qmtest::same_bits(y.data()[i], wy[i])) << "y " << i;
       }
 }
 

@@ -91,6 +91,26 @@ struct Simd<Avx2, double> {
   static void put_one(double *p, V v) { put(p, v[0]); }
   static V one_pair(const double *p) { return _mm256_zextpd128_pd256(_mm_loadu_pd(p)); }
   static void put_one_pair(double *p, V v) { _mm_storeu_pd(p, _mm256_castpd256_pd128(v)); }
+  // Two elements, at p and p + s, in lanes 0 and 1; the lanes above are
+  // left as the loads leave them and never stored.
+  static V two(const double *p, std::ptrdiff_t s) {
+    return _mm256_castpd128_pd256(_mm_loadh_pd(_mm_load_sd(p), p + s));
+  }
+  static void put_two(double *p, std::ptrdiff_t s, V v) {
+    const __m128d l = _mm256_castpd256_pd128(v);
+    _mm_storel_pd(p, l), _mm_storeh_pd(p + s, l);
+  }
+  // The L elements of stride 2 from p, two whole loads of p[0 .. 2L) (the
+  // reals between them read, never written), in the lanes of one unpack:
+  // elements 0, 2, 1, 3. put_evens stores them back where they came from.
+  static V evens(const double *p) { return _mm256_unpacklo_pd(_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4)); }
+  // A vector in element order to evens' order and back (one exchange of
+  // the middle 64-bit lanes, its own inverse).
+  static V to_evens(V v) { return _mm256_permute4x64_pd(v, 0xD8); }
+  static void put_evens(double *p, V v) {
+    const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
+    _mm_storel_pd(p, lo), _mm_storeh_pd(p + 4, lo), _mm_storel_pd(p + 2, hi), _mm_storeh_pd(p + 6, hi);
+  }
   // A float pair's bits as one double lane (moved, never converted).
   static double pair_bits(const float *p) {
     double a;
@@ -200,6 +220,26 @@ struct Simd<Avx2, float> {
     return _mm256_castpd_ps(_mm256_zextpd128_pd256(_mm_set_sd(D::pair_bits(p))));
   }
   static void put_one_pair(float *p, V v) { D::put_bits(p, _mm256_castps_pd(v)[0]); }
+  // Two elements and the stride-2 vectors, as for double; evens' lanes hold
+  // elements 0, 1, 4, 5, 2, 3, 6, 7 (one shuffle of the two loads).
+  static V two(const float *p, std::ptrdiff_t s) {
+    return _mm256_castps128_ps256(_mm_unpacklo_ps(_mm_load_ss(p), _mm_load_ss(p + s)));
+  }
+  static void put_two(float *p, std::ptrdiff_t s, V v) {
+    const __m128 l = _mm256_castps256_ps128(v);
+    _mm_store_ss(p, l), _mm_store_ss(p + s, _mm_movehdup_ps(l));
+  }
+  static V evens(const float *p) { return _mm256_shuffle_ps(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), 0x88); }
+  static V to_evens(V v) { return _mm256_castpd_ps(D::to_evens(_mm256_castps_pd(v))); }
+  static void put4_evens(float *p, __m128 v) {
+    _mm_store_ss(p, v), _mm_store_ss(p + 2, _mm_movehdup_ps(v));
+    const __m128 h = _mm_movehl_ps(v, v);
+    _mm_store_ss(p + 8, h), _mm_store_ss(p + 10, _mm_movehdup_ps(h));
+  }
+  static void put_evens(float *p, V v) {
+    put4_evens(p, _mm256_castps256_ps128(v));
+    put4_evens(p + 4, _mm256_extractf128_ps(v, 1));
+  }
   static void put4(float *p, std::ptrdiff_t s, __m128 v) {
     put(p, v[0]), put(p + s, v[1]), put(p + 2 * s, v[2]), put(p + 3 * s, v[3]);
   }

@@ -99,6 +99,28 @@ struct View {
     if constexpr (W == 1) S::put_one(p + j * step, v);
     else S::put_one_pair(p + j * step * W, v);
   }
+  // Elements j and j+1 of a real view in lanes 0 and 1 (the lanes above
+  // not stored), for sets whose vectors give them (has_two).
+  static constexpr bool has_two = W == 1 && requires(std::remove_const_t<P> *q, V v) {
+    S::two(q, 1);
+    S::put_two(q, 1, v);
+    S::evens(q);
+    S::put_evens(q, v);
+    S::to_evens(v);
+  };
+  QM_LANES_INLINE V two(idx j) const { return S::two(p + j * step, step); }
+  QM_LANES_INLINE void put_two(idx j, V v) const { S::put_two(p + j * step, step, v); }
+  // Elements j .. j+E-1 of a unit or stride-2 real view in the lanes of
+  // S::evens; at stride 2 it reads up to the real after element j+E-1 (the
+  // caller keeps it before element j+E).
+  QM_LANES_INLINE V evens(idx j) const {
+    if constexpr (Unit) return S::to_evens(S::loadu(p + j));
+    else return S::evens(p + 2 * j);
+  }
+  QM_LANES_INLINE void put_evens(idx j, V v) const {
+    if constexpr (Unit) S::storeu(p + j, S::to_evens(v));
+    else S::put_evens(p + 2 * j, v);
+  }
   // The view from element j on.
   QM_LANES_INLINE View from(idx j) const { return {p + j * step * W, step}; }
   // Elements before the first that starts a vector boundary of the memory

@@ -84,7 +84,9 @@ struct Level1 {
   // A zero stride, and strided vectors of more than two elements a vector,
   // go one element a vector (the element loop of a zero stride; building
   // and taking apart such vectors costs more than their lanes save, but
-  // two halves of a vector are one load or store each).
+  // two halves of a vector are one load or store each). An update of y
+  // (y read) goes two elements a vector where the set gives real pairs,
+  // and by whole vectors at stride 2; a store of x alone gains nothing so.
   template <int W, bool ReadsX, bool ReadsY, bool WritesX, class PX, class PY, class Op>
   QM_LANES_INLINE static void map_pair(int N, PX *X, int incX, PY *Y, int incY, Op op) {
     if (N < 1) return;
@@ -92,7 +94,11 @@ struct Level1 {
     // stores to y, so through a reference they would be reloaded every step.
     pair_views<Isa, R, W>(N, X, incX, Y, incY, [&op](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
       const Op o = op;
-      if constexpr (decltype(seq)::value || (!decltype(y)::unit && decltype(y)::E > 2)) {
+      using XV = decltype(x);
+      using YV = decltype(y);
+      if constexpr (ReadsY && !decltype(seq)::value && !YV::unit && YV::E > 2 && XV::has_two && YV::has_two) {
+        return strided_pair<ReadsX, ReadsY, WritesX>(x, y, n, o);
+      } else if constexpr (decltype(seq)::value || (!YV::unit && YV::E > 2)) {
         auto one = [&](idx j) QM_LAMBDA_INLINE {
           V xv = ReadsX ? x.one(j) : S::zero();
           const V yv = ReadsY ? y.one(j) : S::zero();
@@ -121,6 +127,44 @@ struct Level1 {
       const auto yr = y.from(h);
       lanes<4, decltype(x)::E>(n - h, [&](int, idx j, int k) QM_LAMBDA_INLINE { step(xr, yr, j, k); });
     });
+  }
+
+  // map_pair's walk of a strided y on real lanes. A y of stride 2 beside
+  // an x of stride 2 or 1 goes by whole vectors in evens' lane order; the
+  // loads at stride 2 read the reals between their elements, so a block
+  // runs only while an element follows it; pairs and a last single after.
+  // Each element gets the operation of every other path.
+  template <bool ReadsX, bool ReadsY, bool WritesX, class XV, class YV, class Op>
+  QM_LANES_INLINE static void strided_pair(const XV &x, const YV &y, idx n, const Op &o) {
+    constexpr int E = YV::E;
+    idx j = 0;
+    if ((XV::unit || x.step == 2) && y.step == 2) {
+      auto block = [&](idx i) QM_LAMBDA_INLINE {
+        V xv = ReadsX ? x.evens(i) : S::zero();
+        const V yv = ReadsY ? y.evens(i) : S::zero();
+        const V ny = o(xv, yv);
+        if constexpr (WritesX) x.put_evens(i, xv);
+        y.put_evens(i, ny);
+      };
+      for (; j + 2 * E < n; j += 2 * E) block(j), block(j + E);
+      if (j + E < n) block(j), j += E;
+    }
+    auto pair = [&](idx i) QM_LAMBDA_INLINE {
+      V xv = ReadsX ? x.two(i) : S::zero();
+      const V yv = ReadsY ? y.two(i) : S::zero();
+      const V ny = o(xv, yv);
+      if constexpr (WritesX) x.put_two(i, xv);
+      y.put_two(i, ny);
+    };
+    for (; j + 4 <= n; j += 4) pair(j), pair(j + 2);
+    if (j + 2 <= n) pair(j), j += 2;
+    if (j < n) {
+      V xv = ReadsX ? x.one(j) : S::zero();
+      const V yv = ReadsY ? y.one(j) : S::zero();
+      const V ny = o(xv, yv);
+      if constexpr (WritesX) x.put_one(j, xv);
+      y.put_one(j, ny);
+    }
   }
 
   template <int W, class P, class Op>
