@@ -105,6 +105,31 @@ struct RankUpdate {
     pass(std::integral_constant<int, 1>{});
   }
 
+  // A packed rank-1 triangle column by column: the columns lie end to end,
+  // so one column at a time reads and writes the triangle as one stream,
+  // which the hardware follows best (measured at n = 2000 on one thread:
+  // upper some 15% and lower 7% faster than groups of eight, whose eight
+  // streams are columns apart). The elements before the column's first
+  // vector boundary in memory and after its last whole vector go one by one,
+  // the same fma as in a vector.
+  template <bool Upper>
+  static void packed_columns(idx n, T *A, const T *u, const T *s) {
+    const PackedCols<Upper> col{Upper ? 1 : n};
+    for (idx j = 0; j < n; ++j) {
+      const idx r0 = Upper ? 0 : j, r1 = Upper ? j + 1 : n;
+      T *c = A + (col(j) + r0);
+      const T sj = Sx::get(s + j);
+      const idx m = r1 - r0, head = std::min(m, Out{c, 1}.to_boundary());
+      const idx body = (m - head) - (m - head) % L;
+      for (idx i = 0; i < head; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
+      if (body > 0) {
+        T *a[1] = {c + head};
+        group<1, false>(body, a, u + r0 + head, &sj, nullptr, nullptr);
+      }
+      for (idx i = head + body; i < m; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
+    }
+  }
+
   // TVX_?syr / ?spr: A(i,j) := fma(XS[i], X[j], A(i,j)), XS = alpha*x.
   template <bool Upper, class Col>
   static void syr(int N, const T *XS, const T *X, T *A, Col col) {
@@ -120,7 +145,7 @@ struct RankUpdate {
   static void syr_full(int N, const T *XS, const T *X, T *A, int lda) { syr<Upper>(N, XS, X, A, FullCols{lda}); }
   template <bool Upper>
   static void spr_packed(int N, const T *XS, const T *X, T *A, int) {
-    syr<Upper>(N, XS, X, A, PackedCols<Upper>{Upper ? 1 : idx{N}});
+    if (N > 0) packed_columns<Upper>(N, A, XS, X);
   }
   template <bool Upper>
   static void syr2_full(int N, const T *XS, const T *YS, T *A, int lda) { syr2<Upper>(N, XS, YS, A, FullCols{lda}); }
