@@ -107,11 +107,14 @@ struct RankUpdate {
 
   // A packed rank-1 triangle column by column: the columns lie end to end,
   // so one column at a time reads and writes the triangle as one stream,
-  // which the hardware follows best (measured at n = 2000 on one thread:
-  // upper some 15% and lower 7% faster than groups of eight, whose eight
-  // streams are columns apart). The elements before the column's first
-  // vector boundary in memory and after its last whole vector go one by one,
-  // the same fma as in a vector.
+  // which the hardware follows best from the caches (measured on one
+  // thread, float n = 2000: upper some 15% and lower 7% faster than groups
+  // of eight, whose eight streams are columns apart). From memory the
+  // groups' eight streams win (double n = 2000 lower, float n = 2800 lower
+  // and above, 10% to 50% faster), hence the limit on the triangle's bytes.
+  // The elements before the column's first vector boundary in memory and
+  // after its last whole vector go one by one, the same fma as in a vector.
+  static constexpr idx kStreamBytes = idx{12} << 20;
   template <bool Upper>
   static void packed_columns(idx n, T *A, const T *u, const T *s) {
     const PackedCols<Upper> col{Upper ? 1 : n};
@@ -145,7 +148,9 @@ struct RankUpdate {
   static void syr_full(int N, const T *XS, const T *X, T *A, int lda) { syr<Upper>(N, XS, X, A, FullCols{lda}); }
   template <bool Upper>
   static void spr_packed(int N, const T *XS, const T *X, T *A, int) {
-    if (N > 0) packed_columns<Upper>(N, A, XS, X);
+    if (N <= 0) return;
+    if (idx{N} * (N + 1) / 2 * idx{sizeof(T)} <= kStreamBytes) packed_columns<Upper>(N, A, XS, X);
+    else syr<Upper>(N, XS, X, A, PackedCols<Upper>{Upper ? 1 : idx{N}});
   }
   template <bool Upper>
   static void syr2_full(int N, const T *XS, const T *YS, T *A, int lda) { syr2<Upper>(N, XS, YS, A, FullCols{lda}); }
