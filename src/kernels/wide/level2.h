@@ -158,8 +158,8 @@ struct Level2 {
   // Dots over more than this many bytes of A are read from memory rather
   // than the caches, and take their vectors eight at a time: more streams in
   // flight (measured on one thread, whole columns, n = 2000 to 4000: sgemv T
-  // 3-7% and dgemv T 8-20% faster than four at a time). Within the caches four
-  // do better (eight 5-10% slower at n = 500 to 1400, floats and doubles).
+  // 3-9% and dgemv T 5-15% faster than four at a time). Within the caches four
+  // do better (eight 2-9% slower at n = 500 to 1000, floats and doubles).
   static constexpr idx kStreamBytes = idx{12} << 20;
 
   // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count;

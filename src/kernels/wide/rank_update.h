@@ -4,7 +4,8 @@
 // Groups of columns share the loads of u (and v) over their common rows;
 // the few elements of a triangle's corner outside them take the same two
 // fmas one by one, so no element's bits depend on its group, on the
-// columns' addresses or on where a caller cuts the rows.
+// columns' addresses or on where a caller cuts the rows. Packed rank-1
+// triangles that the caches hold go one column at a time, with the same fma.
 #pragma once
 
 #include <algorithm>
@@ -108,10 +109,10 @@ struct RankUpdate {
   // A packed rank-1 triangle column by column: the columns lie end to end,
   // so one column at a time reads and writes the triangle as one stream,
   // which the hardware follows best from the caches (measured on one
-  // thread, float n = 2000: upper some 15% and lower 7% faster than groups
+  // thread, float n = 2000: upper some 13% and lower 8% faster than groups
   // of eight, whose eight streams are columns apart). From memory the
   // groups' eight streams win (double n = 2000 lower, float n = 2800 lower
-  // and above, 10% to 50% faster), hence the limit on the triangle's bytes.
+  // and above, 10% to 60% faster), hence the limit on the triangle's bytes.
   // The elements before the column's first vector boundary in memory and
   // after its last whole vector go one by one, the same fma as in a vector.
   static constexpr idx kStreamBytes = idx{12} << 20;
