@@ -3,7 +3,8 @@
 // runs: bit for bit against a scalar model of their fused order (one fma
 // per term, the terms in the baseline's order) and within rounding of a
 // long-double oracle, over sizes across the vector widths and column
-// groups; the other triangle (NaN) and lda's spare rows untouched, guard
+// groups, packed triangles on both sides of the size at which their walk
+// changes; the other triangle (NaN) and lda's spare rows untouched, guard
 // zones kept, alpha zero changing nothing, the same bits at every offset.
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // the GEMV kernels of the drivers and the row-major kernels of cblas_dgemv
 // against a long-double oracle for every beta class (b0 never reads y),
 // with guard zones; the same bits whatever the operands' offsets or the gaps
-// between the vectors of A; the rank-1 update as one fma per element on its
-// fast and its general path; the one-pass symmetric products (full and
+// between the vectors of A, and for a transposed product past the caches
+// the bits of small calls on its columns; the rank-1 update as one fma per
+// element on its fast and its general path; the one-pass symmetric products (full and
 // packed) against the oracle and the baseline's walk, their column runs,
 // their bits at any offset; the band kernels and the symmetric band
 // products against the oracle and the baseline's loops, their bits at any
