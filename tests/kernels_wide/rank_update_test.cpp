@@ -3,7 +3,8 @@
 // runs: bit for bit against a scalar model of their fused order (one fma
 // per term, the terms in the baseline's order) and within rounding of a
 // long-double oracle, over sizes across the vector widths and column
-// groups; the other triangle (NaN) and lda's spare rows untouched, guard
+// groups, packed triangles on both sides of the size at which their walk
+// changes; the other triangle (NaN) and lda's spare rows untouched, guard
 // zones kept, alpha zero changing nothing, the same bits at every offset.
 #include <gtest/gtest.h>
 
@@ -170,6 +171,28 @@ TYPED_TEST(WideRankUpdates, SameBitsAtEveryOffset) {
         for (std::size_t p = 0; p < got.size(); ++p)
           ASSERT_TRUE(qmtest::same_bits(got[p], first[p])) << name(f) << " lower " << lower << " offset " << off << " element " << p;
       }
+    }
+}
+
+// Packed triangles past the caches go by groups of columns, smaller ones
+// column by column: one fma per element either way, just past the limit
+// on both triangles.
+TYPED_TEST(WideRankUpdates, LargePackedTrianglesMatchTheFusedModel) {
+  using T = typename TestFixture::T;
+  int n = 1;
+  while (idx{n} * (n + 1) / 2 * idx{sizeof(T)} <= (idx{12} << 20)) ++n;
+  for (bool lower : {false, true})
+    for (int size : {n - 1, n + 5}) {
+      SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " n " << size);
+      const Triangle<T> tri(Fn::spr, lower, size, 700 + size);
+      bool intact = false;
+      const std::vector<T> got = tri.run(T(-0.75), 4, &intact);
+      EXPECT_TRUE(intact);
+      for (int j = 0; j < size; ++j)
+        for (int i = tri.stored_from(j); i <= tri.stored_to(j); ++i) {
+          const std::size_t p = tri.at(i, j);
+          ASSERT_TRUE(qmtest::same_bits(got[p], tri.model(i, j, T(-0.75)))) << "(" << i << "," << j << ")";
+        }
     }
 }
 

@@ -2,8 +2,9 @@
 // the GEMV kernels of the drivers and the row-major kernels of cblas_dgemv
 // against a long-double oracle for every beta class (b0 never reads y),
 // with guard zones; the same bits whatever the operands' offsets or the gaps
-// between the vectors of A; the rank-1 update as one fma per element on its
-// fast and its general path; the one-pass symmetric products (full and
+// between the vectors of A, and for a transposed product past the caches
+// the bits of small calls on its columns; the rank-1 update as one fma per
+// element on its fast and its general path; the one-pass symmetric products (full and
 // packed) against the oracle and the baseline's walk, their column runs,
 // their bits at any offset; the band kernels and the symmetric band
 // products against the oracle and the baseline's loops, their bits at any
@@ -130,6 +131,39 @@ TYPED_TEST(WideLevel2, GemvKernelsDoNotDependOnTheGapBetweenVectors) {
         else EXPECT_EQ(0, std::memcmp(y.data(), first.data(), s.m * sizeof(T))) << "lda " << lda;
       }
     }
+}
+
+// A transposed product with more of A than the caches keep takes its
+// columns more at a time: every sum still has the bits of a small call on
+// its own columns, and lies within rounding of the oracle.
+TYPED_TEST(WideLevel2, LargeTransposedProductsKeepEachColumnsSum) {
+  using T = typename TestFixture::T;
+  // Some 13 MiB of A, the column count leaving groups of four and of one.
+  const int n = 3000, m = static_cast<int>((idx{13} << 20) / (idx{n} * idx{sizeof(T)})) / 8 * 8 + 7;
+  const auto a = qmtest::random_vector<T>(static_cast<std::size_t>(n) * m, 81);
+  const auto x = qmtest::random_vector<T>(n, 82), y0 = qmtest::random_vector<T>(m, 83);
+  const T beta = T(0.5);
+  Guarded<T> y(m, 4);
+  for (int j = 0; j < m; ++j) y.set(j, y0[j]);
+  y.snapshot();
+  this->set->gemv_t[2](m, n, T(1), a.data(), n, x.data(), 1, beta, y.data(), 1);
+  EXPECT_TRUE(y.guards_intact());
+  constexpr int kSlice = 5;
+  for (int j0 = 0; j0 < m; j0 += kSlice) {
+    const int w = std::min(kSlice, m - j0);
+    T small[kSlice];
+    std::copy_n(y0.begin() + j0, w, small);
+    this->set->gemv_t[2](w, n, T(1), a.data() + idx{j0} * n, n, x.data(), 1, beta, small, 1);
+    for (int j = j0; j < j0 + w; ++j) {
+      ASSERT_TRUE(qmtest::same_bits(y.get(j), small[j - j0])) << "column " << j;
+      long double s = static_cast<long double>(beta) * y0[j], mag = std::fabs(s);
+      for (int i = 0; i < n; ++i) {
+        const long double t = static_cast<long double>(a[i + idx{j} * n]) * x[i];
+        s += t, mag += std::fabs(t);
+      }
+      ASSERT_TRUE(qmtest::close(y.get(j), s, mag, n + 1)) << "column " << j;
+    }
+  }
 }
 
 // The solves' slots with alpha one give the beta-one kernels' bits: the

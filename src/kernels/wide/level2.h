@@ -155,16 +155,25 @@ struct Level2 {
     for (int g = 0; g < G; ++g) d[g] = S::hsum(sums[g]);
   }
 
+  // Dots over more than this many bytes of A are read from memory rather
+  // than the caches, and take their vectors eight at a time: more streams in
+  // flight (measured on one thread, whole columns, n = 2000 to 4000: sgemv T
+  // 3-9% and dgemv T 5-15% faster than four at a time). Within the caches four
+  // do better (eight 2-9% slower at n = 500 to 1000, floats and doubles).
+  static constexpr idx kStreamBytes = idx{12} << 20;
+
   // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count;
-  // short_run as for groups.
+  // short_run as for groups. No sum depends on its group.
   template <class XV, class Put, class Col = FullCols>
   static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put, idx short_run = kShortRun) {
-    groups<4, 1>(count, n, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+    auto run = [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T d[G];
       dot_group<G>(n, a, x, d, next);
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
-    }, short_run);
+    };
+    if (count * n * idx{sizeof(T)} > kStreamBytes) groups<8, 4, 1>(count, n, A, col, run, short_run);
+    else groups<4, 1>(count, n, A, col, run, short_run);
   }
 
   // The plain products (GEMV) fetch their vectors by group (this run limit,

@@ -4,7 +4,8 @@
 // Groups of columns share the loads of u (and v) over their common rows;
 // the few elements of a triangle's corner outside them take the same two
 // fmas one by one, so no element's bits depend on its group, on the
-// columns' addresses or on where a caller cuts the rows.
+// columns' addresses or on where a caller cuts the rows. Packed rank-1
+// triangles that the caches hold go one column at a time, with the same fma.
 #pragma once
 
 #include <algorithm>
@@ -105,6 +106,34 @@ struct RankUpdate {
     pass(std::integral_constant<int, 1>{});
   }
 
+  // A packed rank-1 triangle column by column: the columns lie end to end,
+  // so one column at a time reads and writes the triangle as one stream,
+  // which the hardware follows best from the caches (measured on one
+  // thread, float n = 2000: upper some 13% and lower 8% faster than groups
+  // of eight, whose eight streams are columns apart). From memory the
+  // groups' eight streams win (double n = 2000 lower, float n = 2800 lower
+  // and above, 10% to 60% faster), hence the limit on the triangle's bytes.
+  // The elements before the column's first vector boundary in memory and
+  // after its last whole vector go one by one, the same fma as in a vector.
+  static constexpr idx kStreamBytes = idx{12} << 20;
+  template <bool Upper>
+  static void packed_columns(idx n, T *A, const T *u, const T *s) {
+    const PackedCols<Upper> col{Upper ? 1 : n};
+    for (idx j = 0; j < n; ++j) {
+      const idx r0 = Upper ? 0 : j, r1 = Upper ? j + 1 : n;
+      T *c = A + (col(j) + r0);
+      const T sj = Sx::get(s + j);
+      const idx m = r1 - r0, head = std::min(m, Out{c, 1}.to_boundary());
+      const idx body = (m - head) - (m - head) % L;
+      for (idx i = 0; i < head; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
+      if (body > 0) {
+        T *a[1] = {c + head};
+        group<1, false>(body, a, u + r0 + head, &sj, nullptr, nullptr);
+      }
+      for (idx i = head + body; i < m; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
+    }
+  }
+
   // TVX_?syr / ?spr: A(i,j) := fma(XS[i], X[j], A(i,j)), XS = alpha*x.
   template <bool Upper, class Col>
   static void syr(int N, const T *XS, const T *X, T *A, Col col) {
@@ -120,7 +149,9 @@ struct RankUpdate {
   static void syr_full(int N, const T *XS, const T *X, T *A, int lda) { syr<Upper>(N, XS, X, A, FullCols{lda}); }
   template <bool Upper>
   static void spr_packed(int N, const T *XS, const T *X, T *A, int) {
-    syr<Upper>(N, XS, X, A, PackedCols<Upper>{Upper ? 1 : idx{N}});
+    if (N <= 0) return;
+    if (idx{N} * (N + 1) / 2 * idx{sizeof(T)} <= kStreamBytes) packed_columns<Upper>(N, A, XS, X);
+    else syr<Upper>(N, XS, X, A, PackedCols<Upper>{Upper ? 1 : idx{N}});
   }
   template <bool Upper>
   static void syr2_full(int N, const T *XS, const T *YS, T *A, int lda) { syr2<Upper>(N, XS, YS, A, FullCols{lda}); }
