@@ -194,6 +194,11 @@ struct ComplexVectorKernels {
   // upper layout, [1] lower; family as for gemv (S as N); [0] Y += op(A)*X,
   // [1] Y -= op(A)*X.
   void (*gpmv[2][5][2])(int M, int N, const C *A, int lda, const C *X, C *Y) = {};
+  // Wide sets only: the full-storage solves' updates Y -= op(A)*X (unit
+  // strides, M the length of Y, A as gemv's), family as for gemv. A set
+  // that fills them walks its full-storage solves by long runs of columns
+  // (level2/triangular.h), subtracting through them without staging.
+  void (*gemv_sub[5])(int M, int N, const C *A, int lda, const C *X, C *Y) = {};
   // Wide sets only: TVX_?gbmv with unit strides (alpha and beta read; beta
   // zero: y not read), [family N, Nc, S, T, C], S as N.
   void (*gbmv[5])(int M, int N, int KL, int KU, const C *alpha, const C *A, int lda, const C *X,
@@ -247,7 +252,7 @@ void for_each_slot(ComplexVectorKernels<C, R> &dst, const ComplexVectorKernels<C
   v("gemv", dst.gemv, src.gemv), v("ger1", dst.ger1, src.ger1);
   v("hemv", dst.hemv, src.hemv), v("hemv_columns", dst.hemv_columns, src.hemv_columns);
   v("hpmv", dst.hpmv, src.hpmv), v("hpmv_columns", dst.hpmv_columns, src.hpmv_columns);
-  v("gpmv", dst.gpmv, src.gpmv);
+  v("gpmv", dst.gpmv, src.gpmv), v("gemv_sub", dst.gemv_sub, src.gemv_sub);
   v("gbmv", dst.gbmv, src.gbmv), v("hbmv", dst.hbmv, src.hbmv);
   v("tbmv", dst.tbmv, src.tbmv), v("tbsv", dst.tbsv, src.tbsv);
   v("her", dst.her, src.her), v("her2", dst.her2, src.her2);

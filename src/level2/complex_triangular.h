@@ -28,12 +28,14 @@ constexpr int code_of(Op o) {
 
 // Products add through the alpha-one, beta-one kernels (a wide set's, on
 // full and packed storage, where it has them, shared by the threads); solves
-// subtract through a wide set's packed kernels (shared too) or the general
-// drivers with alpha -1 and beta 1. The full-storage
+// subtract through a wide set's subtracting kernels (shared too) or the
+// general drivers with alpha -1 and beta 1. The baseline's full-storage
 // solves stage in the buffer the driver took for them (the work of the
 // call's context), so a GEMV update never fails half-way.
 template <class C, Store S> struct ComplexUpdates {
   static int i(idx v) { return static_cast<int>(v); }
+  // Real multiply-adds of a complex product.
+  static constexpr idx kTermWork = 4;
   // A wide set's packed block product, adding or subtracting; null in the
   // baseline.
   template <bool Upper, l2c::Fam F, bool Sub> static auto packed_kernel() {
@@ -41,10 +43,13 @@ template <class C, Store S> struct ComplexUpdates {
   }
   // A wide kernel's call k(m, n, a, ld, in, out), its outputs shared by the
   // threads: each element keeps its order wherever a cut falls.
+  // `weight`: real multiply-adds of an element's term, as the split counts
+  // them (kTermWork for a solve: its updates share out as the GEMV
+  // driver's).
   template <bool Upper, Op O, bool Share = true, class K>
-  static void shared(idx m, idx n, const Piece<C> &p, const C *in, C *out, const K &k) {
+  static void shared(idx m, idx n, const Piece<C> &p, const C *in, C *out, const K &k, idx weight = 1) {
     if constexpr (!Share) return k(m, n, p.a, p.ld, in, out);
-    split_outputs(m, n, transposed(O) ? 4 : 8, [&](idx o0, idx len) {
+    split_outputs(m, n * weight, transposed(O) ? 4 : 8, [&](idx o0, idx len) {
       const C *a = p.a + o0;
       idx ld = p.ld;
       if constexpr (transposed(O) && S == Store::packed)
@@ -87,15 +92,23 @@ template <class C, Store S> struct ComplexUpdates {
     const idx m = transposed(O) ? p.cols : p.rows, n = transposed(O) ? p.rows : p.cols;
     const C *in = transposed(O) ? p.xr : p.xc;
     C *out = transposed(O) ? p.xc : p.xr;
-    if constexpr (S == Store::full)
+    if constexpr (S == Store::full) {
+      if (const auto k = kernels::vector_set<C>().gemv_sub[static_cast<int>(fam_of(O))]) {
+        shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
+          k(i(mm), i(nn), a, i(ld), x, y);
+        }, kTermWork);
+        return true;
+      }
       return l2c::gemv_status<C>(code, i(m), i(n), &minus, p.a, i(p.ld), in, 1, &one, out, 1,
                                  static_cast<const l2c::GemvWork<C> *>(work));
+    }
     else if constexpr (S == Store::band)
       l2c::gbmv_plain<C>(code, i(m), i(n), i(p.kl), i(p.ku), &minus, p.a, i(p.ld), in, 1, &one, out, 1);
-    else if (const auto k = packed_kernel<Upper, fam_of(O), true>())
+    else if (const auto k = packed_kernel<Upper, fam_of(O), true>()) {
       shared<Upper, O>(m, n, p, in, out, [&](idx mm, idx nn, const C *a, idx ld, const C *x, C *y) {
         k(i(mm), i(nn), a, i(ld), x, y);
-      });
+      }, kTermWork);
+    }
     else
       l2c::gpmv<C>(Upper ? CblasUpper : CblasLower, code, i(m), i(n), &minus, p.a, i(p.ld), in, 1,
                    &one, out, 1);
@@ -115,10 +128,16 @@ template <> struct Updates<zcomplex, Store::packed> : ComplexUpdates<zcomplex, S
 template <class C> struct ComplexBlocks {
   static constexpr idx n = l2c::per<C, idx>(1024, 480), t = l2c::per<C, idx>(1036, 511);
 };
+// Diagonal blocks of a wide set's solves, which take the long-run walk
+// (measured at n = 2000: on one thread 8 or 16 ran up to a tenth faster on
+// the transposes, but updates that narrow hardly share out over the
+// threads, where 64 kept the pace of the halving walk's large updates).
+inline constexpr idx kComplexLongRunBlock = 64;
 
 // The driver: N = 0 returns at once; a strided x is gathered into an
 // aligned contiguous copy and scattered back. A full-storage solve past one
-// leaf also takes the staging its GEMV updates need, before x is touched.
+// leaf on the baseline also takes the staging its GEMV updates need, before
+// x is touched.
 // A buffer that cannot be had is reported (the copy at the driver's site,
 // the staging as the GEMV driver reports it) and x is left as it was.
 template <class C, Store S, Work W>
@@ -128,9 +147,9 @@ void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX
   if (N <= 0) return;
   const idx n = N;
   using B = ComplexBlocks<C>;
+  const auto &set = kernels::vector_set<C>();
   if constexpr (W == Work::product && S != Store::band) {
     // A refused workspace leaves the walk below, with its own bits.
-    const auto &set = kernels::vector_set<C>();
     const bool wide = S == Store::full ? set.gemv[0][static_cast<int>(l2c::Beta::one)] != nullptr
                                        : set.gpmv[0][0][0] != nullptr;
     if (try_blocked_product<C, S>(
@@ -143,18 +162,26 @@ void drive(int uplo, int trans, int diag, int N, const Tri<C> &A, C *X, int incX
     copy = platform::ws_aligned<C>(static_cast<std::size_t>(n));
     if (!copy) return report_internal(site);
   }
+  // A wide set's solves subtract through its own kernels, which need no
+  // staging, and take the long-run walk: the halving walk's updates go down
+  // to short runs of rows, and its blocks of the GEMV driver's size leave
+  // most of the triangle to them.
+  const bool long_runs = W == Work::solve && (S == Store::full     ? set.gemv_sub[0] != nullptr
+                                              : S == Store::packed ? set.gpmv[0][0][1] != nullptr
+                                                                   : false);
   l2c::GemvWork<C> work;
-  const bool staged = W == Work::solve && S == Store::full && n > kLeafOf<C>;
+  const bool staged = W == Work::solve && S == Store::full && n > kLeafOf<C> && !long_runs;
   if (staged) {
     work = l2c::gemv_unit_work<C>(n);
     if (!work.x) return platform::ws_free(copy.raw);
   }
-  const Ctx<C> c{staged ? &work : nullptr};
+  const Ctx<C> c{staged ? &work : nullptr, long_runs};
+  const idx nb_n = long_runs ? kComplexLongRunBlock : B::n, nb_t = long_runs ? kComplexLongRunBlock : B::t;
   C *x = copy ? copy.data : X;
   if (copy) l2c::vcopy(N, X, incX, x, 1);
-  const auto whole = S == Store::band ? band_kernel<C, W>(kernels::vector_set<C>(), uplo, trans, n) : nullptr;
+  const auto whole = S == Store::band ? band_kernel<C, W>(set, uplo, trans, n) : nullptr;
   if (whole) whole(N, static_cast<int>(A.k), diag != CblasNonUnit, A.a, static_cast<int>(A.ld), x);
-  else run_case<C, S, W>(uplo, trans, diag, n, A, x, B::n, B::t, c);
+  else run_case<C, S, W>(uplo, trans, diag, n, A, x, nb_n, nb_t, c);
   if (copy) l2c::vcopy(N, x, 1, X, incX);
   platform::ws_free(work.x.raw);
   platform::ws_free(copy.raw);

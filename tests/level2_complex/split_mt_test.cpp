@@ -175,7 +175,7 @@ bool run_ger(const GerCase &c, std::uint64_t &h) {
   return ok;
 }
 
-// Triangular products on full and packed storage and packed solves, whose
+// Triangular products and solves on full and packed storage, whose
 // updates a wide set shares out (their results the oracle tests check).
 template <class C>
 void run_triangular(std::uint64_t &h, int n = 700) {
@@ -190,21 +190,23 @@ void run_triangular(std::uint64_t &h, int n = 700) {
       for (int i = uplo == CblasUpper ? 0 : j; i < (uplo == CblasUpper ? j + 1 : n); ++i)
         ap.push_back(a[i + static_cast<std::size_t>(j) * n]);
     for (CBLAS_TRANSPOSE t : {CblasNoTrans, CblasTrans, CblasConjTrans})
-      for (int form = 0; form < 3; ++form)
+      for (int form = 0; form < 4; ++form)
         for (CBLAS_DIAG d : {CblasNonUnit, CblasUnit}) {
           // The solves as they were; the products also unit and strided.
-          if (form == 2 && d == CblasUnit) continue;
+          if (form >= 2 && d == CblasUnit) continue;
           const int inc = d == CblasUnit ? -2 : 1;
           std::vector<C> x(static_cast<std::size_t>(n) * std::abs(inc));
           for (std::size_t i = 0; i < x.size(); ++i) x[i] = {R((i % 9) - 4.0) / 8, R((i % 5) - 2.0) / 4};
           if constexpr (sizeof(C) == sizeof(Z)) {
             if (form == 0) cblas_ztrmv(CblasColMajor, uplo, t, d, n, a.data(), n, x.data(), inc);
             else if (form == 1) cblas_ztpmv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
-            else cblas_ztpsv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+            else if (form == 2) cblas_ztpsv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+            else cblas_ztrsv(CblasColMajor, uplo, t, d, n, a.data(), n, x.data(), inc);
           } else {
             if (form == 0) cblas_ctrmv(CblasColMajor, uplo, t, d, n, a.data(), n, x.data(), inc);
             else if (form == 1) cblas_ctpmv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
-            else cblas_ctpsv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+            else if (form == 2) cblas_ctpsv(CblasColMajor, uplo, t, d, n, ap.data(), x.data(), inc);
+            else cblas_ctrsv(CblasColMajor, uplo, t, d, n, a.data(), n, x.data(), inc);
           }
           hash(x.data(), x.size() * sizeof(C), h);
         }

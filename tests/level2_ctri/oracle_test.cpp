@@ -63,6 +63,22 @@ TYPED_TEST(CtriOracle, OrdersAroundTheBlockSize) {
   sweep<TypeParam>({{1, -1}, {1, 0}, {1, 1}, {2, 1}}, {1, -3}, {CblasNonUnit});
 }
 
+// A wide set's solves walk diagonal blocks of 64 with updates along whole
+// runs of columns: one block less one, one, one more, two and a short
+// third; every op(A), both diagonals, each stride sign, full and packed.
+TYPED_TEST(CtriOracle, SolvesAroundTheLongRunBlock) {
+  for (long n : {63, 64, 65, 128, 150})
+    for (St st : {St::full, St::packed})
+      for (int uplo : {CblasUpper, CblasLower})
+        for (int order : {CblasColMajor, CblasRowMajor})  // row-major ConjTrans: the conjugate, no transpose
+          for (int trans : {CblasNoTrans, CblasTrans, CblasConjTrans})
+            for (int diag : {CblasNonUnit, CblasUnit})
+              for (long inc : {1L, -3L}) {
+                check<TypeParam>({st, Wk::sv, order, uplo, trans, diag, n, 0, inc}, unsigned(n + uplo));
+                if (::testing::Test::HasFailure()) return;
+              }
+}
+
 // A wide set's products by blocks of 64 from order 256 (shared past 361):
 // at the order, a short last block, shared; every op(A), both storages.
 // Without a transpose the columns go in runs: two at 362, 18 at 1100.

@@ -3,13 +3,17 @@
 // before x is touched, so whichever is refused (alone, or with all after
 // it) gives one report, with the path of the routine that owns the buffer,
 // and x exactly as it was. Orders of one leaf, of several, and past the
-// GEMV block size.
+// GEMV block size. A wide set's solves subtract through kernels that need
+// no staging: refused, they still solve in place, with no report.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ctri.h"
+#include "kernels/vector_contract.h"
+#include "support/alloc_fail.h"
+#include "support/recorder.h"
 #include "support/refusals.h"
 
 namespace {
@@ -33,7 +37,8 @@ void refusal_table(const Call &c) {
   // The strided copy first (the driver's own report), then the staging.
   std::vector<std::string> owners;
   if (c.inc != 1) owners.push_back(dir + "TVX_trsv");
-  if (c.n > 8) owners.push_back(dir + "TVX_gemv");
+  const bool staged = qm::kernels::vector_set<C>().gemv_sub[0] == nullptr;
+  if (c.n > 8 && staged) owners.push_back(dir + "TVX_gemv");
   const long count = qmtest::for_each_refusal(
       setup, [&] { run<C>(c, s.data(), X.data()); },
       [&](const qmtest::Refusal &r, const std::vector<qmtest::ErrorCall> &calls) {
@@ -63,6 +68,35 @@ void tables(long big) {
 TEST(ComplexTrsvRefusals, OneReportAndXUntouched) {
   tables<TVX_ccomplex_t>(1040);  // past both block sizes of single complex
   tables<TVX_zcomplex_t>(520);
+}
+
+// Every allocation refused: a wide set's in-place solves (one leaf, one
+// block of its walk, several, shared over the threads) report nothing and
+// pass the oracle.
+template <class C>
+void unstaged_table() {
+  for (long n : {8L, 64L, 200L, 1100L})
+    for (int uplo : {CblasUpper, CblasLower})
+      for (int form = 0; form < 4; ++form) {
+        Call c;
+        c.wk = Wk::sv, c.n = n, c.uplo = uplo, c.diag = CblasNonUnit;
+        // Form 3: row-major ConjTrans, the conjugate without a transpose.
+        c.trans = form == 0 ? CblasNoTrans : form == 1 ? CblasTrans : CblasConjTrans;
+        c.order = form == 3 ? CblasRowMajor : CblasColMajor;
+        qmtest::ErrorRecorder rec;
+        {
+          qmtest::FailAllocations fail(0);
+          check<C>(c, unsigned(n + uplo));
+        }
+        EXPECT_TRUE(rec.calls().empty());
+        if (::testing::Test::HasFailure()) return;
+      }
+}
+
+TEST(ComplexTrsvRefusals, WideSolvesTakeNoWorkspace) {
+  if (!qm::kernels::vector_set<TVX_ccomplex_t>().gemv_sub[0]) GTEST_SKIP() << "the baseline stages its updates";
+  unstaged_table<TVX_ccomplex_t>();
+  unstaged_table<TVX_zcomplex_t>();
 }
 
 }  // namespace

@@ -58,11 +58,12 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   // A rank-K update packs B from the A block only where a set has that path.
   if (slot == "b_from_a") return true;
   // Only the wide sets walk the solves through alpha slots, cut cblas_dgemv
-  // finer and have complex GEMV, GER, HEMV and HPMV kernels and packed
-  // triangular block kernels; the baseline's drivers keep their own.
+  // finer and have complex GEMV, GER, HEMV and HPMV kernels, packed
+  // triangular block kernels and full-storage solve updates; the
+  // baseline's drivers keep their own.
   if (baseline && (slot == "gemv_n_alpha" || slot == "gemv_t_alpha" || slot == "split_chunks" || slot == "gemv" ||
                    slot == "ger1" || slot == "hemv" || slot == "hemv_columns" || slot == "hpmv" ||
-                   slot == "hpmv_columns" || slot == "gpmv_alpha" || slot == "gpmv"))
+                   slot == "hpmv_columns" || slot == "gpmv_alpha" || slot == "gpmv" || slot == "gemv_sub"))
     return true;
   // Nor real SYMV and SPMV products of one pass.
   if (baseline && (slot == "symv" || slot == "symv_columns" || slot == "spmv" || slot == "spmv_columns")) return true;
