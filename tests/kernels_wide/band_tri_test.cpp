@@ -113,9 +113,12 @@ std::vector<Op> ops() {
 
 TYPED_TEST(WideBandTri, EveryCaseAgainstTheOracle) {
   using T = typename TestFixture::T;
-  // Sizes about the vector widths (4 to 16 reals) and blocks of four.
+  // Sizes about the vector widths (4 to 16 reals) and blocks of four; an
+  // odd band of 9 takes the paired blocks of the products (vectors of two
+  // elements), and the single ones where a pair's columns would start an
+  // odd number apart.
   for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33, 70})
-    for (int kk : {0, 1, 2, 5, 16, n - 1, n + 3}) {
+    for (int kk : {0, 1, 2, 5, 9, 16, n - 1, n + 3}) {
       if (kk < 0) continue;
       for (bool upper : {true, false})
         for (Op o : ops<T>())

@@ -5,7 +5,9 @@
 // block's elements sum the band columns that reach them in registers, a
 // column one masked vector (its stored rows only), alternate columns from
 // the block's first into two accumulators; a solve's block then finishes its own small triangle
-// in order. Transposed forms are one dot per band column, in two
+// in order. A product over a wide band whose vectors hold two elements
+// walks two such blocks in one pass over the columns, each summed as alone
+// (the same bits). Transposed forms are one dot per band column, in two
 // accumulators of whole vectors and one masked tail; a solve takes four
 // columns at a time, their dots over the rows solved before them first.
 // Every grouping follows the indices and K alone, never the addresses.
@@ -124,21 +126,117 @@ struct BandTri {
     if (j < j1) one(0, j);
   }
 
+  // Vectors to a block of the plain forms: two where a vector holds two
+  // elements or fewer, so that each column step feeds eight chains. Each
+  // vector sums its columns as a block of its own would.
+  static constexpr int G = E <= 2 ? 2 : 1;
+  static constexpr idx BE = G * E;
+  static constexpr idx kAhead = 4 * BE;  // rows ahead of a block prefetched
+  static constexpr idx kWholeRun = 8;    // fewest whole columns run apart
+  static constexpr idx kGroupBand = 8;   // fewest diagonals for blocks of G vectors
+
+  // Columns j0 .. j1-1 into the Gv vectors at rows r .. r+M-1 (vector g at
+  // r+g*E), each over the rows it stores there (without its diagonal when
+  // `nodiag`), alternating from column `base` into acc[g][0] and acc[g][1].
+  // Columns that reach every vector whole skip the clipping.
+  template <bool Upper, int Gv>
+  QM_LANES_INLINE static void group_columns(idx r, idx M, idx j0, idx j1, idx base, idx k, bool nodiag,
+                                            const T *A, idx ld, const T *x, Acc *acc, idx ahead) {
+    const idx nd = nodiag ? 1 : 0;
+    auto edge = [&](int par, idx j) QM_LAMBDA_INLINE {
+      const idx lo = std::max<idx>(0, Upper ? j - k - r : j - r + nd);
+      const idx hi = std::min<idx>(M, Upper ? j - r + 1 - nd : j + k - r + 1);
+      const T *col = A + at<Upper>(ld, k, r, j);
+      unrolled<Gv>([&](auto g) QM_LAMBDA_INLINE {
+        const idx l = std::max<idx>(0, lo - g() * E), h = std::min<idx>(E, hi - g() * E);
+        if (l < h) take(acc[g()], par, col + g() * E, static_cast<int>(l), static_cast<int>(h), Sx::get(x + j));
+      });
+    };
+    auto whole = [&](int par, idx j) QM_LAMBDA_INLINE {
+      const T *col = A + at<Upper>(ld, k, r, j);
+      const T xj = Sx::get(x + j);
+      if (ahead) __builtin_prefetch(col + ahead);
+      unrolled<Gv>([&](auto g) QM_LAMBDA_INLINE { take(acc[g()], par, col + g() * E, 0, E, xj); });
+    };
+    // Constant parities keep the accumulators in registers.
+    auto run = [&](idx a, idx b, auto &&step) QM_LAMBDA_INLINE {
+      idx j = a;
+      if (j < b && ((j - base) & 1)) step(1, j), ++j;
+      for (; j + 1 < b; j += 2) step(0, j), step(1, j + 1);
+      if (j < b) step(0, j);
+    };
+    // A short run of whole columns costs more in loops than it saves.
+    idx f0 = j1, f1 = j1;
+    if (M == Gv * E) {
+      f0 = std::clamp<idx>(Upper ? r + M - 1 + nd : r + M - 1 - k, j0, j1);
+      f1 = std::clamp<idx>(Upper ? r + k + 1 : r - nd + 1, f0, j1);
+    }
+    if (f1 - f0 < kWholeRun) return run(j0, j1, edge);
+    run(j0, f0, edge), run(f0, f1, whole), run(f1, j1, edge);
+  }
+  QM_LANES_INLINE static void clear(Acc &a) { a[0][0] = a[0][1] = a[1][0] = a[1][1] = S::zero(); }
+  // Rows of vector g of a block of M rows.
+  static constexpr idx rows_of(idx M, int g) { return std::min<idx>(E, M - g * E); }
+
+  // A product's block of one vector at row r: the columns that reach it,
+  // then its sums stored.
+  template <bool Upper, bool Cj>
+  QM_LANES_INLINE static void product_one(idx n, idx k, int unit, const T *A, idx ld, T *X, idx r) {
+    const int m = static_cast<int>(std::min<idx>(E, n - r));
+    Acc acc = {{S::zero(), S::zero()}, {S::zero(), S::zero()}};
+    const idx j0 = Upper ? r : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + m + k) : r + m;
+    columns<Upper>(r, m, j0, j1, k, unit != 0, A, ld, X, acc);
+    V y = total<Cj>(acc);
+    if (unit) y = S::add(y, load_n(X + r, m));
+    store_n(X + r, m, y);
+  }
+  // The G vectors of the block at row r, each as its block of one vector
+  // would sum them, in one walk over the columns.
+  template <bool Upper, bool Cj>
+  QM_LANES_INLINE static void product_group(idx n, idx k, int unit, const T *A, idx ld, T *X, idx r) {
+    const idx M = std::min<idx>(BE, n - r);
+    Acc acc[G];
+    for (auto &a : acc) clear(a);
+    const idx j0 = Upper ? r : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + M + k) : r + M;
+    group_columns<Upper, G>(r, M, j0, j1, j0, k, unit != 0, A, ld, X, acc, Upper ? kAhead : -kAhead);
+    unrolled<G>([&](auto g) QM_LAMBDA_INLINE {
+      const idx m = rows_of(M, g());
+      if (m <= 0) return;
+      V y = total<Cj>(acc[g()]);
+      if (unit) y = S::add(y, load_n(X + r + g() * E, static_cast<int>(m)));
+      store_n(X + r + g() * E, static_cast<int>(m), y);
+    });
+  }
+  // Whether the vectors of a lower block at row r count their columns'
+  // parities from the same side (their first columns differ by an even
+  // number), as one loop over the columns needs.
+  static bool even_starts(idx r, idx k) {
+    const idx j0 = std::max<idx>(0, r - k);
+    for (int g = 1; g < G; ++g)
+      if ((std::max<idx>(0, r + g * E - k) - j0) & 1) return false;
+    return true;
+  }
+
   // x := op(A)*x, op plain or conjugated. An upper triangle's blocks go
   // from the top (each reads only x at and below its rows), a lower one's
   // from the bottom.
   template <bool Upper, bool Cj>
   static void product_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
-    const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
+    const idx n = N, k = Kd, ld = lda;
+    if (G == 1 || k < kGroupBand) {
+      const idx blocks = (n + E - 1) / E;
+      for (idx b = 0; b < blocks; ++b) product_one<Upper, Cj>(n, k, unit, A, ld, X, (Upper ? b : blocks - 1 - b) * E);
+      return;
+    }
+    const idx blocks = (n + BE - 1) / BE;
     for (idx b = 0; b < blocks; ++b) {
-      const idx r = (Upper ? b : blocks - 1 - b) * E;
-      const int m = static_cast<int>(std::min<idx>(E, n - r));
-      Acc acc = {{S::zero(), S::zero()}, {S::zero(), S::zero()}};
-      const idx j0 = Upper ? r : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + m + k) : r + m;
-      columns<Upper>(r, m, j0, j1, k, unit != 0, A, ld, X, acc);
-      V y = total<Cj>(acc);
-      if (unit) y = S::add(y, load_n(X + r, m));
-      store_n(X + r, m, y);
+      const idx r = (Upper ? b : blocks - 1 - b) * BE;
+      if (Upper || even_starts(r, k)) {
+        product_group<Upper, Cj>(n, k, unit, A, ld, X, r);
+        continue;
+      }
+      for (int g = G - 1; g >= 0; --g)
+        if (const idx rg = r + g * E; rg < n) product_one<Upper, Cj>(n, k, unit, A, ld, X, rg);
     }
   }
 
