@@ -54,6 +54,7 @@ struct ComplexEngine {
   static constexpr int MR = MV * CL;   // rows of a strip
   static constexpr int SR = 2 * MR;    // reals of one k step of a strip
   static constexpr int kLine = 64 / sizeof(R), kAhead = 8, kRowsAhead = 12;
+  static constexpr int KG = kLine / 2;  // complex values of a line
   // The most complex multiply-adds a small product runs without panels.
   static constexpr int kDirectMax = 20;
 
@@ -149,26 +150,46 @@ struct ComplexEngine {
     for (idx j0 = 0; j0 < n; j0 += J) {
       const idx w = std::min<idx>(J, n - j0);
       R *const q = p + 2 * j0 * kb;
-      for (idx k = 0; k < kb; ++k) {
-        const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
-        // Each k is a new page the hardware finds late: the lines of a
-        // later k are asked for while this one is read.
-        if (k + kRowsAhead < kb)
-          for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
-        idx t = 0;
-        for (; t + CL <= w; t += CL) {
-          V x = S::loadu(b + 2 * t);
-          if constexpr (Op == 2) x = S::mul(x, flip);
-          alignas(64) R y[L];
-          S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-          for (int c = 0; c < CL; ++c) std::memcpy(q + 2 * ((t + c) * kb + k), y + 2 * c, 2 * sizeof(R));
+      for (idx k0 = 0; k0 < kb; k0 += KG) {
+        const idx g = std::min<idx>(KG, kb - k0);
+        alignas(64) R run[J][2 * KG];
+        for (idx k = k0; k < k0 + g; ++k) {
+          const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
+          // Each k is a new page the hardware finds late: the lines of a
+          // later k are asked for while this one is read.
+          if (k + kRowsAhead < kb)
+            for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
+          const idx z = 2 * (k - k0);
+          idx t = 0;
+          for (; t + CL <= w; t += CL) {
+            V x = S::loadu(b + 2 * t);
+            if constexpr (Op == 2) x = S::mul(x, flip);
+            alignas(64) R y[L];
+            S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+            for (int c = 0; c < CL; ++c) std::memcpy(&run[t + c][z], y + 2 * c, 2 * sizeof(R));
+          }
+          for (; t < w; ++t) {
+            const Cv v = times(sc, {b[2 * t], Op == 2 ? -b[2 * t + 1] : b[2 * t + 1]});
+            run[t][z] = v.re, run[t][z + 1] = v.im;
+          }
         }
-        for (; t < w; ++t) {
-          const Cv v = times(sc, {b[2 * t], Op == 2 ? -b[2 * t + 1] : b[2 * t + 1]});
-          q[2 * (t * kb + k)] = v.re, q[2 * (t * kb + k) + 1] = v.im;
-        }
+        put_runs(&run[0][0], w, g, q + 2 * k0, 2 * static_cast<idx>(kb));
       }
     }
+  }
+  // Runs of g <= KG k steps, one per panel column (2*KG reals apart in
+  // `run`), to columns `stride` reals apart, a line at a time: one element
+  // per column and k kept a line of every column open at once, all of them
+  // in the same few L1 sets when the stride is a multiple of a page (the
+  // transposing packer was a ninth of a cherk at 1024 on 15 threads with
+  // blocks of 256 and a fifth with 512; a line at a time, 6.5% and 7.7%,
+  // measured). The values and their bits are the same.
+  static void put_runs(const R *run, idx cols, idx g, R *dst, idx stride) {
+    if (g == KG) {
+      for (idx t = 0; t < cols; ++t) std::memcpy(dst + t * stride, run + t * 2 * KG, 2 * KG * sizeof(R));
+      return;
+    }
+    for (idx t = 0; t < cols; ++t) std::memcpy(dst + t * stride, run + t * 2 * KG, 2 * g * sizeof(R));
   }
   // Block rows r0 .. r0+n-1 as B panel columns: each k step of a strip is
   // one line holding MR columns' values, read in whole vectors where all of
@@ -184,23 +205,30 @@ struct ComplexEngine {
       const int r = r0 + c, o = r % MR, e = std::min(MR, o + (n - c));
       const R *a = Ap + static_cast<idx>(r / MR) * strip;
       R *q = p + c * col;  // strip row i goes to q + (i - o)*col
-      for (idx k = 0; k < kb; ++k, a += SR)
-        for (int v = 0; v < MV; ++v) {
-          const int lo = v * CL, hi = lo + CL;
-          if (hi <= o || lo >= e) continue;
-          if (lo >= o && hi <= e) {
-            V x = S::loadu(a + v * L);
-            if (conj) x = S::mul(x, flip);
-            alignas(64) R y[L];
-            S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-            for (int l = 0; l < CL; ++l) std::memcpy(q + (lo + l - o) * col + 2 * k, y + 2 * l, 2 * sizeof(R));
-            continue;
-          }
-          for (int i = std::max(lo, o); i < std::min(hi, e); ++i) {
-            const Cv w = times(sc, {a[2 * i], conj ? -a[2 * i + 1] : a[2 * i + 1]});
-            q[(i - o) * col + 2 * k] = w.re, q[(i - o) * col + 2 * k + 1] = w.im;
+      for (idx k0 = 0; k0 < kb; k0 += KG) {
+        const idx g = std::min<idx>(KG, kb - k0);
+        alignas(64) R run[MR][2 * KG];
+        for (idx k = k0; k < k0 + g; ++k, a += SR) {
+          const idx z = 2 * (k - k0);
+          for (int v = 0; v < MV; ++v) {
+            const int lo = v * CL, hi = lo + CL;
+            if (hi <= o || lo >= e) continue;
+            if (lo >= o && hi <= e) {
+              V x = S::loadu(a + v * L);
+              if (conj) x = S::mul(x, flip);
+              alignas(64) R y[L];
+              S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+              for (int l = 0; l < CL; ++l) std::memcpy(&run[lo + l][z], y + 2 * l, 2 * sizeof(R));
+              continue;
+            }
+            for (int i = std::max(lo, o); i < std::min(hi, e); ++i) {
+              const Cv w = times(sc, {a[2 * i], conj ? -a[2 * i + 1] : a[2 * i + 1]});
+              run[i][z] = w.re, run[i][z + 1] = w.im;
+            }
           }
         }
+        put_runs(&run[o][0], e - o, g, q + 2 * k0, col);
+      }
       c += e - o;
     }
   }
