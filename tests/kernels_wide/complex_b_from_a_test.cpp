@@ -35,7 +35,7 @@ TYPED_TEST(ComplexBFromA, PanelFromTheBlockHasThePackersBits) {
   std::mt19937 g(11);
   std::uniform_real_distribution<double> d(-1, 1);
   for (const Form f : kForms)
-    for (int kb : {1, 5, 48})
+    for (int kb : {1, 5, 13, 48})  // short of, past and on the panel's lines of k
       for (const auto [r0, n] : {std::pair{0, m}, std::pair{0, 1}, std::pair{1, 2},
                                  std::pair{mr - 1, mr + 2}, std::pair{mr, mr}, std::pair{2 * mr + 1, mr + 2},
                                  std::pair{m - 1, 1}}) {

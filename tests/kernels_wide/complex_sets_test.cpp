@@ -110,10 +110,12 @@ TYPED_TEST(WideComplexSet, PackersFollowTheLayout) {
       }
   const T sc = qmtest::make<T>(-1.5, 0.25);
   // The transposing packers copy 32 (double) or 64 (single) columns at a
-  // time: n around those runs; B and the panel off their vectors' bounds.
+  // time and write each column a line (4 or 8 values) of k at a time: n
+  // around those runs, kb short of, on and past the lines; B and the panel
+  // off their vectors' bounds.
   for (int op = 0; op < 3; ++op)
     for (int n : {1, s.nr - 1, s.nr, 3 * s.nr + 2, 31, 33, 65})
-      for (int kb : {1, 8, 29})
+      for (int kb : {1, 3, 8, 12, 29})
         for (int off : {0, 1}) {
           if (n < 1) continue;
           const int ldb = (op ? n : kb) + 2;

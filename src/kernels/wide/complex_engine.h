@@ -35,6 +35,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "common/defs.h"
 #include "kernels/complex_contract.h"
 #include "kernels/sse3/complex/cset.h"
@@ -54,6 +56,7 @@ struct ComplexEngine {
   static constexpr int MR = MV * CL;   // rows of a strip
   static constexpr int SR = 2 * MR;    // reals of one k step of a strip
   static constexpr int kLine = 64 / sizeof(R), kAhead = 8, kRowsAhead = 12;
+  static constexpr int KG = kLine / 2;  // complex values of a line
   // The most complex multiply-adds a small product runs without panels.
   static constexpr int kDirectMax = 20;
 
@@ -98,7 +101,10 @@ struct ComplexEngine {
     }
     for (; i0 < mb; i0 += MR, p += strip) {
       const int r = std::min(MR, mb - i0);
-      for (idx k = 0; k < kb; ++k) {
+      idx k = 0;
+      if constexpr (Op != 0 && sizeof(V) == 32)
+        if (r == MR) k = strip_from_columns<Op == 2>(A + i0 * ld, ld, kb, p);
+      for (; k < kb; ++k) {
         R *q = p + k * SR;
         for (int i = 0; i < MR; ++i) {
           const Cv e = i < r ? op_at<Op>(A, ld, i0 + i, k) : Cv{0, 0};
@@ -106,6 +112,43 @@ struct ComplexEngine {
         }
       }
     }
+  }
+
+  // A whole strip of op(A) = A^T (Conj: A^H) from its MR columns of A, CL
+  // k steps at a time transposed in registers (256-bit vectors, as in
+  // strip_lines), the conjugate an exact sign flip; returns the k steps
+  // done (element by element, the transposing packer was 6% of a zherk
+  // with ConjTrans at 256 on one thread, measured).
+  template <bool Conj>
+  static idx strip_from_columns(const T *A, idx ld, idx kb, R *p) {
+    alignas(64) R sign[L];
+    for (int l = 0; l < L; ++l) sign[l] = Conj && l % 2 ? R(-0.0) : R(0);
+    [[maybe_unused]] const V neg = S::loadu(sign);
+    auto column = [&](int i, idx k) {
+      const V x = S::loadu(reinterpret_cast<const R *>(A + i * ld + k));
+      if constexpr (!Conj) return x;
+      else if constexpr (sizeof(R) == 4) return _mm256_xor_ps(x, neg);
+      else return _mm256_xor_pd(x, neg);
+    };
+    idx k = 0;
+    for (; k + CL <= kb; k += CL)
+      for (int v = 0; v < MV; ++v) {
+        R *q = p + k * SR + v * L;
+        if constexpr (sizeof(R) == 4) {
+          static_assert(CL == 4);
+          using D = simd::Simd<Isa, double>;
+          typename D::V d[CL];
+          for (int l = 0; l < CL; ++l) d[l] = _mm256_castps_pd(column(v * CL + l, k));
+          D::transpose(d);
+          for (int j = 0; j < CL; ++j) S::storeu(q + j * SR, _mm256_castpd_ps(d[j]));
+        } else {
+          static_assert(CL == 2);
+          const V x0 = column(v * CL, k), x1 = column(v * CL + 1, k);
+          S::storeu(q, _mm256_permute2f128_pd(x0, x1, 0x20));
+          S::storeu(q + SR, _mm256_permute2f128_pd(x0, x1, 0x31));
+        }
+      }
+    return k;
   }
 
   template <int Op>
@@ -149,23 +192,76 @@ struct ComplexEngine {
     for (idx j0 = 0; j0 < n; j0 += J) {
       const idx w = std::min<idx>(J, n - j0);
       R *const q = p + 2 * j0 * kb;
-      for (idx k = 0; k < kb; ++k) {
-        const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
-        // Each k is a new page the hardware finds late: the lines of a
-        // later k are asked for while this one is read.
-        if (k + kRowsAhead < kb)
-          for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
-        idx t = 0;
-        for (; t + CL <= w; t += CL) {
-          V x = S::loadu(b + 2 * t);
-          if constexpr (Op == 2) x = S::mul(x, flip);
-          alignas(64) R y[L];
-          S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-          for (int c = 0; c < CL; ++c) std::memcpy(q + 2 * ((t + c) * kb + k), y + 2 * c, 2 * sizeof(R));
+      for (idx k0 = 0; k0 < kb; k0 += KG) {
+        const idx g = std::min<idx>(KG, kb - k0);
+        alignas(64) R run[J][2 * KG];
+        for (idx k = k0; k < k0 + g; ++k) {
+          const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
+          // Each k is a new page the hardware finds late: the lines of a
+          // later k are asked for while this one is read.
+          if (k + kRowsAhead < kb)
+            for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
+          const idx z = 2 * (k - k0);
+          idx t = 0;
+          for (; t + CL <= w; t += CL) {
+            V x = S::loadu(b + 2 * t);
+            if constexpr (Op == 2) x = S::mul(x, flip);
+            alignas(64) R y[L];
+            S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+            for (int c = 0; c < CL; ++c) std::memcpy(&run[t + c][z], y + 2 * c, 2 * sizeof(R));
+          }
+          for (; t < w; ++t) {
+            const Cv v = times(sc, {b[2 * t], Op == 2 ? -b[2 * t + 1] : b[2 * t + 1]});
+            run[t][z] = v.re, run[t][z + 1] = v.im;
+          }
         }
-        for (; t < w; ++t) {
-          const Cv v = times(sc, {b[2 * t], Op == 2 ? -b[2 * t + 1] : b[2 * t + 1]});
-          q[2 * (t * kb + k)] = v.re, q[2 * (t * kb + k) + 1] = v.im;
+        put_runs(&run[0][0], w, g, q + 2 * k0, 2 * static_cast<idx>(kb));
+      }
+    }
+  }
+  // Runs of g <= KG k steps, one per panel column (2*KG reals apart in
+  // `run`), to columns `stride` reals apart, a line at a time: one element
+  // per column and k kept a line of every column open at once, all of them
+  // in the same few L1 sets when the stride is a multiple of a page (the
+  // transposing packer was a ninth of a cherk at 1024 on 15 threads with
+  // blocks of 256 and a fifth with 512; a line at a time, 6.5% and 7.7%,
+  // measured). The values and their bits are the same.
+  static void put_runs(const R *run, idx cols, idx g, R *dst, idx stride) {
+    if (g == KG) {
+      for (idx t = 0; t < cols; ++t) std::memcpy(dst + t * stride, run + t * 2 * KG, 2 * KG * sizeof(R));
+      return;
+    }
+    for (idx t = 0; t < cols; ++t) std::memcpy(dst + t * stride, run + t * 2 * KG, 2 * g * sizeof(R));
+  }
+  // A line of k steps of a whole strip, scaled as above, to its MR panel
+  // columns at q (col reals apart) by transposing in registers (256-bit
+  // vectors: single complex two 4 x 4 blocks of (re, im) pairs, double
+  // complex 128-bit halves), in place of a copy through memory per element
+  // (that path was 4-6% of a zherk at 256 on one thread, measured).
+  static void strip_lines(const R *a, R *q, idx col, bool conj, V flip, V sr, V si) {
+    for (int v = 0; v < MV; ++v) {
+      V x[KG];
+      for (int k = 0; k < KG; ++k) {
+        V y = S::loadu(a + k * SR + v * L);
+        if (conj) y = S::mul(y, flip);
+        x[k] = X::addsub(S::mul(sr, y), S::mul(si, X::swap(y)));
+      }
+      R *row = q + static_cast<idx>(v * CL) * col;
+      if constexpr (sizeof(R) == 4) {
+        static_assert(KG == 8 && CL == 4);
+        using D = simd::Simd<Isa, double>;
+        typename D::V d[KG];
+        for (int k = 0; k < KG; ++k) d[k] = _mm256_castps_pd(x[k]);
+        D::transpose(d), D::transpose(d + 4);
+        for (int l = 0; l < CL; ++l) {
+          S::storeu(row + l * col, _mm256_castpd_ps(d[l]));
+          S::storeu(row + l * col + L, _mm256_castpd_ps(d[4 + l]));
+        }
+      } else {
+        static_assert(KG == 4 && CL == 2);
+        for (int h = 0; h < 2; ++h) {
+          S::storeu(row + h * L, _mm256_permute2f128_pd(x[2 * h], x[2 * h + 1], 0x20));
+          S::storeu(row + col + h * L, _mm256_permute2f128_pd(x[2 * h], x[2 * h + 1], 0x31));
         }
       }
     }
@@ -184,23 +280,36 @@ struct ComplexEngine {
       const int r = r0 + c, o = r % MR, e = std::min(MR, o + (n - c));
       const R *a = Ap + static_cast<idx>(r / MR) * strip;
       R *q = p + c * col;  // strip row i goes to q + (i - o)*col
-      for (idx k = 0; k < kb; ++k, a += SR)
-        for (int v = 0; v < MV; ++v) {
-          const int lo = v * CL, hi = lo + CL;
-          if (hi <= o || lo >= e) continue;
-          if (lo >= o && hi <= e) {
-            V x = S::loadu(a + v * L);
-            if (conj) x = S::mul(x, flip);
-            alignas(64) R y[L];
-            S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-            for (int l = 0; l < CL; ++l) std::memcpy(q + (lo + l - o) * col + 2 * k, y + 2 * l, 2 * sizeof(R));
+      for (idx k0 = 0; k0 < kb; k0 += KG) {
+        const idx g = std::min<idx>(KG, kb - k0);
+        if constexpr (sizeof(V) == 32)
+          if (o == 0 && e == MR && g == KG) {
+            strip_lines(a, q + 2 * k0, col, conj, flip, sr, si);
+            a += KG * SR;
             continue;
           }
-          for (int i = std::max(lo, o); i < std::min(hi, e); ++i) {
-            const Cv w = times(sc, {a[2 * i], conj ? -a[2 * i + 1] : a[2 * i + 1]});
-            q[(i - o) * col + 2 * k] = w.re, q[(i - o) * col + 2 * k + 1] = w.im;
+        alignas(64) R run[MR][2 * KG];
+        for (idx k = k0; k < k0 + g; ++k, a += SR) {
+          const idx z = 2 * (k - k0);
+          for (int v = 0; v < MV; ++v) {
+            const int lo = v * CL, hi = lo + CL;
+            if (hi <= o || lo >= e) continue;
+            if (lo >= o && hi <= e) {
+              V x = S::loadu(a + v * L);
+              if (conj) x = S::mul(x, flip);
+              alignas(64) R y[L];
+              S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+              for (int l = 0; l < CL; ++l) std::memcpy(&run[lo + l][z], y + 2 * l, 2 * sizeof(R));
+              continue;
+            }
+            for (int i = std::max(lo, o); i < std::min(hi, e); ++i) {
+              const Cv w = times(sc, {a[2 * i], conj ? -a[2 * i + 1] : a[2 * i + 1]});
+              run[i][z] = w.re, run[i][z + 1] = w.im;
+            }
           }
         }
+        put_runs(&run[o][0], e - o, g, q + 2 * k0, col);
+      }
       c += e - o;
     }
   }
