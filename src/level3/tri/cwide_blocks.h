@@ -23,7 +23,13 @@ using tri::Case;
 // are 192 KiB of a 96-long block (measured at order 1024: 64 and 256 do
 // about as well, the whole width 1-4% worse, a solve's 3-5%). A Right
 // block walks the whole height: in chunks each would pack its couplings
-// again, and it measured 2-4% worse so.
+// again, and it measured 2-4% worse so. Nor did a Right multiply gain from
+// reading a block's inputs out of the rows its driver packs for the
+// off-diagonal product (couplings on slices of that A block, leaves as
+// zero-padded squares on the kernel, chunks of 64 to 512 rows): the
+// packing and leaf time it saved, about 3% at order 1024 on one thread,
+// the kernel lost on the slices, padded or not. Its couplings' rows packed
+// 64 or 128 at a time instead of P measured within 1%.
 inline constexpr int kHalvesChunk = 128;
 
 // Does this set walk its diagonal blocks in halves? (The baseline keeps
