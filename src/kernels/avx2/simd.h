@@ -92,13 +92,14 @@ struct Simd<Avx2, double> {
   static V one_pair(const double *p) { return _mm256_zextpd128_pd256(_mm_loadu_pd(p)); }
   static void put_one_pair(double *p, V v) { _mm_storeu_pd(p, _mm256_castpd256_pd128(v)); }
   // Two elements, at p and p + s, in lanes 0 and 1; the lanes above are
-  // left as the loads leave them and never stored.
+  // left as the loads leave them and never stored. Elements go through at
+  // and put: a caller's doubles need not be 8-byte aligned.
   static V two(const double *p, std::ptrdiff_t s) {
-    return _mm256_castpd128_pd256(_mm_loadh_pd(_mm_load_sd(p), p + s));
+    return _mm256_castpd128_pd256(_mm_setr_pd(at(p), at(p + s)));
   }
   static void put_two(double *p, std::ptrdiff_t s, V v) {
     const __m128d l = _mm256_castpd256_pd128(v);
-    _mm_storel_pd(p, l), _mm_storeh_pd(p + s, l);
+    put(p, l[0]), put(p + s, l[1]);
   }
   // The L elements of stride 2 from p, two whole loads of p[0 .. 2L) (the
   // reals between them read, never written), in the lanes of one unpack:
@@ -109,7 +110,7 @@ struct Simd<Avx2, double> {
   static V to_evens(V v) { return _mm256_permute4x64_pd(v, 0xD8); }
   static void put_evens(double *p, V v) {
     const __m128d lo = _mm256_castpd256_pd128(v), hi = _mm256_extractf128_pd(v, 1);
-    _mm_storel_pd(p, lo), _mm_storeh_pd(p + 4, lo), _mm_storel_pd(p + 2, hi), _mm_storeh_pd(p + 6, hi);
+    put(p, lo[0]), put(p + 4, lo[1]), put(p + 2, hi[0]), put(p + 6, hi[1]);
   }
   // A float pair's bits as one double lane (moved, never converted).
   static double pair_bits(const float *p) {
