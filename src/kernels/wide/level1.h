@@ -99,13 +99,7 @@ struct Level1 {
       if constexpr (ReadsY && !decltype(seq)::value && !YV::unit && YV::E > 2 && XV::has_two && YV::has_two) {
         return strided_pair<ReadsX, ReadsY, WritesX>(x, y, n, o);
       } else if constexpr (decltype(seq)::value || (!YV::unit && YV::E > 2)) {
-        auto one = [&](idx j) QM_LAMBDA_INLINE {
-          V xv = ReadsX ? x.one(j) : S::zero();
-          const V yv = ReadsY ? y.one(j) : S::zero();
-          const V ny = o(xv, yv);
-          if constexpr (WritesX) x.put_one(j, xv);
-          y.put_one(j, ny);
-        };
+        auto one = [&](idx j) QM_LAMBDA_INLINE { apply<ReadsX, ReadsY, WritesX>(One{}, x, y, j, o); };
         // Four at a time (in order): the loop's own count and jump cost as
         // much as an element.
         idx j = 0;
@@ -113,12 +107,8 @@ struct Level1 {
         for (; j < n; ++j) one(j);
         return;
       }
-      auto step = [&](auto xs, auto ys, idx j, int k) QM_LAMBDA_INLINE {
-        V xv = ReadsX ? xs.load(j, k) : S::zero();
-        const V yv = ReadsY ? ys.load(j, k) : S::zero();
-        const V ny = o(xv, yv);
-        if constexpr (WritesX) xs.store(j, k, xv);
-        ys.store(j, k, ny);
+      auto step = [&](const auto &xs, const auto &ys, idx j, int k) QM_LAMBDA_INLINE {
+        apply<ReadsX, ReadsY, WritesX>(Part{k}, xs, ys, j, o);
       };
       idx h = y.to_boundary();
       if (h > n) h = n;
@@ -137,34 +127,47 @@ struct Level1 {
   template <bool ReadsX, bool ReadsY, bool WritesX, class XV, class YV, class Op>
   QM_LANES_INLINE static void strided_pair(const XV &x, const YV &y, idx n, const Op &o) {
     constexpr int E = YV::E;
+    auto step = [&](auto part, idx i) QM_LAMBDA_INLINE { apply<ReadsX, ReadsY, WritesX>(part, x, y, i, o); };
     idx j = 0;
     if ((XV::unit || x.step == 2) && y.step == 2) {
-      auto block = [&](idx i) QM_LAMBDA_INLINE {
-        V xv = ReadsX ? x.evens(i) : S::zero();
-        const V yv = ReadsY ? y.evens(i) : S::zero();
-        const V ny = o(xv, yv);
-        if constexpr (WritesX) x.put_evens(i, xv);
-        y.put_evens(i, ny);
-      };
-      for (; j + 2 * E < n; j += 2 * E) block(j), block(j + E);
-      if (j + E < n) block(j), j += E;
+      for (; j + 2 * E < n; j += 2 * E) step(Evens{}, j), step(Evens{}, j + E);
+      if (j + E < n) step(Evens{}, j), j += E;
     }
-    auto pair = [&](idx i) QM_LAMBDA_INLINE {
-      V xv = ReadsX ? x.two(i) : S::zero();
-      const V yv = ReadsY ? y.two(i) : S::zero();
-      const V ny = o(xv, yv);
-      if constexpr (WritesX) x.put_two(i, xv);
-      y.put_two(i, ny);
-    };
-    for (; j + 4 <= n; j += 4) pair(j), pair(j + 2);
-    if (j + 2 <= n) pair(j), j += 2;
-    if (j < n) {
-      V xv = ReadsX ? x.one(j) : S::zero();
-      const V yv = ReadsY ? y.one(j) : S::zero();
-      const V ny = o(xv, yv);
-      if constexpr (WritesX) x.put_one(j, xv);
-      y.put_one(j, ny);
-    }
+    for (; j + 4 <= n; j += 4) step(Two{}, j), step(Two{}, j + 2);
+    if (j + 2 <= n) step(Two{}, j), j += 2;
+    if (j < n) step(One{}, j);
+  }
+
+  // How a step of map_pair reaches its elements in a view: k of them from
+  // j on, element j alone, j and j+1 (two halves of a vector), or E
+  // elements from j in evens' lane order.
+  struct Part {
+    int k;
+    template <class Vw> QM_LANES_INLINE V get(const Vw &w, idx j) const { return w.load(j, k); }
+    template <class Vw> QM_LANES_INLINE void put(const Vw &w, idx j, V v) const { w.store(j, k, v); }
+  };
+  struct One {
+    template <class Vw> QM_LANES_INLINE V get(const Vw &w, idx j) const { return w.one(j); }
+    template <class Vw> QM_LANES_INLINE void put(const Vw &w, idx j, V v) const { w.put_one(j, v); }
+  };
+  struct Two {
+    template <class Vw> QM_LANES_INLINE V get(const Vw &w, idx j) const { return w.two(j); }
+    template <class Vw> QM_LANES_INLINE void put(const Vw &w, idx j, V v) const { w.put_two(j, v); }
+  };
+  struct Evens {
+    template <class Vw> QM_LANES_INLINE V get(const Vw &w, idx j) const { return w.evens(j); }
+    template <class Vw> QM_LANES_INLINE void put(const Vw &w, idx j, V v) const { w.put_evens(j, v); }
+  };
+
+  // One step of map_pair's operation: y's new value from x and y, and x
+  // stored back when the operation writes it.
+  template <bool ReadsX, bool ReadsY, bool WritesX, class A, class XV, class YV, class Op>
+  QM_LANES_INLINE static void apply(A part, const XV &x, const YV &y, idx j, const Op &o) {
+    V xv = ReadsX ? part.get(x, j) : S::zero();
+    const V yv = ReadsY ? part.get(y, j) : S::zero();
+    const V ny = o(xv, yv);
+    if constexpr (WritesX) part.put(x, j, xv);
+    part.put(y, j, ny);
   }
 
   template <int W, class P, class Op>
