@@ -4,6 +4,7 @@
 // triangle orders around the pieces, the halving cuts and the panels, free
 // widths over one row panel and several, within rounding scaled by the
 // order; nothing outside B changes; 1, 2 and 4 threads give the same bits.
+// An Inf or NaN in B reaches only the results with a term from it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,6 +125,85 @@ void packed_rows_slice() {
             << isa << " rows " << s << " group " << g;
     }
   }
+}
+
+// A wide set's Left multiply runs its diagonal blocks through the GEMM
+// kernels with zeros outside the triangle: an Inf or NaN of B still
+// reaches only the results with a term from it, and every other column
+// keeps the bits of the same run without it, on any thread count (so on
+// any cut into strips and column groups).
+template <class T>
+void left_nonfinite() {
+  struct Special {
+    int i, j;
+    T v;
+  };
+  const Special sp[] = {{100, 5, std::numeric_limits<T>::infinity()},
+                        {7, 33, std::numeric_limits<T>::quiet_NaN()},
+                        {250, 34, -std::numeric_limits<T>::infinity()}};
+  const int m = 300, n = 45;
+  const T alpha = T(-0.75);
+  const long double tol = 8.0L * (m + 4) * std::numeric_limits<T>::epsilon();
+  std::uint32_t seed = 5;
+  for (const char *isa : {"avx2", "avx512"}) {
+    const auto *set = qm::kernels::set_named<T>(isa);
+    if (!set || std::strcmp(set->isa, isa) != 0) continue;
+    Pinned<T> pin(set);
+    for (const TriCase &c : all_cases()) {
+      if (!c.left()) continue;
+      TMat<T> A(m, m, m + 1), X(m, n, m);
+      fill_triangle(A, c, seed += 2, false);
+      fill_matrix(X, seed + 1, false);
+      const auto want = tri_product(A, c, X, static_cast<long double>(alpha));
+      auto run = [&](bool dirty, int threads) {
+        TMat<T> B(m, n, m + 3);
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < m; ++i) B.set(i, j, X.get(i, j));
+        if (dirty)
+          for (const Special &e : sp) B.set(e.i, e.j, e.v);
+        B.buf.snapshot();
+        qm::tri::trmm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, alpha, A.data(), A.ld, B.data(),
+                            B.ld, threads);
+        EXPECT_TRUE(B.buf.only_changed(B.block()) && B.buf.guards_intact()) << isa << " " << c.name();
+        std::vector<T> got;
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < m; ++i) got.push_back(B.get(i, j));
+        return got;
+      };
+      const std::vector<T> clean = run(false, 1);
+      std::vector<T> first;
+      for (int threads : {1, 2, 4}) {
+        const std::vector<T> got = run(true, threads);
+        int bad = 0;
+        for (int j = 0; j < n; ++j) {
+          const Special *e = nullptr;
+          for (const Special &s : sp) e = s.j == j ? &s : e;
+          for (int i = 0; i < m && bad < 3; ++i) {
+            const std::size_t at = i + static_cast<std::size_t>(j) * m;
+            const T g = got[at];
+            bool ok;
+            if (!e) ok = std::memcmp(&g, &clean[at], sizeof g) == 0;
+            else if (op_a(A, c, i, e->i) != 0) ok = !std::isfinite(g);
+            else ok = std::fabs(g - want[at]) <= tol;
+            if (!ok) {
+              ADD_FAILURE() << isa << " trmm " << c.name() << " threads " << threads << " B(" << i
+                            << "," << j << ") = " << g << ", expected " << double(want[at]);
+              ++bad;
+            }
+          }
+        }
+        if (threads == 1) first = got;
+        else
+          EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
+              << isa << " trmm " << c.name() << " threads " << threads;
+      }
+    }
+  }
+}
+
+TEST(TriSets, LeftMultiplyNonFiniteStaysInItsTerms) {
+  left_nonfinite<double>();
+  left_nonfinite<float>();
 }
 
 TEST(TriSets, PackedPanelRowsSliceAsAShallowPanel) {

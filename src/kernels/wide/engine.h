@@ -48,6 +48,7 @@ struct Engine {
   // Prefetch distances in k steps (measured): the A strip streams from
   // L2, the B group from L3 on its first strip, C is merged at the end.
   static constexpr int kLine = 64 / sizeof(T), kAhead = 32, kAheadB = 16, kAheadC = 32;
+  static constexpr idx kShareLines = 8;
   // The most multiply-adds a small product runs without panels.
   static constexpr int kDirectMax = 300;
   // k per pass of the transposing packers (measured).
@@ -314,7 +315,11 @@ struct Engine {
     // strip while this one runs.
     const T *next = Bg + b_group_elems(k);
     const int strips = (m + MR - 1) / MR;
-    const idx share = (b_group_elems(k) / kLine + strips - 1) / strips * kLine;
+    // A block of one strip fetches only a few lines: it would otherwise
+    // stop for a burst of a whole group (a Left multiply's diagonal strips
+    // run one each, their groups already in L1).
+    const idx lines = (b_group_elems(k) / kLine + strips - 1) / strips;
+    const idx share = (strips > 1 ? lines : std::min(lines, kShareLines)) * kLine;
     for (int i0 = 0; i0 < m; i0 += MR, next += share) {
       for (idx l = 0; l < share; l += kLine) __builtin_prefetch(next + l);
       tile_rows<Scale>(Ap + static_cast<idx>(i0) * k, Bg, C + i0, ldc, std::min(MR, m - i0), n, k, beta);

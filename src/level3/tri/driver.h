@@ -49,7 +49,9 @@ struct Engine<Kind::solve, T> {
   static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trsm_panel; }
   // The real Right drivers' panel depth, and the factor a Right solve
   // packs op(A) with.
-  static int right_depth(const kernels::KernelSet<T> &ks) { return trsm_shape(ks, false).depth; }
+  static int right_depth(const kernels::KernelSet<T> &ks, int K) {
+    return trsm_shape(ks, false, K).depth;
+  }
   static T factor(T) {
     if constexpr (cx) return T{-1, 0};
     else return T(-1);
@@ -95,7 +97,9 @@ struct Engine<Kind::multiply, T> {
     else return trmm_panel_drv<T, Left, Fwd>;
   }
   static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trmm_panel; }
-  static int right_depth(const kernels::KernelSet<T> &ks) { return trmm_shape(ks, false).depth; }
+  static int right_depth(const kernels::KernelSet<T> &ks, int K) {
+    return trmm_shape(ks, false, K).depth;
+  }
   static T factor(T alpha) { return alpha; }
   static constexpr const char *path = sizeof(T) == 16 ? "BLAS/Tuned/Packed Level 3/ztrmm"
                                                       : "BLAS/Tuned/Packed Level 3/ctrmm";
@@ -150,7 +154,7 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
     SharedPack<T> shared;
     if (sp.p > 1 && !left) {
       const kernels::KernelSet<T> &ks = kernels::active_set<T>();
-      const TriWalk walk{K == Kind::solve, fwd, op, task.K, E::right_depth(ks)};
+      const TriWalk walk{K == Kind::solve, fwd, op, task.K, E::right_depth(ks, task.K)};
       pack_shared(ks, walk, A, lda, E::factor(alpha), shared, threads);
     }
     run_strips(left, sp.p, task, [&](T *Bk, int width) {

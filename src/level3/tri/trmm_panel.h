@@ -19,8 +19,8 @@
 namespace qm::tri {
 
 template <class T>
-PanelShape trmm_shape(const kernels::KernelSet<T> &ks, bool left) {
-  return panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128);
+PanelShape trmm_shape(const kernels::KernelSet<T> &ks, bool left, int K) {
+  return panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128, K);
 }
 
 // inner: threads a strip may spread its updates over (Left: row panels;
@@ -32,7 +32,7 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = !C.lower();
   // Plain locals, not a structured binding: the lambdas below capture them.
-  const PanelShape shape = trmm_shape(ks, C.left);
+  const PanelShape shape = trmm_shape(ks, C.left, K);
   const int P = shape.depth, R = shape.rows;
   const TriWalk walk{false, fwd, C.trans ? 1 : 0, K, P};
   if (K < 1) return;
@@ -54,8 +54,9 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
       if (lo < hi || wide)
         ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, alpha);
       if (wide) {
-        const PackedRows<T> pre{ws.b, kb, ws.a};
-        trmm_halves_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, &pre);
+        const PackedRows<T> pre{ws.b, kb, ws.a, ws.a_span};
+        if (!trmm_strips_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, pre))
+          trmm_halves_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, &pre);
       } else {
         trmm_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb);
       }

@@ -26,8 +26,8 @@ inline constexpr int kTrsmPanel = 128;
 // Left solves keep the baseline's panels on every set: measured, the
 // wide blocking made them slower (wide_blocks.h).
 template <class T>
-PanelShape trsm_shape(const kernels::KernelSet<T> &ks, bool left) {
-  return left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel);
+PanelShape trsm_shape(const kernels::KernelSet<T> &ks, bool left, int K) {
+  return left ? PanelShape{kTrsmPanel, kTrsmPanel} : panel_shape(ks, kTrsmPanel, K);
 }
 
 // inner: threads a strip may spread its updates over (Left: row panels;
@@ -39,7 +39,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const bool fwd = C.lower();
   // Plain locals, not a structured binding: the lambdas below capture them.
-  const PanelShape shape = trsm_shape(ks, C.left);
+  const PanelShape shape = trsm_shape(ks, C.left, K);
   const int P = shape.depth, R = shape.rows;
   const TriWalk walk{true, fwd, C.trans ? 1 : 0, K, P};
   // A Right strip with shared panels packs no B panel of its own.

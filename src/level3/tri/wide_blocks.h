@@ -1,9 +1,11 @@
 // How the real triangular drivers block on the wide kernel sets. The
 // baseline keeps its own blocking and bits; a wide set runs
-//  - panels as deep as its GEMM blocks (kWideDepth along the triangle) and
-//    update row panels of whole register blocks (kWideRows rounded down to
-//    a multiple of mr), so the bulk of the work is the set's GEMM kernel
-//    at full depth with no leftover rows;
+//  - panels as deep as its GEMM blocks (kWideDepth along the triangle, cut
+//    into panels of one depth) and update row panels of whole register
+//    blocks (kWideRows rounded down to a multiple of mr), so the bulk of
+//    the work is the set's GEMM kernel at full depth with no leftover rows;
+//  - a Left multiply's diagonal blocks as GEMM strips over the panel its
+//    driver packs anyway (trmm_strips_block), halved where that cannot run;
 //  - diagonal blocks halved down to pieces of 16, 64 for a Left multiply
 //    (kernels/wide/tri_halves.h):
 //    most of a block's work is one deep GEMM per level, over the whole free
@@ -24,6 +26,11 @@
 // their own for one block).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
 #include "kernels/contract.h"
 #include "kernels/tri_case.h"
 #include "kernels/wide/tri_halves.h"
@@ -43,16 +50,25 @@ bool wide_blocking(const kernels::KernelSet<T> &ks) {
   return wide::tri_halves(ks.isa);
 }
 
+// The panels of a triangle of order K: as few as kWideDepth allows, of
+// one depth (a multiple of 16), so no last panel runs the kernels shallow
+// (order 600: 200 thrice rather than 256, 256 and 88).
+inline int balanced_depth(int K) {
+  if (K <= kWideDepth) return kWideDepth;
+  const int n = (K + kWideDepth - 1) / kWideDepth;
+  return std::min(kWideDepth, ((K + n - 1) / n + 15) / 16 * 16);
+}
+
 // A panel driver's depth along the triangle and the height of its update
 // row panels (the baseline: both its panel size).
 struct PanelShape {
   int depth, rows;
 };
 template <class T>
-PanelShape panel_shape(const kernels::KernelSet<T> &ks, int baseline) {
+PanelShape panel_shape(const kernels::KernelSet<T> &ks, int baseline, int K) {
   if (!wide_blocking(ks)) return {baseline, baseline};
   const int rows = kWideRows / ks.mr * ks.mr;
-  return {kWideDepth, rows > 0 ? rows : ks.mr};
+  return {balanced_depth(K), rows > 0 ? rows : ks.mr};
 }
 
 // A Left block's rows as its panel driver packed them (a B panel `depth`
@@ -65,12 +81,111 @@ struct PackedRows {
   const T *b;
   int depth;
   T *area;
+  idx area_elems;
 };
+
+// Bit j set for each of the n columns of a packed group (nr values per
+// row, kb rows) holding an Inf or NaN.
+template <class T>
+unsigned nonfinite_columns(const T *g, int nr, int kb, int n) {
+  using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+  constexpr U exp = sizeof(T) == 8 ? U(0x7ff0000000000000ull) : U(0x7f800000u);
+  U any = 0;  // one pass over the whole group first: nearly always clean
+  const idx len = static_cast<idx>(nr) * kb;
+  for (idx i = 0; i < len; ++i) {
+    U u;
+    std::memcpy(&u, g + i, sizeof u);
+    any |= (u & exp) == exp;
+  }
+  if (!any) return 0;
+  unsigned bad = 0;
+  for (int k = 0; k < kb; ++k)
+    for (int j = 0; j < n; ++j) {
+      U u;
+      std::memcpy(&u, g + static_cast<idx>(k) * nr + j, sizeof u);
+      if ((u & exp) == exp) bad |= 1u << j;
+    }
+  return bad;
+}
+
+template <class T, Case C>
+void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *B, int ldb,
+                       const PackedRows<T> *pre = nullptr);
+// The widest B group the strips walk saves columns of.
+inline constexpr int kMaxGroup = 8;
+
+// A Left multiply's diagonal block from its packed rows, by strips of mr
+// results: each strip is one GEMM over the packed panel (beta = 0), its
+// strip of op(A) packed with its square on the diagonal cut to the
+// triangle (zeros outside it, ones on a unit diagonal). All strips are
+// packed first, then each group of the panel's columns runs through all
+// of them while it sits in L1. Every input comes from the panel, so no
+// result clobbers one still needed, and the whole block runs at the
+// kernel's speed instead of halving down to the leaf; only each sum's order
+// changes. A zero outside the triangle would turn an Inf or NaN of the
+// panel into a NaN where the result has no term from it: such a column is
+// redone alone by the halving walk from its saved values (a choice per
+// column, so strips and threads do not change it). False when the A area
+// cannot hold the strips (the caller then halves).
+template <class T, Case C>
+bool trmm_strips_block(int Diag, int kb, int N, T alpha, const T *A, int lda, T *B, int ldb,
+                       const PackedRows<T> &pre) {
+  const kernels::KernelSet<T> &ks = kernels::active_set<T>();
+  const int mr = ks.mr, nr = ks.nr;
+  if (kb > kWideDepth || nr > kMaxGroup) return false;
+  // Prefix results use the inputs up to their own row, suffix ones from it.
+  auto first_k = [&](int i0) { return C.lower() ? 0 : i0; };
+  auto depth = [&](int i0) { return C.lower() ? std::min(i0 + mr, kb) : kb - i0; };
+  idx need = 0;
+  for (int i0 = 0; i0 < kb; i0 += mr) need += ks.a_panel_elems(std::min(mr, kb - i0), depth(i0));
+  if (need > pre.area_elems) return false;
+  T *ap = pre.area;
+  for (int i0 = 0; i0 < kb; i0 += mr) {
+    const int mb = std::min(mr, kb - i0), k0 = first_k(i0), d = depth(i0);
+    const T *blk = C.trans ? at(A, lda, k0, i0) : at(A, lda, i0, k0);
+    ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, d, blk, lda, ap);
+    // The square's coefficients k = i0 + c of rows i0 + r, at c * mr + r.
+    T *sq = ap + static_cast<idx>(i0 - k0) * mr;
+    for (int c = 0; c < mb; ++c)
+      for (int r = 0; r < mb; ++r) {
+        T &x = sq[static_cast<idx>(c) * mr + r];
+        if (C.lower() ? c > r : c < r) x = T(0);
+        else if (c == r && Diag == CblasUnit) x = T(1);
+      }
+    ap += ks.a_panel_elems(mb, d);
+  }
+  const idx ge = ks.b_group_elems(pre.depth);
+  T saved[kMaxGroup * kWideDepth];
+  for (int c0 = 0; c0 < N; c0 += nr) {
+    const int cols = std::min(nr, N - c0);
+    const T *bg = pre.b + c0 / nr * ge;
+    const unsigned bad = nonfinite_columns(bg, nr, kb, cols);
+    for (int j = 0; j < cols; ++j)
+      if (bad >> j & 1u) std::memcpy(saved + j * kWideDepth, at(B, ldb, 0, c0 + j), sizeof(T) * kb);
+    ap = pre.area;
+    for (int i0 = 0; i0 < kb; i0 += mr) {
+      const int mb = std::min(mr, kb - i0), k0 = first_k(i0), d = depth(i0);
+      T *c = at(B, ldb, i0, c0);
+      const bool ac = ks.c_aligned(c, ldb) && mb % mr == 0 && d % ks.k_unroll == 0;
+      const kernels::GebpKernels<T> &k = ac ? ks.aligned_c : ks.unaligned_c;
+      (cols == nr ? k.group_scale : k.single_scale)(ap, bg + static_cast<idx>(k0) * nr, c, ldb, mb,
+                                                    cols, d, T(0));
+      ap += ks.a_panel_elems(mb, d);
+    }
+    for (int j = 0; j < cols; ++j) {
+      if (!(bad >> j & 1u)) continue;
+      T *col = at(B, ldb, 0, c0 + j);
+      std::memcpy(col, saved + j * kWideDepth, sizeof(T) * kb);
+      trmm_halves_block<T, C>(Diag, kb, 1, alpha, A, lda, col, ldb, nullptr);
+    }
+  }
+  return true;
+}
 
 // B := alpha*op(A)*B or alpha*B*op(A) for one diagonal block, in halves.
 template <class T, Case C>
 void trmm_halves_block(int Diag, int M, int N, T alpha, const T *A, int lda, T *B, int ldb,
-                       const PackedRows<T> *pre = nullptr) {
+                       const PackedRows<T> *pre) {
   const int n = C.left ? M : N;
   if (n < 1) return;
   const int tA = C.trans_a();
