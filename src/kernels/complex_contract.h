@@ -120,6 +120,14 @@ struct ComplexKernelSet {
   int block = 0;     // kb and mb bound of the tile workers
   int nc = 0;        // columns of B packed at once (bounds the workspace)
   int k_unroll = 0;  // aligned-C kernels need k a multiple of this
+  // Nonzero: the tile workers cut K into ceil(K/block) blocks of near
+  // equal depth rather than full blocks and a short last one (the same
+  // cut in every complex worker, so GEMM, rank-K and SYMM tiles keep the
+  // same bits as each other). Only sets with k_unroll 1 may ask for it.
+  int even_k = 0;
+  // Nonzero: the row bound of the tile workers' A blocks (a multiple of
+  // mr), in place of block; only which call forms an element changes.
+  int rows = 0;
   // Panels of the TRSM and TRMM drivers along the triangle (and the rows
   // of B per kernel pass): the diagonal blocks' small routines weigh more
   // as a panel grows, so a wide set may want less than its tile block.
@@ -150,6 +158,12 @@ struct ComplexKernelSet {
   CPackBFromA<T> pack_b_from_a = nullptr;
 };
 
+// The most rows of an A block in the tile workers.
+template <class T>
+int row_block(const ComplexKernelSet<T> &ks) {
+  return ks.rows ? ks.rows : ks.block;
+}
+
 // Calls f(name, dst.slot, src.slot) for every slot, as for the real record
 // (contract.h).
 template <class T, class F>
@@ -157,6 +171,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   auto v = [&f](const char *name, auto &d, const auto &s) { visit_slot(name, d, s, f); };
   v("isa", dst.isa, src.isa), v("mr", dst.mr, src.mr), v("nr", dst.nr, src.nr);
   v("block", dst.block, src.block), v("nc", dst.nc, src.nc), v("k_unroll", dst.k_unroll, src.k_unroll);
+  v("even_k", dst.even_k, src.even_k), v("rows", dst.rows, src.rows);
   v("trsm_panel", dst.trsm_panel, src.trsm_panel), v("trmm_panel", dst.trmm_panel, src.trmm_panel);
   v("rln_block", dst.rln_block, src.rln_block), v("rln_chunk", dst.rln_chunk, src.rln_chunk);
   v("a_panel_elems", dst.a_panel_elems, src.a_panel_elems);

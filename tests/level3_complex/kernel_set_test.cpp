@@ -1,11 +1,13 @@
 // The complex drivers take their block sizes from the kernel-set record: a
-// set with small blocks and narrow B panels gives, on small-integer data
-// (exact in any order), the bits of the baseline.
+// set with small blocks and narrow B panels, with or without even k-blocks
+// and a row block of its own, gives, on small-integer data (exact in any
+// order), the bits of the baseline.
 #include <vector>
 
 #include "cl3_util.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/cgemm_mt.h"
+#include "level3/complex/crank_mt.h"
 #include "level3/complex/csymm_mt.h"
 
 namespace qmtest {
@@ -14,11 +16,12 @@ namespace {
 template <class T>
 class SelectedSet {
  public:
-  // The baseline overlaid with a set that only changes the block sizes.
-  explicit SelectedSet(int block, int nc) {
+  // The active set overlaid with a set that only changes the block sizes.
+  explicit SelectedSet(int block, int nc, int even_k = 0, int rows = 0) {
     qm::kernels::ComplexKernelSet<T> wide;
     wide.block = block, wide.nc = nc;
     set_ = qm::kernels::overlay(qm::kernels::active_complex_set<T>(), wide);
+    set_.even_k = even_k, set_.rows = rows * set_.mr;
     qm::kernels::select_complex_set_for_testing<T>(&set_);
   }
   ~SelectedSet() { qm::kernels::select_complex_set_for_testing<T>(nullptr); }
@@ -39,15 +42,25 @@ std::vector<T> products() {
   qm::l3c::symm_mt<T, true>(CblasLeft, CblasLower, m, n, &alpha, s.data(), m, b.data(), m, &beta,
                             d.data(), m, 2);
   c.insert(c.end(), d.begin(), d.end());
+  std::vector<T> h = integer_vector<T>(m * m, 5);
+  qm::l3c::rank_mt<T, true, false>(CblasLower, CblasNoTrans, m, k, make<T>(2, 0), a.data(), m,
+                                   a.data(), m, make<T>(1, 0), h.data(), m, 1);
+  c.insert(c.end(), h.begin(), h.end());
   return c;
 }
 
 template <class T>
 void same_bits_with_small_blocks() {
   const std::vector<T> base = products<T>();
-  SelectedSet<T> small(8, 3);
-  const std::vector<T> other = products<T>();
-  for (std::size_t i = 0; i < base.size(); ++i) ASSERT_TRUE(same_bits(base[i], other[i])) << i;
+  // Blocks of 8 and 3 columns; then even k-blocks (45 as 8, 8, 8, 7, 7, 7)
+  // with row blocks of one and of three strips.
+  const int shapes[][4] = {{8, 3, 0, 0}, {8, 3, 1, 1}, {8, 5, 1, 3}, {16, 4, 1, 0}};
+  for (const auto &sh : shapes) {
+    SelectedSet<T> small(sh[0], sh[1], sh[2], sh[3]);
+    const std::vector<T> other = products<T>();
+    for (std::size_t i = 0; i < base.size(); ++i)
+      ASSERT_TRUE(same_bits(base[i], other[i])) << i << " block " << sh[0] << " even " << sh[2];
+  }
 }
 
 TEST(ComplexKernelSet, DriversFollowTheSelectedBlockSizes) {

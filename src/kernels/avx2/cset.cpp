@@ -6,7 +6,12 @@
 // blocks of 384 with 1024-column B panels: on a 32 KiB L1d / 512 KiB L2
 // core zgemm and zherk at 1024 on one thread ran 4-6% faster than with
 // 192 x 2048 (the A block then streams from L3, but each C tile is merged
-// half as often); the B panel is no larger. Single complex:
+// half as often); the B panel is no larger. Since then: K cut into even
+// blocks of at most 224 (600 as 3 x 200, 1024 as 5 x 205) and A blocks
+// of 96 rows (96 x 224, about 340 KiB, stays in L2): zgemm, zherk and
+// zsyrk at 600 on one thread 3-5% faster (384 + 216 left the second
+// block thin), 1-2% at 1024; deeper blocks (384, 512) and taller A blocks
+// lost at both sizes, alternated runs on a noisy machine. Single complex:
 // TRSM panels of 64 as in the AVX-512 set, TRMM the tile block. Double
 // complex: TRSM panels of 96, measured (with the vector leaves) against
 // 48 .. 256 at 1024 on one thread on a 32 KiB L1d / 512 KiB L2 core,
@@ -24,7 +29,7 @@ namespace qm::kernels::records {
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
   static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(384, 1024, 96, 256);
+      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(224, 1024, 96, 256, true, 96);
   return set;
 }
 template <>

@@ -516,7 +516,8 @@ struct ComplexEngine {
 
   // The full record: every layout-dependent slot is this engine's (one
   // form of each: the kernels take any C, m and k).
-  static kernels::ComplexKernelSet<T> make(int block, int nc, int trsm_panel, int trmm_panel) {
+  static kernels::ComplexKernelSet<T> make(int block, int nc, int trsm_panel, int trmm_panel,
+                                           bool even_k = false, int rows = 0) {
     kernels::ComplexKernelSet<T> s;
     s.isa = Isa::name;
     s.mr = MR, s.nr = NR;
@@ -524,6 +525,8 @@ struct ComplexEngine {
     s.trmm_panel = trmm_panel;
     s.rln_block = 16, s.rln_chunk = 32;  // as the other cases: only rounding changes
     s.k_unroll = 1;
+    s.even_k = even_k, s.rows = rows;
+    assert(rows % MR == 0);
     s.a_panel_elems = a_panel_elems, s.b_col_elems = b_col_elems;
     for (int al = 0; al < 2; ++al) {
       s.pack_a[0][al] = pack_a<0>, s.pack_a[1][al] = pack_a<1>, s.pack_a[2][al] = pack_a<2>;

@@ -5,6 +5,7 @@
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/cnocopy.h"
+#include "level3/complex/k_blocks.h"
 #include "level3/complex/workspace.h"
 
 namespace qm::l3c {
@@ -69,12 +70,13 @@ void symm_pack(int Uplo, int m, int n, int order, int offset, const T *alpha, co
   const auto pack_a = ks.pack_a[0][Aligned];
   const auto pack_b = ks.pack_b[0][Aligned];
   const bool c_ok = ks.c_aligned(C, ldc);
-  const idx la = lda, lb = ldb, lc = ldc, b = ks.block;
+  const idx la = lda, lb = ldb, lc = ldc, b = kernels::row_block(ks);
+  const KBlocks ks_k(ks, order);
 
   for (idx j0 = 0; j0 < n; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, n - j0));
-    for (idx kk = 0; kk < order; kk += b) {
-      const int kb = static_cast<int>(std::min<idx>(b, order - kk));
+    for (idx kk = 0; kk < order; kk += ks_k.len(kk)) {
+      const int kb = ks_k.len(kk);
       const idx col = ks.b_col_elems(kb);
       if constexpr (Left) pack_b(kb, nb, B + kk + j0 * lb, ldb, buf.b, alpha);
       else

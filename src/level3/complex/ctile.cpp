@@ -5,6 +5,7 @@
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
 #include "level3/complex/cnocopy.h"
+#include "level3/complex/k_blocks.h"
 #include "level3/complex/ops.h"
 #include "level3/complex/workspace.h"
 
@@ -34,14 +35,15 @@ void gemm_repack(int TransA, int TransB, int m, int n, int K, const T *alpha, co
   const auto pack_a = ks.pack_a[opa][Aligned];
   const auto pack_b = ks.pack_b[opb][Aligned];
   const bool c_ok = ks.c_aligned(C, ldc);
-  const idx la = lda, lb = ldb, lc = ldc, b = ks.block;
+  const idx la = lda, lb = ldb, lc = ldc, b = kernels::row_block(ks);
+  const KBlocks ks_k(ks, K);
   auto a_at = [&](idx i, idx k) { return opa == 0 ? A + i + k * la : A + k + i * la; };
   auto b_at = [&](idx k, idx j) { return opb == 0 ? B + k + j * lb : B + j + k * lb; };
 
   for (idx j0 = 0; j0 < n; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, n - j0));
-    for (idx kk = 0; kk < K; kk += b) {
-      const int kb = static_cast<int>(std::min<idx>(b, K - kk));
+    for (idx kk = 0; kk < K; kk += ks_k.len(kk)) {
+      const int kb = ks_k.len(kk);
       const idx col = ks.b_col_elems(kb);
       pack_b(kb, nb, b_at(kk, j0), ldb, buf.b, alpha);
       for (idx ii = 0; ii < m; ii += b) {

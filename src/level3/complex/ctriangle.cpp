@@ -8,6 +8,7 @@
 
 #include "frame/error.h"
 #include "kernels/complex_contract.h"
+#include "level3/complex/k_blocks.h"
 #include "level3/complex/workspace.h"
 
 namespace qm::l3c {
@@ -84,6 +85,7 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   const auto pack_b = ks.pack_b[opb][Aligned];
   const bool c_ok = ks.c_aligned(C, ldc);
   const idx G = ks.mr, NB = ks.block;
+  const KBlocks ks_k(ks, K);
   // Row blocks: half a block where a whole block's A panel would not stay
   // in a 512 KiB L2 beside the B columns but half of it would (double
   // complex at 192: about 1% faster and steadier at 1024, measured). Where
@@ -92,7 +94,10 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
   // each B column then serves twice the rows. Only the call that forms an
   // element changes, not its bits.
   const idx a_bytes = NB * NB * static_cast<idx>(sizeof(T)), l2 = idx{512} << 10;
-  const idx MB = a_bytes > l2 && a_bytes / 2 <= l2 ? std::max(G, NB / 2 / G * G) : NB;
+  // A set that names its own row block (a multiple of its strip) takes it.
+  const idx MB = ks.rows ? ks.rows
+                 : a_bytes > l2 && a_bytes / 2 <= l2 ? std::max(G, NB / 2 / G * G)
+                                                     : NB;
   const T be = *beta;
   const bool store = be.real == 0 && be.imag == 0;  // the first k-block then leaves C unread
   alignas(64) T tmp[kTempElems];
@@ -113,8 +118,8 @@ void tri_pack(const char *family, int Trans, int N, int K, const T *alpha, const
     // The row blocks that meet this chunk's part of the triangle.
     const idx r_begin = Upper ? 0 : j0 / MB * MB, r_end = Upper ? j1 : N;
     const idx blocks = (r_end - r_begin + MB - 1) / MB;
-    for (idx kk = 0; kk < K; kk += NB) {
-      const int kb = static_cast<int>(std::min<idx>(NB, K - kk));
+    for (idx kk = 0; kk < K; kk += ks_k.len(kk)) {
+      const int kb = ks_k.len(kk);
       const bool first = kk == 0;
       const idx col = ks.b_col_elems(kb);
       if (!derive) pack_b(kb, static_cast<int>(j1 - j0), row_at(B, lb, trans, j0, kk), ldb, Bp, alpha);

@@ -1,5 +1,5 @@
 // The one buffer of a complex tile worker: an A block of at most
-// block x block, then a B panel of at most block x nc (both bounded by the
+// row_block x block, then a B panel of at most block x nc (both bounded by the
 // tile), each on a 16-byte boundary. Empty when the workspace is refused.
 #pragma once
 
@@ -17,7 +17,7 @@ class TileBuffer {
   using R = real_t<T>;
   TileBuffer(const kernels::ComplexKernelSet<T> &ks, int m, int n, int K) {
     const auto [kb, kb_last] = l3::full_and_last(K, ks.block);
-    const auto [mb_full, mb_last] = l3::full_and_last(m, ks.block);
+    const auto [mb_full, mb_last] = l3::full_and_last(m, kernels::row_block(ks));
     const int nb = std::min(n, ks.nc);
     // A short last row block of single-complex rows is padded to an even
     // depth and may need more room than a full one: size for the larger.
