@@ -168,6 +168,58 @@ TYPED_TEST(WideBandTri, SameBitsAtEveryOffset) {
       }
 }
 
+// The plain solves' complex division over diagonals of every kind: either
+// part the larger, a tie, and ones whose reciprocal would overflow or
+// underflow (there the kernels must divide: a zero right side stays zero).
+// A diagonal band (k = 0) makes each x_i one quotient.
+TYPED_TEST(WideBandTri, PlainSolvesDivideByEveryKindOfDiagonal) {
+  using T = typename TestFixture::T;
+  if constexpr (!qmtest::is_cplx_v<T>) {
+    GTEST_SKIP() << "complex division only";
+  } else {
+    using R = qmtest::real_t<T>;
+    const R lo = std::numeric_limits<R>::min(), hi = std::numeric_limits<R>::max();
+    struct Case {
+      const char *what;
+      R dr, di, b;  // the diagonal, the scale of the right side
+    } cases[] = {
+        {"real larger", 3, 0.5, 1},          {"imaginary larger", -0.5, 3, 1},
+        {"tie", 2, -2, 1},                   {"reciprocal overflows", lo / 16, lo / 64, lo / 32},
+        {"denominator subnormal", lo / 4, 0, lo / 8}, {"reciprocal underflows", hi / 2, hi / 4, hi / 4},
+    };
+    const int n = 7;
+    for (const Case &c : cases)
+      for (bool upper : {true, false})
+        for (Op o : {kN, kNc}) {
+          SCOPED_TRACE(testing::Message() << c.what << " upper " << upper << " op " << o);
+          std::vector<T> a(n), b(n);
+          for (int i = 0; i < n; ++i) {
+            a[i] = qmtest::make<T>(c.dr * R(1 + i % 3), c.di * R(1 + i % 2));
+            // Every third right side zero, the others of both signs.
+            b[i] = i % 3 == 1 ? T{} : qmtest::make<T>(c.b * R(i % 2 ? -1 : 1), c.b / R(2 + i));
+          }
+          Guarded<T> x(n);
+          for (int i = 0; i < n; ++i) x.set(i, b[i]);
+          const auto k = this->set->tbsv[upper ? 1 : 0][o];
+          ASSERT_NE(k, nullptr);
+          k(n, 0, 0, a.data(), 1, x.data());
+          EXPECT_TRUE(x.guards_intact());
+          for (int i = 0; i < n; ++i) {
+            const lcplx d = o == kNc ? std::conj(qmtest::wide(a[i])) : qmtest::wide(a[i]);
+            const lcplx want = qmtest::wide(b[i]) / d, got = qmtest::wide(x.get(i));
+            if (i % 3 == 1) {
+              EXPECT_TRUE(got.real() == 0 && got.imag() == 0) << "i " << i;
+            } else {
+              // Subnormal parts hold fewer digits: their spacing relative to |d|
+              // joins the tolerance.
+              const long double rel = qmtest::eps<T>() + std::numeric_limits<R>::denorm_min() / std::abs(d);
+              EXPECT_LE(std::abs(got - want), 8 * rel * std::abs(want)) << "i " << i;
+            }
+          }
+        }
+  }
+}
+
 // Strided x, either sign, through the front ends on this set.
 template <class T>
 void cblas_band(int uplo, int trans, int diag, int n, int k, const T *a, int lda, T *x, int inc, bool solve) {

@@ -7,9 +7,12 @@
 // the block's first into two accumulators; a solve's block then finishes its own small triangle
 // in order. A product over a wide band whose vectors hold two elements
 // walks two such blocks in one pass over the columns, each summed as alone
-// (the same bits). Transposed forms are one dot per band column, in two
-// accumulators of whole vectors and one masked tail; a solve takes four
-// columns at a time, their dots over the rows solved before them first.
+// (the same bits). A solve whose vectors hold two complex elements keeps
+// one block's values in registers for the next and divides through the
+// diagonal's reciprocal where it is a normal number. Transposed forms are
+// one dot per band column, in two accumulators of whole vectors and one
+// masked tail; a solve takes four columns at a time, their dots over the
+// rows solved before them first.
 // Every grouping follows the indices and K alone, never the addresses.
 #pragma once
 
@@ -63,6 +66,29 @@ struct BandTri {
     } else {
       return t / d;
     }
+  }
+
+  // div(t, d) in two steps, the first on d alone and so off a solve's chain
+  // through t. Where 1/den and den are both normal numbers the last step
+  // multiplies by 1/den (one rounding more than dividing, far shorter in
+  // latency); elsewhere it divides, so that no reciprocal's overflow or
+  // underflow reaches x.
+  struct Pivot {
+    R ratio, den, inv;
+    bool real_big, recip;
+  };
+  static Pivot pivot(T d) {
+    const bool big = std::fabs(d.real) > std::fabs(d.imag);
+    const R ratio = big ? d.imag / d.real : d.real / d.imag;
+    const R den = big ? d.imag * ratio + d.real : d.real * ratio + d.imag, inv = R(1) / den;
+    return {ratio, den, inv, big, std::isnormal(den) && std::isnormal(inv)};
+  }
+  QM_LANES_INLINE static T divide(T t, const Pivot &p) {
+    // Fused: one rounding fewer, one step less in the chain.
+    const R u = p.real_big ? std::fma(t.imag, p.ratio, t.real) : std::fma(t.real, p.ratio, t.imag);
+    const R w = p.real_big ? std::fma(-t.real, p.ratio, t.imag) : std::fma(t.imag, p.ratio, -t.real);
+    if (p.recip) return {u * p.inv, w * p.inv};
+    return {u / p.den, w / p.den};
   }
 
   // (s, -s, s, -s, ...): the sign of the parts a complex sum flips.
@@ -240,11 +266,82 @@ struct BandTri {
     }
   }
 
+  // t -= op(a)*v for a vector t of the block's rows and a column's piece a
+  // (the rows outside it zero), v a value held in registers.
+  template <bool Cj>
+  QM_LANES_INLINE static V less(V t, V a, T v) {
+    const V sw = S::swap_pairs(a);
+    if constexpr (Cj) {
+      t = S::fma(a, alternate(-v.real), t);
+      return S::fma(sw, S::splat(-v.imag), t);
+    } else {
+      t = S::fma(a, S::splat(-v.real), t);
+      return S::fma(sw, alternate(v.imag), t);
+    }
+  }
+  QM_LANES_INLINE static T element(V v, int l) { return {v[2 * l], v[2 * l + 1]}; }
+
+  // solve_n where a vector holds two complex elements: the chain from one
+  // block to the next stays in registers. A block takes the columns solved
+  // two or more blocks before it from memory (off the chain), then the
+  // previous block's columns with the values just solved, then solves its
+  // own two rows, nothing stored and reloaded on the way; the divisions'
+  // work on the diagonal alone comes first, ahead of the chain.
+  template <bool Upper, bool Cj>
+  static void solve_pairs(idx n, idx k, int unit, const T *A, idx ld, T *X) {
+    const idx blocks = (n + E - 1) / E;
+    T prev[E] = {};  // the previous block's values, in its order of solving
+    idx pr = -1;     // its first row (-1: none)
+    int pm = 0;      // its rows
+    for (idx b = 0; b < blocks; ++b) {
+      const idx r = (Upper ? blocks - 1 - b : b) * E;
+      const int m = static_cast<int>(std::min<idx>(E, n - r));
+      const idx j0 = Upper ? r + m : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + m + k) : r;
+      // Columns of the previous block are left out of the memory pass.
+      const idx a0 = Upper && pr >= 0 ? std::min<idx>(j1, pr + pm) : j0;
+      const idx a1 = !Upper && pr >= 0 ? std::max<idx>(j0, pr) : j1;
+      Pivot piv[E] = {};
+      if (!unit)
+        unrolled<E>([&](auto l) QM_LAMBDA_INLINE {
+          if (l() < m) piv[l()] = pivot(cj<Cj>(Sx::get(A + at<Upper>(ld, k, r + l(), r + l()))));
+        });
+      Acc acc;
+      clear(acc);
+      if (a0 < a1) group_columns<Upper, 1>(r, m, a0, a1, a0, k, false, A, ld, X, &acc, Upper ? -kAhead : kAhead);
+      V t = S::sub(load_n(X + r, m), total<Cj>(acc));
+      unrolled<E>([&](auto u) QM_LAMBDA_INLINE {
+        if (u() >= pm) return;
+        const idx j = Upper ? pr + pm - 1 - u() : pr + u();
+        const idx lo = std::max<idx>(0, Upper ? j - k - r : 0), hi = std::min<idx>(m, Upper ? m : j + k - r + 1);
+        if (lo < hi)
+          t = less<Cj>(t, S::loadu_range(re(A + at<Upper>(ld, k, r, j)), static_cast<int>(lo) * W, static_cast<int>(hi) * W),
+                       prev[u()]);
+      });
+      T tl[E];
+      unrolled<E>([&](auto u) QM_LAMBDA_INLINE { tl[u()] = element(t, u()); });
+      // The block's own triangle, its values kept in the order solved.
+      unrolled<E>([&](auto s) QM_LAMBDA_INLINE {
+        constexpr int l = Upper ? E - 1 - s() : s();
+        if (l >= m) return;
+        const idx j = r + l;
+        const T v = unit ? tl[l] : divide(tl[l], piv[l]);
+        Sx::put(X + j, v);
+        prev[Upper ? s() - (E - m) : s()] = v;
+        unrolled<E>([&](auto i) QM_LAMBDA_INLINE {
+          if ((Upper ? i() < l : i() > l) && i() < m && std::abs(i() - l) <= k)
+            tl[i()] = sub(tl[i()], mul(cj<Cj>(Sx::get(A + at<Upper>(ld, k, r + i(), j))), v));
+        });
+      });
+      pr = r, pm = m;
+    }
+  }
+
   // op(A)*x = b, op plain or conjugated: an upper triangle's blocks from
   // the bottom, a lower one's from the top; a block first takes the
   // columns solved before it, then solves its own rows one by one.
   template <bool Upper, bool Cj>
   static void solve_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    if constexpr (Cx && E == 2) return solve_pairs<Upper, Cj>(N, Kd, unit, A, lda, X);
     const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
     for (idx b = 0; b < blocks; ++b) {
       const idx r = (Upper ? blocks - 1 - b : b) * E;
