@@ -86,7 +86,8 @@ void register_op(const char *name, bool solve) {
 }
 
 // Ours on the chosen set with the triangular panel varied (one thread,
-// 1024), to choose each set's trsm_panel and trmm_panel by measurement.
+// 1024), to choose each set's trsm_panel and trmm_panel by measurement (a
+// wide set's TRMM at 1024 walks half the trmm_panel: ctri::trmm_depth).
 template <class T>
 void run_panel(benchmark::State &st, bool solve, Problem p, int panel) {
   qm::kernels::ComplexKernelSet<T> s = qm::kernels::active_complex_set<T>();

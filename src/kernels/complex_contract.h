@@ -154,6 +154,9 @@ struct ComplexKernelSet {
   bool (*symm_tile_aligned)(int m, int n, const T *Ad, int lda, const T *B, int ldb) = nullptr;
   CSameArray<T> same_array = nullptr;
   CTriLeaf<T> trsm_leaf[32] = {}, trmm_leaf[32] = {};  // [case code]
+  // A multiply leaf with fused products (not the baseline's bits), for the
+  // wide sets' diagonal-block walks; null in the baseline.
+  CTriLeaf<T> trmm_fused_leaf[32] = {};
   CGebpSlice<T> plain_slice = nullptr;
   CPackBFromA<T> pack_b_from_a = nullptr;
 };
@@ -188,6 +191,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   v("symm_tile_aligned", dst.symm_tile_aligned, src.symm_tile_aligned);
   v("same_array", dst.same_array, src.same_array);
   v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
+  v("trmm_fused_leaf", dst.trmm_fused_leaf, src.trmm_fused_leaf);
   v("plain_slice", dst.plain_slice, src.plain_slice);
   v("pack_b_from_a", dst.pack_b_from_a, src.pack_b_from_a);
 }

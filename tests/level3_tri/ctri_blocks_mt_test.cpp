@@ -157,10 +157,29 @@ void left_multiply_wide() {
   }
 }
 
+// A wide set's multiply walks half panels up to an order and its whole
+// panel past it: the last order of the one and the first cut of the other
+// (one case per side: the oracle is cubic).
+template <class T>
+void multiply_around_half_panels() {
+  const CTriCase cases[] = {{CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit},
+                            {CblasRight, CblasLower, CblasConjTrans, CblasUnit}};
+  std::uint32_t seed = 211;
+  for (const CTriCase &c : cases)
+    for (int order : {qm::ctri::kHalfPanelUpTo, qm::ctri::kHalfPanelUpTo + 37}) {
+      Problem<T> p(false, c, order, 37, seed += 4);
+      check_threads(p);
+    }
+}
+
 TEST(CtriBlocks, DoubleMultiplyEveryCaseAndThreadCount) { oracle_and_threads<Z>(false); }
 TEST(CtriBlocks, DoubleSolveEveryCaseAndThreadCount) { oracle_and_threads<Z>(true); }
 TEST(CtriBlocks, FloatMultiplyEveryCaseAndThreadCount) { oracle_and_threads<Cf>(false); }
 TEST(CtriBlocks, FloatSolveEveryCaseAndThreadCount) { oracle_and_threads<Cf>(true); }
+TEST(CtriBlocks, MultiplyOnEitherSideOfTheHalfPanelOrders) {
+  multiply_around_half_panels<Z>();
+  multiply_around_half_panels<Cf>();
+}
 TEST(CtriBlocks, LeftMultiplyWiderThanItsColumnChunks) {
   left_multiply_wide<Z>();
   left_multiply_wide<Cf>();

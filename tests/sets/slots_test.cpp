@@ -79,6 +79,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   if (baseline && (slot == "syr" || slot == "spr" || slot == "syr2" || slot == "spr2")) return true;
   // Only the wide complex layouts read a slice of a deeper B panel.
   if (baseline && slot == "plain_slice") return true;
+  // Nor multiply the diagonal blocks' leaves with fused products.
+  if (baseline && slot == "trmm_fused_leaf") return true;
   // Nor form a rank-K update's B panel from its packed A block.
   if (baseline && slot == "pack_b_from_a") return true;
   // Any set may keep full k-blocks and its block as the row bound.

@@ -19,7 +19,8 @@
 // solves, 192 as much on Left ones. TRMM panels of 256 (once the Left
 // diagonal blocks packed their rows chunk by chunk): at 1024 on one
 // thread, best of many alternated runs, 0-6% ahead of 96 on either side
-// (the off-diagonal products then merge each C tile less often).
+// (the off-diagonal products then merge each C tile less often); up to
+// order 1024 the drivers walk half of it (ctri::trmm_depth).
 #include "kernels/wide/complex_engine.h"
 #include "kernels/set_records.h"
 #include "kernels/avx2/simd.h"

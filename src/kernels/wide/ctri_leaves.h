@@ -146,14 +146,45 @@ struct ComplexTriLeaves {
     }
   }
 
-  template <Case C, bool Solve>
+  // The fused multiply pass: each product's real and imaginary halves
+  // summed by fma in two accumulators, combined once per row (one rounding
+  // per term where the pass above takes two, and half its operations).
+  template <Case C, class Vw>
+  static void fused_pass(const Vw &v, int n, T *P, idx ls, Cv al) {
+    const V alr = S::splat(al.re), ali = S::splat(al.im);
+    for (int s = 0; s < n; ++s) {
+      const int u = C.lower() ? n - 1 - s : s;
+      const int k0 = C.lower() ? 0 : u, k1 = C.lower() ? u : n - 1;
+      V re[NV], im[NV];
+      for (int w = 0; w < NV; ++w) re[w] = S::zero(), im[w] = S::zero();
+      for (int k = k0; k <= k1; ++k) {
+        const T *x = P + k * ls;
+        if (k == u && C.unit) {
+          for (int w = 0; w < NV; ++w) re[w] = S::add(re[w], load(x + w * CL));
+          continue;
+        }
+        const Cv a = v.coef(u, k);
+        const V ar = S::splat(a.re), ai = S::splat(C.conj ? -a.im : a.im);
+        for (int w = 0; w < NV; ++w) {
+          const V xv = load(x + w * CL);
+          re[w] = S::fma(ar, xv, re[w]), im[w] = S::fma(ai, xv, im[w]);
+        }
+      }
+      for (int w = 0; w < NV; ++w)
+        store(P + u * ls + w * CL, cmul(X::addsub(re[w], X::swap(im[w])), alr, ali));
+    }
+  }
+
+  template <Case C, bool Solve, bool Fused = false>
   static void leaf(int M, int N, const T *alpha, const T *A, int lda, T *B, int ldb) {
     const int n = C.left ? M : N, F = C.left ? N : M;
     if (n < 1 || F < 1) return;
     if (n > kMaxN) return baseline<C, Solve>()(M, N, alpha, A, lda, B, ldb);
     const View<C> v{A, lda, B, ldb};
     const Cv al{alpha->real, alpha->imag};
-    const int Fv = Solve ? F : F & ~1;
+    // The fused pass rounds a pair as any other positions, so its odd last
+    // position rides in a zero-padded group.
+    const int Fv = Solve || Fused ? F : F & ~1;
     alignas(64) T buf[kMaxN * G];
     alignas(64) Table tab;
     if (n <= kTab) tab.fill(v, n);
@@ -185,9 +216,11 @@ struct ComplexTriLeaves {
       }
       if (n <= kTab) {
         if constexpr (Solve) solve_pass<C>(tab, n, buf, G, al);
+        else if constexpr (Fused) fused_pass<C>(tab, n, buf, G, al);
         else product_pass<C>(tab, n, buf, G, al);
       } else {
         if constexpr (Solve) solve_pass<C>(v, n, buf, G, al);
+        else if constexpr (Fused) fused_pass<C>(v, n, buf, G, al);
         else product_pass<C>(v, n, buf, G, al);
       }
       if constexpr (C.left) {
@@ -201,7 +234,7 @@ struct ComplexTriLeaves {
           for (int q = 0; q < g; ++q) *v.at(k, f0 + q) = slot(k, q);
       }
     }
-    if constexpr (!Solve)
+    if constexpr (!Solve && !Fused)
       if (F % 2) {
         T *last = v.at(0, F - 1);
         baseline<C, false>()(C.left ? M : 1, C.left ? 1 : N, alpha, A, lda, last, ldb);
@@ -211,7 +244,8 @@ struct ComplexTriLeaves {
   template <std::size_t... I>
   static void fill(kernels::ComplexKernelSet<T> &s, std::index_sequence<I...>) {
     ((s.trsm_leaf[I] = leaf<kernels::ctri_case(I), true>,
-      s.trmm_leaf[I] = leaf<kernels::ctri_case(I), false>),
+      s.trmm_leaf[I] = leaf<kernels::ctri_case(I), false>,
+      s.trmm_fused_leaf[I] = leaf<kernels::ctri_case(I), false, true>),
      ...);
   }
   static void fill(kernels::ComplexKernelSet<T> &s) {

@@ -26,7 +26,7 @@ template <class T, Case C, bool Al>
 void trmm_panel(int Diag, int M, int N, int K, const T *alpha, const T *A, int lda, T *S,
                 int lds, R<T> *wa, R<T> *wb, const R<T> *shared) {
   const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-  const int P = ks.trmm_panel;
+  const int P = trmm_depth(ks, K);
   const bool fwd = !C.lower(), wide = halves(ks);
   const tri::TriWalk walk{false, fwd, C.op(), K, P};
   const int nblocks = (K + P - 1) / P;

@@ -39,6 +39,21 @@ bool halves(const kernels::ComplexKernelSet<T> &ks) {
   return wide::tri_halves(ks.isa) && ks.plain_slice;
 }
 
+// Orders of the triangle up to which a wide set's TRMM walks panels of
+// half its trmm_panel: the diagonal blocks' walks then weigh half as much,
+// while past it the finished part of B merged once per panel costs more
+// (ztrmm on one thread, 256 against 128: order 600 and 1024 2-5% faster,
+// 4096 6% slower).
+inline constexpr int kHalfPanelUpTo = 1024;
+
+// The TRMM drivers' panel depth for a triangle of order K.
+template <class T>
+int trmm_depth(const kernels::ComplexKernelSet<T> &ks, int K) {
+  if (!halves(ks) || K > kHalfPanelUpTo) return ks.trmm_panel;
+  return std::max(ks.trmm_panel / 2 / wide::kTriHalvesPiece * wide::kTriHalvesPiece,
+                  wide::kTriHalvesPiece);
+}
+
 // C(0:m, 0:n) += X * Y (or beta*C + ... with scale) for a product whose
 // left operand is m x k of a column-major X, packed `rows` rows at a time
 // into wa (the panel's P: what the A area holds), and whose right operand
@@ -69,10 +84,24 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
   // block's whole width from memory); each column takes the same
   // operations in any chunk.
   const int W = C.left ? kHalvesChunk : F;
+  // A Left walk packs its couplings' pieces of A once, each at its place
+  // along the walk in wa, and every later chunk reads them there (packed
+  // per chunk they were two thirds of the multiply's A packing); when they
+  // would not fit, each chunk packs them again. Either way the kernels
+  // see the same values.
+  bool keep = false;
+  if (C.left && F > W) {
+    idx need = 0;
+    auto size = [&](int, int nt, int, int p) { need += ks.a_panel_elems(nt, p); };
+    auto none = [](int, int) {};
+    wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, none, size);
+    keep = need <= ks.a_panel_elems(kRightRows * P, P);
+  }
   for (int f0 = 0; f0 < F; f0 += W) {
     const int fw = std::min(W, F - f0);
     T *Bf = C.left ? at(B, ldb, 0, f0) : at(B, ldb, f0, 0);
     R<T> *wf = wb + (C.left ? bs * f0 : 0);
+    R<T> *wp = wa;  // this coupling's piece of A (kept: its place along the walk)
     const int Mf = C.left ? M : fw, Nf = C.left ? fw : N;
     // A Left chunk's rows are packed just before its walk, so the leaves
     // find them in L2 (packed whole first, the block's rows were read back
@@ -83,8 +112,9 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
     auto couple = [&](int t0, int nt, int s, int p) {
       const T *cp = C.trans ? at(A, lda, s, t0) : at(A, lda, t0, s);
       if (C.left) {
-        ks.pack_a[C.op()][0](nt, p, cp, lda, wa);
-        ks.plain_slice(wa, wf + 2 * static_cast<idx>(s), bs, at(Bf, ldb, t0, 0), ldb, nt, Nf, p);
+        if (!keep || f0 == 0) ks.pack_a[C.op()][0](nt, p, cp, lda, wp);
+        ks.plain_slice(wp, wf + 2 * static_cast<idx>(s), bs, at(Bf, ldb, t0, 0), ldb, nt, Nf, p);
+        if (keep) wp += ks.a_panel_elems(nt, p);
       } else {
         const T *op = C.trans ? at(A, lda, t0, s) : at(A, lda, s, t0);
         ks.pack_b[C.op()][0](p, nt, op, lda, wb, alpha);
@@ -95,8 +125,9 @@ void trmm_halves_block(int Diag, int M, int N, const T *alpha, const T *A, int l
     auto leaf = [&](int s, int p) {
       T *piece = C.left ? at(Bf, ldb, s, 0) : at(Bf, ldb, 0, s);
       tri::with_diag<C>(Diag == CblasUnit, [&]<Case U>() {
-        ks.trmm_leaf[kernels::ctri_code(U)](C.left ? p : Mf, C.left ? Nf : p, alpha,
-                                            at(A, lda, s, s), lda, piece, ldb);
+        const int code = kernels::ctri_code(U);
+        const kernels::CTriLeaf<T> f = ks.trmm_fused_leaf[code] ? ks.trmm_fused_leaf[code] : ks.trmm_leaf[code];
+        f(C.left ? p : Mf, C.left ? Nf : p, alpha, at(A, lda, s, s), lda, piece, ldb);
       });
     };
     wide::trmm_halves(!C.lower(), 0, kb, wide::kTriHalvesPiece, leaf, couple);

@@ -46,7 +46,7 @@ struct Engine<Kind::solve, T> {
     if constexpr (cx) return ctri::trsm_dist<T, Left, Fwd>;
     else return trsm_panel_dist<T, Left, Fwd>;
   }
-  static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trsm_panel; }
+  static int depth(const kernels::ComplexKernelSet<T> &ks, int) { return ks.trsm_panel; }
   // The real Right drivers' panel depth, and the factor a Right solve
   // packs op(A) with.
   static int right_depth(const kernels::KernelSet<T> &ks, int K) {
@@ -96,7 +96,7 @@ struct Engine<Kind::multiply, T> {
     if constexpr (cx) return ctri::trmm_entry<T, Left, Fwd>;
     else return trmm_panel_drv<T, Left, Fwd>;
   }
-  static int depth(const kernels::ComplexKernelSet<T> &ks) { return ks.trmm_panel; }
+  static int depth(const kernels::ComplexKernelSet<T> &ks, int K) { return ctri::trmm_depth(ks, K); }
   static int right_depth(const kernels::KernelSet<T> &ks, int K) {
     return trmm_shape(ks, false, K).depth;
   }
@@ -138,11 +138,11 @@ void tri_mt(int Side, int Uplo, int TransA, int Diag, int M, int N, Scalar<T> al
                      : (fwd ? E::template panel<false, true>() : E::template panel<false, false>());
   if constexpr (E::cx) {
     const kernels::ComplexKernelSet<T> &ks = kernels::active_complex_set<T>();
-    const ctri::StripSpace<T> ws(ks, sp.p, left ? sp.w : N, E::depth(ks));
+    const ctri::StripSpace<T> ws(ks, sp.p, left ? sp.w : N, E::depth(ks, task.K));
     if (!ws) return report_internal({E::path, "workspace != NULL", __LINE__});
     SharedPack<real_t<T>> shared;
     if (sp.p > 1 && !left) {
-      pack_shared(ks, TriWalk{K == Kind::solve, fwd, op, task.K, E::depth(ks)}, A, lda,
+      pack_shared(ks, TriWalk{K == Kind::solve, fwd, op, task.K, E::depth(ks, task.K)}, A, lda,
                   E::factor(alpha), shared, threads);
     }
     run_strips(left, sp.p, task, [&](T *Bk, int width, std::size_t k) {
