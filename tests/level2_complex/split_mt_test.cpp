@@ -49,9 +49,11 @@ const HemvCase kHemvCases[] = {
     {true, CblasLower, 255, 1, 1, {2, 0}, {-0.75, 0}},
     {false, CblasUpper, 700, 1, -1, {0.5, 0.25}, {0.5, 0}},
     {false, CblasLower, 513, 3, 1, {1, 0}, {0, 1}},
+    {false, CblasLower, 258, 1, 1, {1, 0}, {0.5, 0}},      // pieces, a last pair of columns
     {true, CblasLower, 600, 1, 1, {1, 0}, {0.5, -1}, true},
     {true, CblasUpper, 257, -2, 1, {1.5, -0.5}, {0, 0}, true},
     {true, CblasLower, 255, 1, 2, {2, 0}, {1, 0}, true},
+    {false, CblasUpper, 259, 1, 1, {1, 0}, {0.5, 0}, true},
     {false, CblasUpper, 700, 1, -1, {0.5, 0.25}, {0.5, 0}, true},
 };
 

@@ -29,9 +29,12 @@ struct ComplexHemv {
   using Unit = typename Cl2::Unit;
   using Out = typename Cl2::Out;
   using Sx = Scalars<Isa>;
-  // Columns to a stripe: as many as keep the stripe's accumulators and
-  // factors in registers (16 vector registers below 512 bits, 32 at 512).
-  static constexpr int G = sizeof(V) >= 64 ? 4 : 2;
+  // Columns to a stripe: four at any width. At 256 bits the two dots and
+  // two factors of each column outnumber the 16 registers and some factors
+  // are read from the stack, but each stripe's pass over y and x serves
+  // twice the columns of two: measured 15-30% faster on one thread at
+  // n = 1000 to 4000, most where A comes from memory.
+  static constexpr int G = 4;
 
   // y := y + op(a)*x, op(a) a or conj(a).
   template <bool Cj>
@@ -47,17 +50,21 @@ struct ComplexHemv {
   QM_LANES_APART static void stripe(idx rows, const R *const *a, const C *xc, const Unit &xr,
                                     const Out &yr, C *d) {
     V m1[K], m2[K];
-    for (int k = 0; k < K; ++k) m1[k] = S::splat(xc[k].real), m2[k] = Cl2::pairs(-xc[k].imag, xc[k].imag);
+    const R *ap[K];  // local copies: the stores to y may alias anything
+    for (int k = 0; k < K; ++k)
+      m1[k] = S::splat(xc[k].real), m2[k] = Cl2::pairs(-xc[k].imag, xc[k].imag), ap[k] = a[k];
+    const Unit xl = xr;
+    const Out yl = yr;
     const auto sums = cascade<S, 2 * K, 1, Unit::E>(rows, [&](int, idx j, int e, auto acc) QM_LAMBDA_INLINE {
-      const V xv = xr.load(j, e), xs = S::swap_pairs(xv);
-      V yv = yr.load(j, e);
+      const V xv = xl.load(j, e), xs = S::swap_pairs(xv);
+      V yv = yl.load(j, e);
       for (int k = 0; k < K; ++k) {
-        const V av = Unit{a[k] + 2 * j, 1}.load(0, e);
+        const V av = Unit{ap[k] + 2 * j, 1}.load(0, e);
         acc(2 * k) = S::fma(av, xv, acc(2 * k));
         acc(2 * k + 1) = S::fma(av, xs, acc(2 * k + 1));
         yv = S::fma(S::swap_pairs(av), m2[k], S::fma(av, m1[k], yv));
       }
-      yr.store(j, e, yv);
+      yl.store(j, e, yv);
     });
     for (int k = 0; k < K; ++k) {
       const R rr = S::even_sum(sums[2 * k]), ii = S::odd_sum(sums[2 * k]);
@@ -107,6 +114,8 @@ struct ComplexHemv {
     else if (!(b.real == 1 && b.imag == 0)) Cl2::template gemv<Cl2::kN, Cl2::kAny>(N, 0, nullptr, A, lda, X, 1, beta, Y, 1);
     idx j = 0;
     for (; j + G <= n; j += G) group<Lower, G>(n, col, X, Y, 0, j);
+    if constexpr (G > 2)
+      for (; j + 2 <= n; j += 2) group<Lower, 2>(n, col, X, Y, 0, j);
     for (; j < n; ++j) group<Lower, 1>(n, col, X, Y, 0, j);
   }
 
@@ -119,6 +128,8 @@ struct ComplexHemv {
     for (idx i = 0; i < len; ++i) Sx::put(W + i, C{});
     idx j = c0;
     for (; j + G <= c1; j += G) group<Lower, G>(n, col, X, W, yb, j);
+    if constexpr (G > 2)
+      for (; j + 2 <= c1; j += 2) group<Lower, 2>(n, col, X, W, yb, j);
     for (; j < c1; ++j) group<Lower, 1>(n, col, X, W, yb, j);
   }
 

@@ -31,11 +31,13 @@ struct SymmetricMv {
   using Out = typename L2::Out;
   using Sx = Scalars<Isa>;
   static constexpr int E = S::L;
-  // Columns to a stripe and partial sums to a dot: the dots, the factors
-  // and the loads of x, y and A stay in the 16 vector registers (32 at 512
-  // bits). Measured on one thread at n = 300 and 2000: eight columns, or two
-  // sums a dot in double, spill or load A twice.
-  static constexpr int G = sizeof(V) >= 64 ? 8 : 4;
+  // Columns to a stripe and partial sums to a dot. Each stripe reads and
+  // writes its rows of y and reads x again, so more columns a stripe save
+  // that traffic beside A's. Double at 256 bits: six columns, the most whose
+  // dots and factors stay in the 16 registers, measured 5-10% faster than
+  // four on one thread at n = 1000 to 4000 (eight spill a dot into a chain
+  // through the stack); single keeps four, its two sums a dot would spill.
+  static constexpr int G = sizeof(V) >= 64 ? 8 : sizeof(T) == 8 ? 6 : 4;
   static constexpr int U = sizeof(T) == 4 ? 2 : 1;
   // Cache lines of each column of the next group asked for ahead (four
   // measured a little better than two on one thread at n = 2000).
@@ -108,6 +110,10 @@ struct SymmetricMv {
   static void run(idx n, const Col &col, const T *x, T *y, idx yb, idx c0, idx c1) {
     idx j = c0;
     for (; j + G <= c1; j += G) group<Lower, G>(n, col, x, y, yb, j);
+    if constexpr (G > 4)  // pieces hold whole groups of four
+      for (; j + 4 <= c1; j += 4) group<Lower, 4>(n, col, x, y, yb, j);
+    if constexpr (G % 4 != 0)  // six: a piece's last two columns
+      for (; j + 2 <= c1; j += 2) group<Lower, 2>(n, col, x, y, yb, j);
     for (; j < c1; ++j) group<Lower, 1>(n, col, x, y, yb, j);
   }
 
