@@ -58,7 +58,26 @@ struct ComplexLevel2 {
       m1[g] = Cj ? pairs(s[g].real, -s[g].real) : S::splat(s[g].real),
       m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag), ap[g] = a[g];
     const Out yl = y;
-    lanes<4, Out::E>(m, [&](int, idx j, int k) QM_LAMBDA_INLINE {
+    // Four vectors of y go through the columns side by side: one vector's
+    // 2G dependent fmas alone wait on each other, and the waiting fmas of
+    // the next vectors fill the scheduler before their loads are issued.
+    constexpr idx E = Out::E, U = 4;
+    idx j0 = 0;
+    for (; j0 + U * E <= m; j0 += U * E) {
+      V acc[U];
+      unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+        Real::template fetch_next<G>(next, 2 * (j0 + u() * E));
+        acc[u()] = yl.load(j0 + u() * E, E);
+      });
+      for (int g = 0; g < G; ++g)
+        unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+          const V av = reg(Unit{ap[g] + 2 * (j0 + u() * E), 1}.load(0, E));
+          acc[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc[u()]));
+        });
+      unrolled<U>([&](auto u) QM_LAMBDA_INLINE { yl.store(j0 + u() * E, E, acc[u()]); });
+    }
+    lanes<4, Out::E>(m - j0, [&](int, idx jr, int k) QM_LAMBDA_INLINE {
+      const idx j = j0 + jr;
       Real::template fetch_next<G>(next, 2 * j);
       V acc = yl.load(j, k);
       for (int g = 0; g < G; ++g) {
