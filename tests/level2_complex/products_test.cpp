@@ -5,6 +5,10 @@
 // elements, band corners and diagonal imaginary parts hold NaN throughout.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "api.h"
 #include "harness.h"
 
@@ -124,6 +128,40 @@ TYPED_TEST(Products, GemvAlignments) {
                                     incx, 1, {2, -1}, {0.5, 0}, shift, extra});
           if (testing::Test::HasFailure()) return;
         }
+}
+
+// An element of y takes the same operations wherever the walk over y meets
+// it (among vectors taken side by side, alone, or in a last part of one):
+// rows r0 .. r0+m-1 of the stored matrix alone give those rows' bits of the
+// whole product. Column-major N and row-major C both sweep the stored
+// columns (the plain and the conjugated kernel).
+TYPED_TEST(Products, GemvRowsKeepTheirBitsWhereverTheyFall) {
+  using C = TypeParam;
+  constexpr long rows = 70, cols = 13, lda = rows + 1;
+  const Mat a = random_mat<C>(lda, cols, 21);
+  std::vector<C> A, x, y0;
+  for (auto v : a.v) A.push_back(el<C>(v));
+  for (auto v : random_vec<C>(cols, 22)) x.push_back(el<C>(v));
+  for (auto v : random_vec<C>(rows, 23)) y0.push_back(el<C>(v));
+  // alpha one: otherwise the driver scales x or y as the shape says.
+  const C al = el<C>({1, 0}), be = el<C>({0.5, 0.25});
+  for (const auto &[order, trans] : {std::pair{CblasColMajor, CblasNoTrans}, std::pair{CblasRowMajor, CblasConjTrans}}) {
+    auto product = [&](long r0, long m) {
+      std::vector<C> y(y0.begin() + r0, y0.begin() + r0 + m);
+      const int len = static_cast<int>(m), n = static_cast<int>(cols);
+      if (order == CblasColMajor) Api<C>::gemv(order, trans, len, n, &al, A.data() + r0, lda, x.data(), 1, &be, y.data(), 1);
+      else Api<C>::gemv(order, trans, n, len, &al, A.data() + r0, lda, x.data(), 1, &be, y.data(), 1);
+      return y;
+    };
+    const auto whole = product(0, rows);
+    for (long r0 : {0L, 1L, 3L, 16L, 17L})
+      for (long m : {1L, 5L, 16L, 19L, 40L, 53L}) {
+        if (r0 + m > rows) continue;
+        SCOPED_TRACE(testing::Message() << "order " << order << " rows " << r0 << " + " << m);
+        const auto part = product(r0, m);
+        EXPECT_EQ(0, std::memcmp(part.data(), whole.data() + r0, static_cast<std::size_t>(m) * sizeof(C)));
+      }
+  }
 }
 
 TYPED_TEST(Products, Gbmv) {

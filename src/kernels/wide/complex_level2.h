@@ -31,6 +31,15 @@ struct ComplexLevel2 {
   enum { kN, kNc, kS, kT, kC };
   enum { kZero, kOne, kAny, kReal };
 
+  // v kept in its register: the compiler would otherwise fold each load of
+  // a column into both of its uses (two fmas, or an fma and the lane
+  // exchange), twice the loads a pass can issue; the loads, not the fmas,
+  // then set its pace.
+  QM_LANES_INLINE static V reg(V v) {
+    asm("" : "+v"(v));
+    return v;
+  }
+
   static V pairs(R re, R im) {
     alignas(64) R t[S::L];
     for (int l = 0; l < S::L; ++l) t[l] = l % 2 ? im : re;
@@ -49,11 +58,30 @@ struct ComplexLevel2 {
       m1[g] = Cj ? pairs(s[g].real, -s[g].real) : S::splat(s[g].real),
       m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag), ap[g] = a[g];
     const Out yl = y;
-    lanes<4, Out::E>(m, [&](int, idx j, int k) QM_LAMBDA_INLINE {
+    // Four vectors of y go through the columns side by side: one vector's
+    // 2G dependent fmas alone wait on each other, and the waiting fmas of
+    // the next vectors fill the scheduler before their loads are issued.
+    constexpr idx E = Out::E, U = 4;
+    idx j0 = 0;
+    for (; j0 + U * E <= m; j0 += U * E) {
+      V acc[U];
+      unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+        Real::template fetch_next<G>(next, 2 * (j0 + u() * E));
+        acc[u()] = yl.load(j0 + u() * E, E);
+      });
+      for (int g = 0; g < G; ++g)
+        unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+          const V av = reg(Unit{ap[g] + 2 * (j0 + u() * E), 1}.load(0, E));
+          acc[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc[u()]));
+        });
+      unrolled<U>([&](auto u) QM_LAMBDA_INLINE { yl.store(j0 + u() * E, E, acc[u()]); });
+    }
+    lanes<4, Out::E>(m - j0, [&](int, idx jr, int k) QM_LAMBDA_INLINE {
+      const idx j = j0 + jr;
       Real::template fetch_next<G>(next, 2 * j);
       V acc = yl.load(j, k);
       for (int g = 0; g < G; ++g) {
-        const V av = Unit{ap[g] + 2 * j, 1}.load(0, k);
+        const V av = reg(Unit{ap[g] + 2 * j, 1}.load(0, k));
         acc = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc));
       }
       yl.store(j, k, acc);
@@ -68,7 +96,7 @@ struct ComplexLevel2 {
       Real::template fetch_next<G>(next, 2 * j);
       const V xv = x.load(j, k), xs = S::swap_pairs(xv);
       for (int g = 0; g < G; ++g) {
-        const V av = Unit{a[g] + 2 * j, 1}.load(0, k);
+        const V av = reg(Unit{a[g] + 2 * j, 1}.load(0, k));
         acc(2 * g) = S::fma(av, xv, acc(2 * g));
         acc(2 * g + 1) = S::fma(av, xs, acc(2 * g + 1));
       }
