@@ -37,20 +37,13 @@ struct ComplexGbmv {
   // length alone), so only several columns in flight hide their latency.
   static constexpr int G = 4;
 
-  // v kept in its register: the compiler would otherwise fold each load into
-  // both of its fmas, twice the loads the pass can issue.
-  QM_LANES_INLINE static V reg(V v) {
-    asm("" : "+v"(v));
-    return v;
-  }
-
   // d[g] := sum of op(a[g])*x[g] over n elements, each sum as
   // ComplexLevel2's dot_group gives it for one column.
   template <int P, bool Cj>
   QM_LANES_APART static void dots(idx n, const R *const *a, const R *const *x, C *d) {
     const auto sums = short_or_cascade<S, 2 * P, 1, Unit::E>(n, [&](int, idx j, int k, auto acc) QM_LAMBDA_INLINE {
       for (int g = 0; g < P; ++g) {
-        const V av = reg(Unit{a[g] + 2 * j, 1}.load(0, k)), xv = reg(Unit{x[g] + 2 * j, 1}.load(0, k));
+        const V av = Sx::reg(Unit{a[g] + 2 * j, 1}.load(0, k)), xv = Sx::reg(Unit{x[g] + 2 * j, 1}.load(0, k));
         acc(2 * g) = S::fma(av, xv, acc(2 * g));
         acc(2 * g + 1) = S::fma(av, S::swap_pairs(xv), acc(2 * g + 1));
       }

@@ -31,15 +31,6 @@ struct ComplexLevel2 {
   enum { kN, kNc, kS, kT, kC };
   enum { kZero, kOne, kAny, kReal };
 
-  // v kept in its register: the compiler would otherwise fold each load of
-  // a column into both of its uses (two fmas, or an fma and the lane
-  // exchange), twice the loads a pass can issue; the loads, not the fmas,
-  // then set its pace.
-  QM_LANES_INLINE static V reg(V v) {
-    asm("" : "+v"(v));
-    return v;
-  }
-
   static V pairs(R re, R im) {
     alignas(64) R t[S::L];
     for (int l = 0; l < S::L; ++l) t[l] = l % 2 ? im : re;
@@ -71,7 +62,7 @@ struct ComplexLevel2 {
       });
       for (int g = 0; g < G; ++g)
         unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
-          const V av = reg(Unit{ap[g] + 2 * (j0 + u() * E), 1}.load(0, E));
+          const V av = Sx::reg(Unit{ap[g] + 2 * (j0 + u() * E), 1}.load(0, E));
           acc[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc[u()]));
         });
       unrolled<U>([&](auto u) QM_LAMBDA_INLINE { yl.store(j0 + u() * E, E, acc[u()]); });
@@ -81,7 +72,7 @@ struct ComplexLevel2 {
       Real::template fetch_next<G>(next, 2 * j);
       V acc = yl.load(j, k);
       for (int g = 0; g < G; ++g) {
-        const V av = reg(Unit{ap[g] + 2 * j, 1}.load(0, k));
+        const V av = Sx::reg(Unit{ap[g] + 2 * j, 1}.load(0, k));
         acc = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc));
       }
       yl.store(j, k, acc);
@@ -96,7 +87,7 @@ struct ComplexLevel2 {
       Real::template fetch_next<G>(next, 2 * j);
       const V xv = x.load(j, k), xs = S::swap_pairs(xv);
       for (int g = 0; g < G; ++g) {
-        const V av = reg(Unit{a[g] + 2 * j, 1}.load(0, k));
+        const V av = Sx::reg(Unit{a[g] + 2 * j, 1}.load(0, k));
         acc(2 * g) = S::fma(av, xv, acc(2 * g));
         acc(2 * g + 1) = S::fma(av, xs, acc(2 * g + 1));
       }

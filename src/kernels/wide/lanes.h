@@ -54,6 +54,14 @@ struct Scalars {
     std::memcpy(p, &v, sizeof v);
   }
   QM_LANES_INLINE static idx first(idx n, idx inc) { return inc < 0 && n > 0 ? (n - 1) * -inc : 0; }
+  // v kept in its register: where a loaded vector has two uses (two fmas,
+  // or an fma and a lane exchange), the compiler would otherwise fold the
+  // load into each, more loads than a pass can issue.
+  template <class V>
+  QM_LANES_INLINE static V reg(V v) {
+    asm("" : "+v"(v));
+    return v;
+  }
 };
 
 template <class Isa, class R, int W, bool Unit, class P>

@@ -28,13 +28,6 @@ struct Level1 {
     else return a.real == R(0) && a.imag == R(0);
   }
 
-  // v kept in its register: the compiler would otherwise load it again for
-  // the lane exchange, and the extra load costs more than the exchange.
-  QM_LANES_INLINE static V reg(V v) {
-    asm("" : "+v"(v));
-    return v;
-  }
-
   // Vectors of (-a, a) lane pairs and of a whole complex a.
   static V alternate(R a) {
     alignas(64) R t[L];
@@ -380,7 +373,7 @@ struct Level1 {
                             constexpr int H = 6;
                             const auto pq = short_or_cascade<S, 2, H, decltype(x)::E>(
                                 n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
-                                  const V xv = reg(x.load(j, k)), yv = reg(y.load(j, k));
+                                  const V xv = Sx::reg(x.load(j, k)), yv = Sx::reg(y.load(j, k));
                                   a(0) = S::fma(xv, yv, a(0));
                                   a(1) = S::fma(xv, S::swap_pairs(yv), a(1));
                                 });
@@ -399,7 +392,7 @@ struct Level1 {
     const V ar = S::splat(alpha.real), ai = alternate(alpha.imag);
     map_pair<2, true, true, false>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<R *>(Y),
                                    incY, [=](V &x, V y) {
-                                     x = reg(x);
+                                     x = Sx::reg(x);
                                      return S::fma(S::swap_pairs(x), ai, S::fma(x, ar, y));
                                    });
   }
@@ -414,7 +407,7 @@ struct Level1 {
     }
     const V ar = S::splat(alpha.real), ai = alternate(alpha.imag);
     map_one<2>(N, x, incX, [=](V v) {
-      v = reg(v);
+      v = Sx::reg(v);
       return S::fma(S::swap_pairs(v), ai, S::mul(v, ar));
     });
   }
