@@ -150,19 +150,20 @@ TYPED_TEST(WideSet, SymmetricPackersMatchTheGeneralOnes) {
 
 // The B groups a rank-K update makes from its packed A block are what
 // pack_b writes from the same rows of op(A): any start row, groups inside
-// one strip or across two, a short last group; nothing past the groups is
-// written, at any depth (1 and 2: the last depth, or it and one before).
+// one strip or across two, a short last group, every group to the end of
+// the block; nothing past the groups is written, at any depth (1 and 2:
+// the last depth, or it and one before).
 TYPED_TEST(WideSet, BGroupsFromTheABlockMatchPackB) {
   using T = typename TypeParam::type;
   const auto &s = *this->set;
-  for (const int kb : {1, 2, 37}) {
+  for (const int kb : {1, 2, 16, 37}) {
     const int mb = 3 * s.mr + 5, lda = mb + 3;
     const auto src = randoms(static_cast<std::size_t>(lda) * kb, 77);
     std::vector<T> A(src.begin(), src.end());
     std::vector<T> Ap(s.a_panel_elems(mb, kb));
     s.pack_a[0][0](mb, kb, A.data(), lda, Ap.data());
     for (int r0 : {0, s.nr, s.mr - 2, s.mr + 3})
-      for (int n : {1, s.nr - 1, s.nr, 2 * s.nr + 1}) {
+      for (int n : {1, s.nr - 1, s.nr, 2 * s.nr + 1, mb - r0}) {
         if (r0 + n > mb) continue;
         const idx elems = s.b_panel_elems(kb, n);
         std::vector<T> want(elems), got(elems + 8, T(-7));

@@ -77,35 +77,55 @@ struct SymPack {
   // Rows r0 .. r0+n-1 of a packed A block of depth kb as B groups, times
   // s: what pack_b writes from the same rows of op(A).
   static T *b_from_a(const T *Ap, int kb, int r0, int n, T *p, T s) {
-    for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb) {
-      const int c = std::min(NR, n - j0), r = r0 + j0, off = r % MR;
-      const T *a = Ap + static_cast<idx>(r / MR) * MR * kb + off;
-      if (c == NR && off + NR <= MR) {  // the group lies in one strip
-        int k = 0;
-        if constexpr (NR <= L && L <= 2 * NR) {
-          // A vector per depth: the lanes past the group fall on the next
-          // depth's first values, written after them (the last depth goes
-          // by elements, so nothing lands past the group).
-          const typename S::V vs = S::splat(s);
-          for (; k + 1 < kb; ++k)
-            S::storeu(p + static_cast<idx>(k) * NR, S::mul(vs, S::loadu(a + static_cast<idx>(k) * MR)));
-        }
-        for (; k < kb; ++k)
-#pragma GCC unroll 16
-          for (int j = 0; j < NR; ++j) p[static_cast<idx>(k) * NR + j] = s * a[static_cast<idx>(k) * MR + j];
-        continue;
-      }
-      for (int j = 0; j < NR; ++j) {
-        const int row = r + j;
-        const T *src = Ap + static_cast<idx>(row / MR) * MR * kb + row % MR;
-        for (int k = 0; k < kb; ++k)
-          p[static_cast<idx>(k) * NR + j] = j < c ? s * src[static_cast<idx>(k) * MR] : T(0);
-      }
-    }
+    for (int j0 = 0; j0 < n; j0 += NR, p += static_cast<idx>(NR) * kb)
+      group_from_a(Ap, kb, r0 + j0, std::min(NR, n - j0), p, s);
     return p;
   }
 
  private:
+  // The group of c columns made from rows r .. r+c-1: each depth read as
+  // one run down its strip (two strips for a group that runs on into the
+  // next one), which the prefetchers follow.
+  static void group_from_a(const T *Ap, int kb, int r, int c, T *p, T s) {
+    const int off = r % MR;
+    const T *a = Ap + static_cast<idx>(r / MR) * MR * kb + off;
+    if constexpr (NR <= L && L <= 2 * NR) {
+      if (c == NR) {
+        // A vector per depth: the lanes past the group fall on the next
+        // depth's first values, written after them (the block's last depth
+        // goes by elements, so nothing lands past the group). A group that
+        // runs on into the next strip takes its first n0 lanes from this
+        // strip and the rest from that one (loads within the block).
+        const int n0 = MR - off, kv = std::max(kb - 1, 0);
+        const typename S::V vs = S::splat(s);
+        if (n0 >= NR) {
+          for (int k = 0; k < kv; ++k)
+            S::storeu(p + static_cast<idx>(k) * NR, S::mul(vs, S::loadu(a + static_cast<idx>(k) * MR)));
+        } else {
+          const T *b = a - off + static_cast<idx>(MR) * kb - n0;
+          const auto head = S::window(0, n0);
+          for (int k = 0; k < kv; ++k) {
+            const idx o = static_cast<idx>(k) * MR;
+            S::storeu(p + static_cast<idx>(k) * NR, S::mul(vs, S::select(head, S::loadu(a + o), S::loadu(b + o))));
+          }
+        }
+        elements(Ap, kb, r, c, kv, kb, p, s);
+        return;
+      }
+    }
+    elements(Ap, kb, r, c, 0, kb, p, s);
+  }
+  // The same element by element, the pads zero.
+  static void elements(const T *Ap, int kb, int r, int c, int k0, int k1, T *p, T s) {
+    for (int k = k0; k < k1; ++k)
+#pragma GCC unroll 16
+      for (int j = 0; j < NR; ++j) {
+        const int row = r + j;
+        p[static_cast<idx>(k) * NR + j] =
+            j < c ? s * Ap[static_cast<idx>(row / MR) * MR * kb + row % MR + static_cast<idx>(k) * MR] : T(0);
+      }
+  }
+
   // Depths [ka, kz) of a strip of r rows read down the columns of D.
   static void strip_direct(const T *d, idx ld, int r, int ka, int kz, T *p) {
     for (int k = ka; k < kz; ++k) {
