@@ -169,13 +169,47 @@ TEST(TriBlocks, CopyingBlockRoutineGivesTheSameBits) {
 
 namespace {
 
+// Whether the active float set solves on the Left with fused sums (the
+// wide sets do; only the rounding of each term differs).
+bool fused_float_left_solves() {
+  return std::strcmp(qm::kernels::active_set<float>().isa, "sse3") != 0;
+}
+
+// A float solve op(A) * X = alpha * B0 within substitution's backward
+// error: every residual below a few (order + 2) roundings of the sizes of
+// its terms, |op(A)| |X| + |alpha B0| (holds however ill conditioned A is).
+template <qm::tri::Case C>
+bool solve_residuals_small(int M, int N, float alpha, const std::vector<float> &A, int lda,
+                           const std::vector<float> &B0, const std::vector<float> &X, int ldb) {
+  const int t = C.left ? M : N;
+  auto stored = [&](int r, int c) -> long double {
+    if (r == c) return C.unit ? 1.0L : A[r + static_cast<std::size_t>(c) * lda];
+    return (C.upper ? r < c : r > c) ? A[r + static_cast<std::size_t>(c) * lda] : 0.0L;
+  };
+  auto op = [&](int r, int c) { return C.trans ? stored(c, r) : stored(r, c); };
+  const long double eps = std::numeric_limits<float>::epsilon();
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < M; ++i) {
+      const long double b = static_cast<long double>(alpha) * B0[i + static_cast<std::size_t>(j) * ldb];
+      long double r = -b, size = std::fabs(b);
+      for (int k = 0; k < t; ++k) {
+        const long double p = C.left ? op(i, k) * X[k + static_cast<std::size_t>(j) * ldb]
+                                     : X[i + static_cast<std::size_t>(k) * ldb] * op(k, j);
+        r += p, size += std::fabs(p);
+      }
+      if (!(std::fabs(r) <= 4.0L * (t + 2) * eps * size)) return false;
+    }
+  return true;
+}
+
 // The case routines run the kernel set's leaves, with the free positions
 // in vector lanes: per element the baseline's steps, so its bits (TRSM in
 // both precisions: the scalar leaf's, every remainder of order mod 4 with
 // and without blocks of four after it; TRMM: the baseline set's, whose order the worked
 // examples above check), for every case, odd and even orders, free sizes
 // around the chunks and vector widths, odd leading dimensions and orders
-// beyond the TRSM buffers (double 64, float 128).
+// beyond the TRSM buffers (double 64, float 128). The wide sets' fused
+// float Left solves instead keep substitution's backward error.
 template <int Code>
 void lanes_match_scalar() {
   constexpr qm::tri::Case C{bool(Code & 8), bool(Code & 4), bool(Code & 2), bool(Code & 1)};
@@ -199,8 +233,12 @@ void lanes_match_scalar() {
       auto S1 = F0, S2 = F0;
       qm::tri::trsm_dispatch<float, C>(M, N, 0.75f, Af.data(), lda, S1.data(), ldb);
       qm::sse3::strsm_leaf<C>(M, N, 0.75f, Af.data(), lda, S2.data(), ldb);
-      ASSERT_EQ(0, std::memcmp(S1.data(), S2.data(), S1.size() * sizeof(float)))
-          << "strsm case " << Code << " order " << t << " free " << f;
+      if (C.left && fused_float_left_solves())
+        ASSERT_TRUE(solve_residuals_small<C>(M, N, 0.75f, Af, lda, F0, S1, ldb))
+            << "fused strsm case " << Code << " order " << t << " free " << f;
+      else
+        ASSERT_EQ(0, std::memcmp(S1.data(), S2.data(), S1.size() * sizeof(float)))
+            << "strsm case " << Code << " order " << t << " free " << f;
       auto F1 = F0, F2 = F0;
       qm::tri::trmm_forward<float, C>(M, N, 0.75f, Af.data(), lda, F1.data(), ldb);
       qm::sse3::trmm_leaf<float, C>(M, N, 0.75f, Af.data(), lda, F2.data(), ldb);

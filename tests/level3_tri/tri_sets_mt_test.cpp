@@ -201,6 +201,88 @@ void left_nonfinite() {
   }
 }
 
+// A wide set's Left solve runs its panels through the fused float leaf:
+// an Inf or NaN of B gives the baseline set's kind of result (NaN, the
+// same infinity, or finite) in every element; a finite one keeps the
+// solution within rounding, every column without one keeps the bits of
+// the run without them, on any thread count.
+template <class T>
+void left_solve_nonfinite() {
+  struct Special {
+    int i, j;
+    T v;
+  };
+  const Special sp[] = {{100, 5, std::numeric_limits<T>::infinity()},
+                        {7, 33, std::numeric_limits<T>::quiet_NaN()},
+                        {250, 34, -std::numeric_limits<T>::infinity()}};
+  const int m = 300, n = 45;
+  const T alpha = T(-0.75);
+  const long double tol = 8.0L * (m + 4) * std::numeric_limits<T>::epsilon();
+  auto kind = [](T v) { return std::isnan(v) ? 0 : std::isinf(v) ? (v > 0 ? 1 : -1) : 2; };
+  const auto *base = qm::kernels::set_named<T>("sse3");
+  ASSERT_TRUE(base);
+  std::uint32_t seed = 9;
+  for (const char *isa : {"avx2", "avx512"}) {
+    const auto *set = qm::kernels::set_named<T>(isa);
+    if (!set || std::strcmp(set->isa, isa) != 0) continue;
+    for (const TriCase &c : all_cases()) {
+      if (!c.left()) continue;
+      TMat<T> A(m, m, m + 1), X(m, n, m);
+      fill_triangle(A, c, seed += 2, false);
+      fill_matrix(X, seed + 1, false);
+      const auto rhs = tri_product(A, c, X, 1.0L / alpha);
+      auto run = [&](const qm::kernels::KernelSet<T> *on, bool dirty, int threads) {
+        Pinned<T> pin(on);
+        TMat<T> B(m, n, m + 3);
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < m; ++i) B.set(i, j, T(rhs[i + static_cast<std::size_t>(j) * m]));
+        if (dirty)
+          for (const Special &e : sp) B.set(e.i, e.j, e.v);
+        B.buf.snapshot();
+        qm::tri::trsm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, alpha, A.data(), A.ld, B.data(),
+                            B.ld, threads);
+        EXPECT_TRUE(B.buf.only_changed(B.block()) && B.buf.guards_intact()) << isa << " " << c.name();
+        std::vector<T> got;
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < m; ++i) got.push_back(B.get(i, j));
+        return got;
+      };
+      const std::vector<T> clean = run(set, false, 1), want = run(base, true, 1);
+      std::vector<T> first;
+      for (int threads : {1, 2, 4}) {
+        const std::vector<T> got = run(set, true, threads);
+        int bad = 0;
+        for (int j = 0; j < n; ++j) {
+          bool special = false;
+          for (const Special &e : sp) special |= e.j == j;
+          for (int i = 0; i < m && bad < 3; ++i) {
+            const std::size_t at = i + static_cast<std::size_t>(j) * m;
+            const T g = got[at];
+            bool ok;
+            if (!special) ok = std::memcmp(&g, &clean[at], sizeof g) == 0;
+            else if (kind(want[at]) != 2) ok = kind(g) == kind(want[at]);
+            else ok = std::fabs(g - X.get(i, j)) <= tol;
+            if (!ok) {
+              ADD_FAILURE() << isa << " trsm " << c.name() << " threads " << threads << " B(" << i
+                            << "," << j << ") = " << g << ", baseline " << want[at];
+              ++bad;
+            }
+          }
+        }
+        if (threads == 1) first = got;
+        else
+          EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
+              << isa << " trsm " << c.name() << " threads " << threads;
+      }
+    }
+  }
+}
+
+TEST(TriSets, LeftSolveNonFiniteTakesTheBaselinesKinds) {
+  left_solve_nonfinite<double>();
+  left_solve_nonfinite<float>();
+}
+
 TEST(TriSets, LeftMultiplyNonFiniteStaysInItsTerms) {
   left_nonfinite<double>();
   left_nonfinite<float>();

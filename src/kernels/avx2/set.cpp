@@ -25,8 +25,9 @@ const kernels::KernelSet<double> &real<simd::Avx2, double>() {
 template <>
 const kernels::KernelSet<float> &real<simd::Avx2, float>() {
   static const kernels::KernelSet<float> set =
-      wide::with_trmm_vec_leaves<simd::Avx2>(kernels::lanes::with_tri_leaves<simd::Avx2>(
-          wide::Engine<simd::Avx2, float, 2, 6>::make(384, 512, 1024)));
+      wide::with_trmm_vec_leaves<simd::Avx2>(
+      kernels::lanes::with_fused_solves<simd::Avx2>(kernels::lanes::with_tri_leaves<simd::Avx2>(
+          wide::Engine<simd::Avx2, float, 2, 6>::make(384, 512, 1024))));
   return set;
 }
 

@@ -21,8 +21,9 @@ const kernels::KernelSet<double> &real<simd::Avx512, double>() {
 template <>
 const kernels::KernelSet<float> &real<simd::Avx512, float>() {
   static const kernels::KernelSet<float> set =
-      wide::with_trmm_vec_leaves<simd::Avx512>(kernels::lanes::with_tri_leaves<simd::Avx512>(
-          wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024)));
+      wide::with_trmm_vec_leaves<simd::Avx512>(
+      kernels::lanes::with_fused_solves<simd::Avx512>(kernels::lanes::with_tri_leaves<simd::Avx512>(
+          wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024))));
   return set;
 }
 

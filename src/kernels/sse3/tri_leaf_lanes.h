@@ -269,4 +269,15 @@ KernelSet<T> with_tri_leaves(KernelSet<T> s) {
   return s;
 }
 
+// A wide set's float record with the fused TRSM leaf (strsm_lanes.h) on
+// the Left, where its drivers give it whole panels of 128; a Right solve's
+// pieces of 16 gained nothing from it and keep the exact form.
+template <class Isa>
+KernelSet<float> with_fused_solves(KernelSet<float> s) {
+  [&]<int... I>(std::integer_sequence<int, I...>) {
+    ((s.trsm_leaf[I] = strsm_leaf<Isa, tri::case_at(I), tri::case_at(I).left>), ...);
+  }(std::make_integer_sequence<int, 16>{});
+  return s;
+}
+
 }  // namespace qm::kernels::lanes

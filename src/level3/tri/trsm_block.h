@@ -2,7 +2,8 @@
 // complex.
 //
 // A dispatcher solves a whole small problem with its case's leaf (the
-// kernel set's; every set's leaf gives the same bits). A block routine
+// kernel set's; every set's leaf gives the same bits but the wide sets'
+// float Left one, which fuses its sums). A block routine
 // cuts the triangle into diagonal blocks (real 32, complex 16) and the
 // free dimension into chunks (real 64, complex 32; the complex RLN case
 // the kernel set's, 4 and 4 on the baseline); each piece after the first block of the walk first takes the

@@ -18,7 +18,8 @@
 // the wide blocking ran them about 4% slower (also with the solved rows
 // packed once per panel), while Right solves and both multiplies gained;
 // their diagonal blocks go whole to the set's leaf where its lanes take
-// the panel's order (trsm_panel.h).
+// the panel's order (trsm_panel.h; the float leaf with fused sums,
+// kernels/sse3/strsm_lanes.h).
 // Only the order of each sum changes; every choice depends on the set and
 // the triangle alone, never on the free dimension's strips or the threads.
 // The named block routines keep the baseline's walk on every set: a strip
