@@ -174,6 +174,26 @@ TYPED_TEST(WideRankUpdates, SameBitsAtEveryOffset) {
     }
 }
 
+// The column walk of packed rank-1 triangles shares a vector between the
+// end of a column and the start of the next wherever they line up: at
+// every offset of A, with columns shorter and longer than a vector, every
+// element is the fused model's and nothing beside the triangle changes.
+TYPED_TEST(WideRankUpdates, PackedColumnSeamsMatchTheModelAtEveryOffset) {
+  using T = typename TestFixture::T;
+  for (bool lower : {false, true})
+    for (int n : {2, 8, 9, 16, 17, 40})
+      for (std::size_t off = 0; off < 64; off += 4) {
+        SCOPED_TRACE(testing::Message() << (lower ? "lower" : "upper") << " n " << n << " offset " << off);
+        const Triangle<T> tri(Fn::spr, lower, n, 800 + n);
+        bool intact = false;
+        const std::vector<T> got = tri.run(T(0.625), off, &intact);
+        ASSERT_TRUE(intact);
+        for (int j = 0; j < n; ++j)
+          for (int i = tri.stored_from(j); i <= tri.stored_to(j); ++i)
+            ASSERT_TRUE(qmtest::same_bits(got[tri.at(i, j)], tri.model(i, j, T(0.625)))) << "(" << i << "," << j << ")";
+      }
+}
+
 // Packed triangles past the caches go by groups of columns, smaller ones
 // column by column: one fma per element either way, just past the limit
 // on both triangles.

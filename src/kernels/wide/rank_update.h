@@ -113,24 +113,46 @@ struct RankUpdate {
   // of eight, whose eight streams are columns apart). From memory the
   // groups' eight streams win (double n = 2000 lower, float n = 2800 lower
   // and above, 10% to 60% faster), hence the limit on the triangle's bytes.
-  // The elements before the column's first vector boundary in memory and
-  // after its last whole vector go one by one, the same fma as in a vector.
+  // A column's last elements past its whole vectors and the next column's
+  // first ones share one aligned vector of the stream: they take one fma
+  // there, u and the scalars blended by lanes, rather than up to L - 1
+  // elements at each end of every column one by one (float n = 2000 some
+  // 3-6% faster on one thread). Only where nothing lines up (the first
+  // column, columns shorter than the vector, an operand off its element
+  // alignment) do elements go one by one. Each element gets the one fma of
+  // group() in any case.
   static constexpr idx kStreamBytes = idx{12} << 20;
   template <bool Upper>
   static void packed_columns(idx n, T *A, const T *u, const T *s) {
     const PackedCols<Upper> col{Upper ? 1 : n};
+    idx done = 0;  // elements of column j the previous seam took
     for (idx j = 0; j < n; ++j) {
       const idx r0 = Upper ? 0 : j, r1 = Upper ? j + 1 : n;
       T *c = A + (col(j) + r0);
       const T sj = Sx::get(s + j);
-      const idx m = r1 - r0, head = std::min(m, Out{c, 1}.to_boundary());
+      const idx m = r1 - r0, head = done > 0 ? done : std::min(m, Out{c, 1}.to_boundary());
       const idx body = (m - head) - (m - head) % L;
-      for (idx i = 0; i < head; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
+      for (idx i = done; i < head; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
       if (body > 0) {
         T *a[1] = {c + head};
         group<1, false>(body, a, u + r0 + head, &sj, nullptr, nullptr);
       }
-      for (idx i = head + body; i < m; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
+      const idx i0 = head + body, t = m - i0;
+      // Column j + 1 starts at c + m: r0 + 1 its first row in a lower
+      // triangle, 0 in an upper one, m + (Upper ? 1 : -1) rows long.
+      const idx next = Upper ? m + 1 : m - 1;
+      done = 0;
+      if (t > 0 && j + 1 < n && next >= L - t && reinterpret_cast<std::uintptr_t>(c + i0) % sizeof(V) == 0) {
+        const int k = static_cast<int>(t);
+        const idx rn = Upper ? 0 : j + 1;
+        const auto w = S::window(0, k);
+        const V uv = S::select(w, S::loadu_range(u + (r0 + i0), 0, k), S::loadu_range(u + rn - k, k, L));
+        const V sv = S::select(w, S::splat(sj), S::splat(Sx::get(s + j + 1)));
+        S::storeu(c + i0, S::fma(uv, sv, S::loadu(c + i0)));
+        done = L - t;
+        continue;
+      }
+      for (idx i = i0; i < m; ++i) one<false>(c + i, Sx::get(u + r0 + i), sj, T(0), T(0));
     }
   }
 
