@@ -21,6 +21,7 @@
 
 #include "common/scalar_class.h"
 #include "kernels/vector_contract.h"
+#include "kernels/wide/band_tri_walk.h"
 #include "kernels/wide/lanes.h"
 
 namespace qm::wide {
@@ -35,6 +36,11 @@ struct BandTri {
   static constexpr int E = S::L / W;    // elements per vector
   using Sx = Scalars<Isa>;
   using Acc = V[2][2];  // [column parity][product with the real, imaginary part of x]
+  using Elem = T;
+  // Fewest diagonals for the walk in storage order (complex elements two
+  // to a vector).
+  static constexpr int kWalkBand = 8;
+  static constexpr bool kWalk = Cx && E == 2;
 
   // Scalar arithmetic of the elements (products formed directly; Smith's
   // division with true divisions).
@@ -249,6 +255,8 @@ struct BandTri {
   template <bool Upper, bool Cj>
   static void product_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
     const idx n = N, k = Kd, ld = lda;
+    if constexpr (kWalk)
+      if (k >= kWalkBand) return BandTriWalk<BandTri>::template product<Upper, Cj>(n, k, unit, A, ld, X);
     if (G == 1 || k < kGroupBand) {
       const idx blocks = (n + E - 1) / E;
       for (idx b = 0; b < blocks; ++b) product_one<Upper, Cj>(n, k, unit, A, ld, X, (Upper ? b : blocks - 1 - b) * E);
@@ -341,6 +349,8 @@ struct BandTri {
   // columns solved before it, then solves its own rows one by one.
   template <bool Upper, bool Cj>
   static void solve_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    if constexpr (kWalk)
+      if (Kd >= kWalkBand) return BandTriWalk<BandTri>::template solve<Upper, Cj>(N, Kd, unit, A, lda, X);
     if constexpr (Cx && E == 2) return solve_pairs<Upper, Cj>(N, Kd, unit, A, lda, X);
     const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
     for (idx b = 0; b < blocks; ++b) {
