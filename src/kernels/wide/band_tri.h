@@ -38,8 +38,9 @@ struct BandTri {
   using Acc = V[2][2];  // [column parity][product with the real, imaginary part of x]
   using Elem = T;
   // Fewest diagonals for the walk in storage order (complex elements two
-  // to a vector).
-  static constexpr int kWalkBand = 8;
+  // to a vector): a narrower band's solve is faster by blocks, its chain
+  // from block to block in registers.
+  static constexpr int kWalkBand = 8, kWalkSolveBand = 32;
   static constexpr bool kWalk = Cx && E == 2;
 
   // Scalar arithmetic of the elements (products formed directly; Smith's
@@ -350,7 +351,7 @@ struct BandTri {
   template <bool Upper, bool Cj>
   static void solve_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
     if constexpr (kWalk)
-      if (Kd >= kWalkBand) return BandTriWalk<BandTri>::template solve<Upper, Cj>(N, Kd, unit, A, lda, X);
+      if (Kd >= kWalkSolveBand) return BandTriWalk<BandTri>::template solve<Upper, Cj>(N, Kd, unit, A, lda, X);
     if constexpr (Cx && E == 2) return solve_pairs<Upper, Cj>(N, Kd, unit, A, lda, X);
     const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
     for (idx b = 0; b < blocks; ++b) {

@@ -186,7 +186,7 @@ struct BandTriWalk {
     const idx steps = (n + C - 1) / C;
     for (idx s = 0; s < steps; ++s) {
       Cols c((Upper ? steps - 1 - s : s) * C, n, k, A, ld);
-      Pivot piv[C] = {};
+      Pivot piv[C];  // set for the columns present; zeroing them costs a string store a step
       if (!unit)
         for (int u = 0; u < c.cn; ++u) piv[u] = B::pivot(B::template cj<Cj>(Sx::get(A + B::template at<Upper>(ld, k, c.c0 + u, c.c0 + u))));
       T t[C], vals[C];
