@@ -116,9 +116,12 @@ TYPED_TEST(WideBandTri, EveryCaseAgainstTheOracle) {
   // Sizes about the vector widths (4 to 16 reals) and blocks of four; an
   // odd band of 9 takes the paired blocks of the products (vectors of two
   // elements), and the single ones where a pair's columns would start an
-  // odd number apart.
-  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33, 70})
-    for (int kk : {0, 1, 2, 5, 9, 16, n - 1, n + 3}) {
+  // odd number apart. Bands of 9 and more take the walk in storage order
+  // of the double-complex products, of 33 and 40 that of the solves, with
+  // n = 101 leaving a last step of one column and whole rows between the
+  // clipped ones.
+  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33, 70, 101})
+    for (int kk : {0, 1, 2, 5, 9, 16, 33, 40, n - 1, n + 3}) {
       if (kk < 0) continue;
       for (bool upper : {true, false})
         for (Op o : ops<T>())
@@ -140,32 +143,35 @@ TYPED_TEST(WideBandTri, EveryCaseAgainstTheOracle) {
 TYPED_TEST(WideBandTri, SameBitsAtEveryOffset) {
   using T = typename TestFixture::T;
   using R = qmtest::real_t<T>;
-  const int n = 45, kk = 11;
-  for (bool upper : {true, false})
-    for (Op o : ops<T>())
-      for (bool solve : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "upper " << upper << " op " << o << " solve " << solve);
-        const Band<T> A(n, kk, upper, 81);
-        const auto v = qmtest::random_vector<T>(n, 82);
-        const int col = qmtest::is_cplx_v<T> ? o : o == kN ? 0 : 1;
-        const auto k = (solve ? this->set->tbsv : this->set->tbmv)[upper ? 1 : 0][col];
-        std::vector<T> first;
-        for (std::size_t shift = 0; shift < 64; shift += sizeof(R)) {
-          // A copied to a buffer shifted by the same bytes.
-          std::vector<unsigned char> abuf(A.a.size() * sizeof(T) + 128);
-          auto base = (reinterpret_cast<std::uintptr_t>(abuf.data()) + 63) & ~std::uintptr_t{63};
-          T *a = reinterpret_cast<T *>(base + shift);
-          std::memcpy(a, A.a.data(), A.a.size() * sizeof(T));
-          Guarded<T> x(n, shift);
-          for (int i = 0; i < n; ++i) x.set(i, v[i]);
-          k(n, kk, 0, a, A.lda, x.data());
-          std::vector<T> got(n);
-          for (int i = 0; i < n; ++i) got[i] = x.get(i);
-          if (first.empty()) first = got;
-          for (int i = 0; i < n; ++i) EXPECT_TRUE(qmtest::same_bits(got[i], first[i])) << "shift " << shift << " i " << i;
-          if (this->HasFailure()) return;
+  // Bands of 11 and 37: the products' and the solves' walks in storage
+  // order (double complex) as well as the blocks.
+  const int n = 45;
+  for (int kk : {11, 37})
+    for (bool upper : {true, false})
+      for (Op o : ops<T>())
+        for (bool solve : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "k " << kk << " upper " << upper << " op " << o << " solve " << solve);
+          const Band<T> A(n, kk, upper, 81);
+          const auto v = qmtest::random_vector<T>(n, 82);
+          const int col = qmtest::is_cplx_v<T> ? o : o == kN ? 0 : 1;
+          const auto k = (solve ? this->set->tbsv : this->set->tbmv)[upper ? 1 : 0][col];
+          std::vector<T> first;
+          for (std::size_t shift = 0; shift < 64; shift += sizeof(R)) {
+            // A copied to a buffer shifted by the same bytes.
+            std::vector<unsigned char> abuf(A.a.size() * sizeof(T) + 128);
+            auto base = (reinterpret_cast<std::uintptr_t>(abuf.data()) + 63) & ~std::uintptr_t{63};
+            T *a = reinterpret_cast<T *>(base + shift);
+            std::memcpy(a, A.a.data(), A.a.size() * sizeof(T));
+            Guarded<T> x(n, shift);
+            for (int i = 0; i < n; ++i) x.set(i, v[i]);
+            k(n, kk, 0, a, A.lda, x.data());
+            std::vector<T> got(n);
+            for (int i = 0; i < n; ++i) got[i] = x.get(i);
+            if (first.empty()) first = got;
+            for (int i = 0; i < n; ++i) EXPECT_TRUE(qmtest::same_bits(got[i], first[i])) << "shift " << shift << " i " << i;
+            if (this->HasFailure()) return;
+          }
         }
-      }
 }
 
 // The plain solves' complex division over diagonals of every kind: either

@@ -9,7 +9,9 @@
 // walks two such blocks in one pass over the columns, each summed as alone
 // (the same bits). A solve whose vectors hold two complex elements keeps
 // one block's values in registers for the next and divides through the
-// diagonal's reciprocal where it is a normal number. Transposed forms are
+// diagonal's reciprocal where it is a normal number. Double-complex plain
+// forms over a wide band walk the band in storage order instead
+// (band_tri_walk.h). Transposed forms are
 // one dot per band column, in two accumulators of whole vectors and one
 // masked tail; a solve takes four columns at a time, their dots over the
 // rows solved before them first.
@@ -21,6 +23,7 @@
 
 #include "common/scalar_class.h"
 #include "kernels/vector_contract.h"
+#include "kernels/wide/band_tri_walk.h"
 #include "kernels/wide/lanes.h"
 
 namespace qm::wide {
@@ -35,6 +38,15 @@ struct BandTri {
   static constexpr int E = S::L / W;    // elements per vector
   using Sx = Scalars<Isa>;
   using Acc = V[2][2];  // [column parity][product with the real, imaginary part of x]
+  using Elem = T;
+  // Fewest diagonals for the walk in storage order (complex elements two
+  // to a vector): a narrower band's solve is faster by blocks, its chain
+  // from block to block in registers.
+  static constexpr int kWalkBand = 8, kWalkSolveBand = 32;
+  // How far a T product from the last column prefetches (over a band of
+  // kWalkSolveBand or more: a narrower one stays in the cache).
+  static constexpr idx kAheadColumns = 4;
+  static constexpr bool kWalk = Cx && E == 2;
 
   // Scalar arithmetic of the elements (products formed directly; Smith's
   // division with true divisions).
@@ -249,6 +261,8 @@ struct BandTri {
   template <bool Upper, bool Cj>
   static void product_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
     const idx n = N, k = Kd, ld = lda;
+    if constexpr (kWalk)
+      if (k >= kWalkBand) return BandTriWalk<BandTri>::template product<Upper, Cj>(n, k, unit, A, ld, X);
     if (G == 1 || k < kGroupBand) {
       const idx blocks = (n + E - 1) / E;
       for (idx b = 0; b < blocks; ++b) product_one<Upper, Cj>(n, k, unit, A, ld, X, (Upper ? b : blocks - 1 - b) * E);
@@ -341,6 +355,8 @@ struct BandTri {
   // columns solved before it, then solves its own rows one by one.
   template <bool Upper, bool Cj>
   static void solve_n(int N, int Kd, int unit, const T *A, int lda, T *X) {
+    if constexpr (kWalk)
+      if (Kd >= kWalkSolveBand) return BandTriWalk<BandTri>::template solve<Upper, Cj>(N, Kd, unit, A, lda, X);
     if constexpr (Cx && E == 2) return solve_pairs<Upper, Cj>(N, Kd, unit, A, lda, X);
     const idx n = N, k = Kd, ld = lda, blocks = (n + E - 1) / E;
     for (idx b = 0; b < blocks; ++b) {
@@ -427,6 +443,13 @@ struct BandTri {
       const idx j = Upper ? n - 1 - s : s;
       const idx i0 = Upper ? std::max<idx>(0, j - k) : j + (unit ? 1 : 0);
       const idx i1 = Upper ? j + (unit ? 0 : 1) : std::min<idx>(n, j + k + 1);
+      if constexpr (kWalk && Upper)
+        if (k >= kWalkSolveBand && j >= kAheadColumns) {
+          // Columns taken from the last: the cache's own prefetcher does not
+          // run ahead of them.
+          const char *f = reinterpret_cast<const char *>(A + (j - kAheadColumns) * ld);
+          for (idx b = 0, e = ld * idx{sizeof(T)}; b < e; b += 64) __builtin_prefetch(f + b);
+        }
       T d = i1 > i0 ? dot<Cj, Upper>(A + at<Upper>(ld, k, i0, j), X + i0, i1 - i0) : T{};
       if (unit) d = add(d, Sx::get(X + j));
       Sx::put(X + j, d);
