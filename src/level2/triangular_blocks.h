@@ -21,12 +21,12 @@
 
 namespace qm::l2::tri {
 
-// Rows of a block: 32 blocks at N = 2000 share out over 15 threads, and
-// one thread runs as fast as the walk (measured at N = 2000, 128 no
-// better). Real blocks are one leaf: their triangle then goes straight
-// to the leaf loops, without the recursion's short updates, and the dots
-// take the rest (measured on one thread against 64: n = 500 10-20% faster,
-// n = 2000 up to 5%).
+// Rows of a block: 64 gives 32 blocks at N = 2000 to share out over 15
+// threads, and one thread runs as fast as the walk (measured at N = 2000,
+// 128 no better). Real blocks are one leaf: their triangle then goes
+// straight to the leaf loops, without the recursion's short updates, and
+// the dots take the rest (measured on one thread against 64: n = 500
+// 10-20% faster, n = 2000 no slower).
 template <class T> inline constexpr idx kProductBlock = is_complex_v<T> ? 64 : kLeafOf<T>;
 // From this order on a wide set's products go by blocks, on any thread
 // count.
