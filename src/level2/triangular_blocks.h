@@ -21,10 +21,13 @@
 
 namespace qm::l2::tri {
 
-// Rows of a block: 32 blocks at N = 2000 share out over 15 threads, and
-// one thread runs as fast as the walk (measured at N = 2000, 128 no
-// better).
-inline constexpr idx kProductBlock = 64;
+// Rows of a block: 64 gives 32 blocks at N = 2000 to share out over 15
+// threads, and one thread runs as fast as the walk (measured at N = 2000,
+// 128 no better). Real blocks are one leaf: their triangle then goes
+// straight to the leaf loops, without the recursion's short updates, and
+// the dots take the rest (measured on one thread against 64: n = 500
+// 10-20% faster, n = 2000 no slower).
+template <class T> inline constexpr idx kProductBlock = is_complex_v<T> ? 64 : kLeafOf<T>;
 // From this order on a wide set's products go by blocks, on any thread
 // count.
 inline constexpr idx kBlockedProductOrder = 256;
@@ -51,7 +54,7 @@ template <class T, Store S, bool Upper, Op O, bool Unit>
 void product_run(idx n, const Tri<T> &A, idx k0, idx k1, T *x, const T *in) {
   static_assert(transposed(O), "untransposed products go by column runs");
   using U = Updates<T, S>;
-  const idx nb = kProductBlock;
+  const idx nb = kProductBlock<T>;
   auto len = [&](idx k) { return std::min(nb, n - k * nb); };
   T *src = const_cast<T *>(in);  // read only
   // x_cols += B'*in_rows over rows i0.. and columns j0.. of the stored side.
@@ -76,7 +79,7 @@ inline idx block_work(bool after, idx n, idx b0, idx len) {
 // of near-equal work, one run on one thread.
 template <class T, Store S, bool Upper, Op O, bool Unit>
 void blocked_product(idx n, const Tri<T> &A, T *x, const T *copy, int threads) {
-  const idx nb = kProductBlock, blocks = (n + nb - 1) / nb;
+  const idx nb = kProductBlock<T>, blocks = (n + nb - 1) / nb;
   if (threads <= 1) return product_run<T, S, Upper, O, Unit>(n, A, 0, blocks, x, copy);
   // Rows past their block's triangle in a lower triangle's columns, before
   // it in an upper one's.

@@ -31,7 +31,8 @@ inline constexpr int kColumnRuns = 30;
 inline constexpr idx kSumRows = 256;
 // Diagonal blocks inside a run: the strips below (lower) or above (upper)
 // a block go in one update of this many columns.
-inline constexpr idx kColumnBlock = 64;
+// Real blocks are one leaf, as the transposed products' are.
+template <class T> inline constexpr idx kColumnBlock = is_complex_v<T> ? 64 : kLeafOf<T>;
 
 // The runs of an order: run r holds columns first[r] .. first[r+1]-1, its
 // partial at `at[r]` in the workspace; `size` elements in all.
@@ -80,7 +81,7 @@ template <class T, bool Upper> ColumnRuns column_runs(idx n) {
 template <class T, Store S, bool Upper, Op O, bool Unit>
 void column_run(idx n, const Tri<T> &A, idx c0, idx c1, T *p, const T *x) {
   using U = Updates<T, S>;
-  const idx nb = kColumnBlock, row0 = partial_row0<Upper>(c0);
+  const idx nb = kColumnBlock<T>, row0 = partial_row0<Upper>(c0);
   T *src = const_cast<T *>(x);  // read only
   auto tri = [&](idx s, idx w) {
     if (p != x) std::memcpy(static_cast<void *>(p + (s - row0)), x + s, static_cast<std::size_t>(w) * sizeof(T));

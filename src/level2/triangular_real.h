@@ -26,7 +26,11 @@ template <class T> struct RealUpdates {
 
 // Diagonal blocks of the long-run walk: narrow, so that little of the
 // triangle goes through the short runs of the recursion (measured at n =
-// 4000, 32 to 128 alike).
+// 4000, 32 to 128 alike). A transposed solve whose 64-column updates are
+// all too small to share out walks by leaves instead: each block then
+// goes straight to the leaf loops after one update of its columns
+// (measured on one thread at n = 500, 6-20% faster). The order alone
+// decides, so the threads never change the sums.
 inline constexpr idx kLongRunBlock = 64;
 
 template <class T> struct Updates<T, Store::full> : RealUpdates<T> {
@@ -225,7 +229,8 @@ void drive(int uplo, int trans, int diag, int N, const Tri<T> &A, T *X, int incX
     vec::copy(N, X, incX, xb, 1);
   }
   const Ctx<T> c{gemv_work ? &work : nullptr, long_runs};
-  const idx nb_n = c.long_runs ? kLongRunBlock : Blocks<T>::n, nb_t = c.long_runs ? kLongRunBlock : Blocks<T>::t;
+  const idx nb_n = c.long_runs ? kLongRunBlock : Blocks<T>::n;
+  const idx nb_t = !c.long_runs ? Blocks<T>::t : W == Work::solve && n * kLongRunBlock <= kSplitProducts ? kLeaf : kLongRunBlock;
   bool ok = true;
   const auto whole = S == Store::band ? band_kernel<T, W>(set, uplo, trans, n) : nullptr;
   if (whole) whole(N, static_cast<int>(A.k), diag != CblasNonUnit, A.a, static_cast<int>(A.ld), xb);

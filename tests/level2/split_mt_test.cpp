@@ -111,8 +111,9 @@ int run_cases(bool with_model) {
     h = fnv(got, h);
   }
   // Solves past the long-run blocks: a wide set shares their updates out
-  // over the threads (updates of 65536 products or more).
-  for (int n : {1000, 2100})
+  // over the threads (updates of 65536 products or more); its transposed
+  // solves walk by leaves up to 1024 and by blocks of 64 past it.
+  for (int n : {1000, 1024, 1025, 2100})
     for (int uplo : {CblasUpper, CblasLower})
       for (int trans : {CblasNoTrans, CblasTrans})
         for (int incx : {1, -2}) {

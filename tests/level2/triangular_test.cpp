@@ -164,12 +164,12 @@ template <class T> void block_edges(int nb_n, int nb_t) {
 TEST(Triangular, DoubleBlockEdges) { block_edges<double>(448, 816); }
 TEST(Triangular, SingleBlockEdges) { block_edges<float>(2416, 800); }
 
-// A wide set's products by blocks of 64 from order 256 (one thread up to
-// 361, shared past it): just below and at the order, a short last block,
-// and shared orders with one and with several blocks past the last run.
-// Without a transpose the columns go in runs, each into a partial sum:
-// one run up to 361, two at 362, seven at 700, and the most (30) from 1402
-// on (1500: runs of columns that are not whole blocks).
+// A wide set's products by blocks (16 rows for real data) from order 256
+// (one thread up to 361, shared past it): just below and at the order, a
+// short last block (321, 449, 700, 1500), and shared orders with one and
+// with several blocks past the last run. Without a transpose the columns
+// go in runs, each into a partial sum: one run up to 361, two at 362,
+// seven at 700, and the most (30) from 1402 on.
 TEST(Triangular, ProductsByBlocksAroundTheirEdges) {
   for (int n : {255, 256, 321, 362, 400, 449, 700, 1500})
     for (Store store : {Store::full, Store::packed})
@@ -181,6 +181,21 @@ TEST(Triangular, ProductsByBlocksAroundTheirEdges) {
               check<float>({Kind::product, store, CblasRowMajor, uplo, trans, diag, n, 0, inc});
               if (testing::Test::HasFailure()) return;
             }
+}
+
+// A wide set's transposed solves walk by leaves up to order 1024 and by
+// blocks of 64 past it: both sides of the switch, with a short first
+// block (1025), against the oracle.
+TEST(Triangular, TransposedSolvesAroundTheirWalkSwitch) {
+  for (int n : {1024, 1025})
+    for (Store store : {Store::full, Store::packed})
+      for (int uplo : kUplos)
+        for (int diag : kDiags)
+          for (int inc : {1, -2}) {
+            check<double>({Kind::solve, store, CblasColMajor, uplo, CblasTrans, diag, n, 0, inc});
+            check<float>({Kind::solve, store, CblasRowMajor, uplo, CblasNoTrans, diag, n, 0, inc});
+            if (testing::Test::HasFailure()) return;
+          }
 }
 
 // Up to 16 rows every storage reaches the same loop: bit-for-bit equal
@@ -331,9 +346,11 @@ template <class T> void triangles_ignore_addresses() {
   constexpr int per64 = 64 / sizeof(T);
   for (Kind kind : {Kind::solve, Kind::product})
     for (Store store : {Store::full, Store::packed})
-      for (int n : {63, 64, 65, 130, 449})
+      for (int n : {63, 64, 65, 130, 449, 1100})
         for (int uplo : kUplos)
           for (int trans : {CblasNoTrans, CblasTrans}) {
+            // 1100: the transposed solves' walk by blocks of 64.
+            if (n > 449 && (kind != Kind::solve || trans != CblasTrans)) continue;
             const TriCase c{kind, store, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1};
             SCOPED_TRACE(describe(c));
             Stored<T> m = triangle_of<T>({Kind::solve, store, CblasColMajor, uplo, trans, CblasNonUnit, n, 0, 1}, 11);

@@ -211,14 +211,28 @@ struct Level2 {
     }, product_fetch(N, lda));
   }
 
+  // The triangular walks' dots, y[j] := fma(alpha, d, y[j]), six vectors a
+  // pass: each load of x serves more of them than four do, and twelve
+  // sums still leave registers for x and the loads of A (measured on one
+  // thread at n = 500, the transposed products and solves up to 10% faster
+  // than four). The group leaves every sum as it was.
+  template <class Col>
+  static void walk_dots(idx count, idx n, const T *A, Col col, const T *X, T *Y, T alpha) {
+    groups<6, 4, 1>(count, n, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      constexpr int G = decltype(g)::value;
+      T d[G];
+      dot_group<G>(n, a, Unit{X, 1}, d, next);
+      for (int k = 0; k < G; ++k) Sx::put(Y + c + k, std::fma(alpha, d[k], Sx::get(Y + c + k)));
+    }, kWalkShortRun);
+  }
+
   // y := alpha*A*x + y and y := alpha*A'*x + y (the solves' updates, alpha
   // -1): alpha*x[c] swept in for column c, or y[j] := fma(alpha, d, y[j]).
   static void gemv_n_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
     if (M > 0) sweeps(M, N, A, FullCols{lda}, [X, alpha](idx c) { return alpha * Sx::get(X + c); }, Out{Y, 1}, true, kWalkShortRun);
   }
   static void gemv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
-    if (M > 0)
-      dots(M, N, A, FullCols{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); }, kWalkShortRun);
+    if (M > 0) walk_dots(M, N, A, FullCols{lda}, X, Y, alpha);
   }
 
   // The packed triangular updates' blocks (TVX_?tpmv, TVX_?tpsv): y :=
@@ -230,8 +244,7 @@ struct Level2 {
   }
   template <bool Upper>
   static void gpmv_t_alpha(int M, int N, T alpha, const T *A, int lda, const T *X, int, T, T *Y, int) {
-    if (M > 0)
-      dots(M, N, A, PackedCols<Upper>{lda}, Unit{X, 1}, [Y, alpha](idx j, T d) { Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j))); }, kWalkShortRun);
+    if (M > 0) walk_dots(M, N, A, PackedCols<Upper>{lda}, X, Y, alpha);
   }
 
   // cblas_dgemv's row dots and row sums; X and Y at element 0.
