@@ -49,7 +49,7 @@ struct ComplexGpmv {
     const idx ld = lda;
     if constexpr (F == Cl2::kT || F == Cl2::kC) {
       const Unit x{reinterpret_cast<const R *>(X), 1};
-      groups<Lay, 4, 1>(M, 2 * idx{N}, A, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      groups<Lay, 6, 4, 1>(M, 2 * idx{N}, A, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
         constexpr int G = decltype(g)::value;
         C d[G];
         Cl2::template dot_group<G, Cj>(N, col, x, d, next);
