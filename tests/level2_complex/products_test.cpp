@@ -164,6 +164,40 @@ TYPED_TEST(Products, GemvRowsKeepTheirBitsWhereverTheyFall) {
   }
 }
 
+// Each dot of a transposed product takes the same operations whatever group
+// of columns it is summed with: columns c0 .. c0+k-1 of the stored matrix
+// alone give those entries of the whole product. Column-major T and C and
+// row-major N all take dots of the stored columns; 300 rows run two blocks
+// of the sums.
+TYPED_TEST(Products, GemvDotsKeepTheirBitsWhereverTheyFall) {
+  using C = TypeParam;
+  constexpr long rows = 300, cols = 23, lda = rows + 3;
+  const Mat a = random_mat<C>(lda, cols, 31);
+  std::vector<C> A, x, y0;
+  for (auto v : a.v) A.push_back(el<C>(v));
+  for (auto v : random_vec<C>(rows, 32)) x.push_back(el<C>(v));
+  for (auto v : random_vec<C>(cols, 33)) y0.push_back(el<C>(v));
+  const C al = el<C>({1, 0}), be = el<C>({0.5, 0.25});
+  for (const auto &[order, trans] : {std::pair{CblasColMajor, CblasTrans}, std::pair{CblasColMajor, CblasConjTrans},
+                                     std::pair{CblasRowMajor, CblasNoTrans}}) {
+    auto product = [&](long c0, long k) {
+      std::vector<C> y(y0.begin() + c0, y0.begin() + c0 + k);
+      const int len = static_cast<int>(rows), n = static_cast<int>(k);
+      if (order == CblasColMajor) Api<C>::gemv(order, trans, len, n, &al, A.data() + c0 * lda, lda, x.data(), 1, &be, y.data(), 1);
+      else Api<C>::gemv(order, trans, n, len, &al, A.data() + c0 * lda, lda, x.data(), 1, &be, y.data(), 1);
+      return y;
+    };
+    const auto whole = product(0, cols);
+    for (long c0 : {0L, 1L, 4L, 6L, 11L})
+      for (long k : {1L, 3L, 4L, 5L, 6L, 7L, 10L, 12L}) {
+        if (c0 + k > cols) continue;
+        SCOPED_TRACE(testing::Message() << "order " << order << " trans " << trans << " columns " << c0 << " + " << k);
+        const auto part = product(c0, k);
+        EXPECT_EQ(0, std::memcmp(part.data(), whole.data() + c0, static_cast<std::size_t>(k) * sizeof(C)));
+      }
+  }
+}
+
 TYPED_TEST(Products, Gbmv) {
   run_general<TypeParam>({{0, 3, 1, 1}, {3, 0, 0, 0}, {1, 1, 0, 0}, {7, 5, 0, 0}, {7, 5, 1, 0},
                           {5, 7, 0, 1}, {9, 9, 2, 3}, {12, 4, 1, 2}, {4, 12, 3, 1}, {6, 6, 8, 7},

@@ -42,14 +42,14 @@ struct ComplexGpmv {
   }
 
   // M the length of y, N that of x (block M x N for N, Nc; N x M for T, C).
-  template <int Lay, int F, bool Neg, idx ShortRun = Real::kShortRun>
+  template <int Lay, int F, bool Neg, idx ShortRun>
   static void gpmv(int M, int N, const C *A, int lda, const C *X, C *Y) {
     if (M <= 0) return;
     constexpr bool Cj = F == Cl2::kNc || F == Cl2::kC;
     const idx ld = lda;
     if constexpr (F == Cl2::kT || F == Cl2::kC) {
       const Unit x{reinterpret_cast<const R *>(X), 1};
-      groups<Lay, 4, 1>(M, 2 * idx{N}, A, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      groups<Lay, 6, 4, 1>(M, 2 * idx{N}, A, ld, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
         constexpr int G = decltype(g)::value;
         C d[G];
         Cl2::template dot_group<G, Cj>(N, col, x, d, next);
@@ -72,9 +72,14 @@ struct ComplexGpmv {
     }
   }
 
+  // A packed triangle's columns follow each other in memory, one stream the
+  // hardware follows from L3, so no run is fetched by group (measured at
+  // n = 500 on one thread: ctpmv and ctpsv 10-25% faster without, every
+  // form).
   template <bool Lower, int F>
   static void fill_family(kernels::ComplexVectorKernels<C, R> &k) {
-    k.gpmv[Lower][F][0] = gpmv<Lower ? kLower : kUpper, F, false>, k.gpmv[Lower][F][1] = gpmv<Lower ? kLower : kUpper, F, true>;
+    constexpr int Lay = Lower ? kLower : kUpper;
+    k.gpmv[Lower][F][0] = gpmv<Lay, F, false, Real::kWalkShortRun>, k.gpmv[Lower][F][1] = gpmv<Lay, F, true, Real::kWalkShortRun>;
   }
   template <bool Lower>
   static void fill_layout(kernels::ComplexVectorKernels<C, R> &k) {

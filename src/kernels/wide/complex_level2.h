@@ -1,8 +1,11 @@
 // The wide sets' complex GEMV and GER kernels on the walk of lanes.h, the parts of
 // each element in consecutive lanes. N, Nc (and S): beta applied first, then
-// the columns swept in, two fmas per column and element: y := fma(a, m1, y),
-// y := fma(swap(a), m2, y), with (m1, m2) = (xr, (-xi, xi)) or, for
-// conj(a), ((xr, -xr), xi). T, C: each dot in two sums over its length,
+// the columns swept in by passes of G columns, in column order. Double
+// complex: two fmas per column and element, y := fma(a, m1, y), y :=
+// fma(swap(a), m2, y), with (m1, m2) = (xr, (-xi, xi)) or, for conj(a),
+// ((xr, -xr), xi). Single complex: two sums a pass, r := y + a*m1 over the
+// columns, s := a*m2 over them, and y := r + swap(s), with m2 = (xi, -xi)
+// or, for conj(a), xi. T, C: each dot in two sums over its length,
 // a*x and a*swap(x), whose lane sums give the parts; then the start value of
 // beta's class is added. Every element keeps one order whatever group it
 // falls in or wherever the operands lie.
@@ -37,6 +40,13 @@ struct ComplexLevel2 {
     return S::loadu(t);
   }
 
+  // Single complex sweeps keep the swapped parts in a sum of their own,
+  // swapped once a pass, not once a column: two chains of G fmas per vector
+  // of y instead of one of 2G (measured on one thread: cgemv N 5-10% faster
+  // at n = 200 to 500, no slower at 2000). Double complex keeps one sum: at
+  // n = 2000 zgemv N ran some 10% slower with two.
+  static constexpr bool kTwoSums = sizeof(R) == 4;
+
   // y := y + sum over g of op(a[g])*s[g], in g order, over m elements.
   template <int G, bool Cj>
   QM_LANES_APART static void sweep(idx m, const R *const *a, const C *s, const Out &y,
@@ -47,35 +57,40 @@ struct ComplexLevel2 {
     const R *ap[G];
     for (int g = 0; g < G; ++g)
       m1[g] = Cj ? pairs(s[g].real, -s[g].real) : S::splat(s[g].real),
-      m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag), ap[g] = a[g];
+      m2[g] = Cj ? S::splat(s[g].imag) : kTwoSums ? pairs(s[g].imag, -s[g].imag) : pairs(-s[g].imag, s[g].imag),
+      ap[g] = a[g];
     const Out yl = y;
-    // Four vectors of y go through the columns side by side: one vector's
-    // 2G dependent fmas alone wait on each other, and the waiting fmas of
-    // the next vectors fill the scheduler before their loads are issued.
+    // Four vectors of y go through the columns side by side: the waiting
+    // fmas of the next vectors fill the scheduler before their loads are
+    // issued.
     constexpr idx E = Out::E, U = 4;
     idx j0 = 0;
     for (; j0 + U * E <= m; j0 += U * E) {
-      V acc[U];
+      V r[U], t[U];
       unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
         Real::template fetch_next<G>(next, 2 * (j0 + u() * E));
-        acc[u()] = yl.load(j0 + u() * E, E);
+        r[u()] = yl.load(j0 + u() * E, E);
       });
       for (int g = 0; g < G; ++g)
         unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
           const V av = Sx::reg(Unit{ap[g] + 2 * (j0 + u() * E), 1}.load(0, E));
-          acc[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc[u()]));
+          if constexpr (!kTwoSums) r[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], r[u()]));
+          else r[u()] = S::fma(av, m1[g], r[u()]), t[u()] = g == 0 ? S::mul(av, m2[g]) : S::fma(av, m2[g], t[u()]);
         });
-      unrolled<U>([&](auto u) QM_LAMBDA_INLINE { yl.store(j0 + u() * E, E, acc[u()]); });
+      unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+        yl.store(j0 + u() * E, E, kTwoSums ? S::add(r[u()], S::swap_pairs(t[u()])) : r[u()]);
+      });
     }
     lanes<4, Out::E>(m - j0, [&](int, idx jr, int k) QM_LAMBDA_INLINE {
       const idx j = j0 + jr;
       Real::template fetch_next<G>(next, 2 * j);
-      V acc = yl.load(j, k);
+      V r = yl.load(j, k), t = S::zero();
       for (int g = 0; g < G; ++g) {
         const V av = Sx::reg(Unit{ap[g] + 2 * j, 1}.load(0, k));
-        acc = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc));
+        if constexpr (!kTwoSums) r = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], r));
+        else r = S::fma(av, m1[g], r), t = g == 0 ? S::mul(av, m2[g]) : S::fma(av, m2[g], t);
       }
-      yl.store(j, k, acc);
+      yl.store(j, k, kTwoSums ? S::add(r, S::swap_pairs(t)) : r);
     });
   }
 
@@ -83,7 +98,7 @@ struct ComplexLevel2 {
   template <int G, bool Cj>
   QM_LANES_APART static void dot_group(idx n, const R *const *a, const Unit &x, C *d,
                                        const std::uintptr_t *next) {
-    const auto sums = cascade<S, 2 * G, 1, Unit::E>(n, [&](int, idx j, int k, auto acc) QM_LAMBDA_INLINE {
+    const auto sums = short_or_cascade<S, 2 * G, 1, Unit::E>(n, [&](int, idx j, int k, auto acc) QM_LAMBDA_INLINE {
       Real::template fetch_next<G>(next, 2 * j);
       const V xv = x.load(j, k), xs = S::swap_pairs(xv);
       for (int g = 0; g < G; ++g) {
@@ -111,7 +126,7 @@ struct ComplexLevel2 {
     constexpr bool Cj = F == kNc || F == kC;
     if constexpr (F == kT || F == kC) {
       const Unit x{reinterpret_cast<const R *>(X), 1};
-      Real::template groups<4, 1>(M, 2 * idx{N}, a, typename Real::FullCols{ld}, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      Real::template groups<6, 4, 1>(M, 2 * idx{N}, a, typename Real::FullCols{ld}, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
         constexpr int G = decltype(g)::value;
         C d[G];
         dot_group<G, Cj>(N, col, x, d, next);
