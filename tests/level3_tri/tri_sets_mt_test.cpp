@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <limits>
 
@@ -127,6 +128,67 @@ void packed_rows_slice() {
   }
 }
 
+// A Left case of order 300 with 45 columns of B, an Inf, a NaN and a -Inf
+// put into B (the last two in neighbouring columns).
+template <class T>
+struct NonFinite {
+  struct Special {
+    int i, j;
+    T v;
+  };
+  static constexpr int m = 300, n = 45;
+  static constexpr T alpha = T(-0.75);
+  static constexpr Special sp[] = {{100, 5, std::numeric_limits<T>::infinity()},
+                                   {7, 33, std::numeric_limits<T>::quiet_NaN()},
+                                   {250, 34, -std::numeric_limits<T>::infinity()}};
+  static constexpr long double tol = 8.0L * (m + 4) * std::numeric_limits<T>::epsilon();
+
+  static const Special *in_column(int j) {
+    const Special *e = nullptr;
+    for (const Special &s : sp) e = s.j == j ? &s : e;
+    return e;
+  }
+  // B from value(i, j), the specials put in when `dirty`, through op(B, ldb);
+  // nothing outside B may change. B comes back column by column.
+  template <class Value, class Op>
+  static std::vector<T> run(Value value, bool dirty, Op op, const std::string &what) {
+    TMat<T> B(m, n, m + 3);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < m; ++i) B.set(i, j, value(i, j));
+    if (dirty)
+      for (const Special &e : sp) B.set(e.i, e.j, e.v);
+    B.buf.snapshot();
+    op(B.data(), B.ld);
+    EXPECT_TRUE(B.buf.only_changed(B.block()) && B.buf.guards_intact()) << what;
+    std::vector<T> got;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < m; ++i) got.push_back(B.get(i, j));
+    return got;
+  }
+  // The dirty run on 1, 2 and 4 threads: every element passes ok(i, j, value)
+  // (three reports at most a run), and every run has the first one's bits.
+  template <class Run, class Ok>
+  static void on_threads(Run dirty_run, Ok ok, const std::string &what) {
+    std::vector<T> first;
+    for (int threads : {1, 2, 4}) {
+      const std::vector<T> got = dirty_run(threads);
+      int bad = 0;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m && bad < 3; ++i) {
+          const T g = got[i + static_cast<std::size_t>(j) * m];
+          if (!ok(i, j, g)) {
+            ADD_FAILURE() << what << " threads " << threads << " B(" << i << "," << j << ") = " << g;
+            ++bad;
+          }
+        }
+      if (threads == 1) first = got;
+      else
+        EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
+            << what << " threads " << threads;
+    }
+  }
+};
+
 // A wide set's Left multiply runs its diagonal blocks through the GEMM
 // kernels with zeros outside the triangle: an Inf or NaN of B still
 // reaches only the results with a term from it, and every other column
@@ -134,16 +196,8 @@ void packed_rows_slice() {
 // any cut into strips and column groups).
 template <class T>
 void left_nonfinite() {
-  struct Special {
-    int i, j;
-    T v;
-  };
-  const Special sp[] = {{100, 5, std::numeric_limits<T>::infinity()},
-                        {7, 33, std::numeric_limits<T>::quiet_NaN()},
-                        {250, 34, -std::numeric_limits<T>::infinity()}};
-  const int m = 300, n = 45;
-  const T alpha = T(-0.75);
-  const long double tol = 8.0L * (m + 4) * std::numeric_limits<T>::epsilon();
+  using F = NonFinite<T>;
+  constexpr int m = F::m, n = F::n;
   std::uint32_t seed = 5;
   for (const char *isa : {"avx2", "avx512"}) {
     const auto *set = qm::kernels::set_named<T>(isa);
@@ -154,49 +208,21 @@ void left_nonfinite() {
       TMat<T> A(m, m, m + 1), X(m, n, m);
       fill_triangle(A, c, seed += 2, false);
       fill_matrix(X, seed + 1, false);
-      const auto want = tri_product(A, c, X, static_cast<long double>(alpha));
+      const auto want = tri_product(A, c, X, static_cast<long double>(F::alpha));
+      const std::string what = std::string(isa) + " trmm " + c.name();
       auto run = [&](bool dirty, int threads) {
-        TMat<T> B(m, n, m + 3);
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < m; ++i) B.set(i, j, X.get(i, j));
-        if (dirty)
-          for (const Special &e : sp) B.set(e.i, e.j, e.v);
-        B.buf.snapshot();
-        qm::tri::trmm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, alpha, A.data(), A.ld, B.data(),
-                            B.ld, threads);
-        EXPECT_TRUE(B.buf.only_changed(B.block()) && B.buf.guards_intact()) << isa << " " << c.name();
-        std::vector<T> got;
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < m; ++i) got.push_back(B.get(i, j));
-        return got;
+        return F::run([&](int i, int j) { return X.get(i, j); }, dirty, [&](T *B, int ldb) {
+          qm::tri::trmm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, F::alpha, A.data(), A.ld, B, ldb, threads);
+        }, what);
       };
       const std::vector<T> clean = run(false, 1);
-      std::vector<T> first;
-      for (int threads : {1, 2, 4}) {
-        const std::vector<T> got = run(true, threads);
-        int bad = 0;
-        for (int j = 0; j < n; ++j) {
-          const Special *e = nullptr;
-          for (const Special &s : sp) e = s.j == j ? &s : e;
-          for (int i = 0; i < m && bad < 3; ++i) {
-            const std::size_t at = i + static_cast<std::size_t>(j) * m;
-            const T g = got[at];
-            bool ok;
-            if (!e) ok = std::memcmp(&g, &clean[at], sizeof g) == 0;
-            else if (op_a(A, c, i, e->i) != 0) ok = !std::isfinite(g);
-            else ok = std::fabs(g - want[at]) <= tol;
-            if (!ok) {
-              ADD_FAILURE() << isa << " trmm " << c.name() << " threads " << threads << " B(" << i
-                            << "," << j << ") = " << g << ", expected " << double(want[at]);
-              ++bad;
-            }
-          }
-        }
-        if (threads == 1) first = got;
-        else
-          EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
-              << isa << " trmm " << c.name() << " threads " << threads;
-      }
+      F::on_threads([&](int threads) { return run(true, threads); }, [&](int i, int j, T g) {
+        const std::size_t at = i + static_cast<std::size_t>(j) * m;
+        const auto *e = F::in_column(j);
+        if (!e) return std::memcmp(&g, &clean[at], sizeof g) == 0;
+        if (op_a(A, c, i, e->i) != 0) return !std::isfinite(g);
+        return std::fabs(g - want[at]) <= F::tol;
+      }, what);
     }
   }
 }
@@ -208,16 +234,8 @@ void left_nonfinite() {
 // the run without them, on any thread count.
 template <class T>
 void left_solve_nonfinite() {
-  struct Special {
-    int i, j;
-    T v;
-  };
-  const Special sp[] = {{100, 5, std::numeric_limits<T>::infinity()},
-                        {7, 33, std::numeric_limits<T>::quiet_NaN()},
-                        {250, 34, -std::numeric_limits<T>::infinity()}};
-  const int m = 300, n = 45;
-  const T alpha = T(-0.75);
-  const long double tol = 8.0L * (m + 4) * std::numeric_limits<T>::epsilon();
+  using F = NonFinite<T>;
+  constexpr int m = F::m, n = F::n;
   auto kind = [](T v) { return std::isnan(v) ? 0 : std::isinf(v) ? (v > 0 ? 1 : -1) : 2; };
   const auto *base = qm::kernels::set_named<T>("sse3");
   ASSERT_TRUE(base);
@@ -230,50 +248,23 @@ void left_solve_nonfinite() {
       TMat<T> A(m, m, m + 1), X(m, n, m);
       fill_triangle(A, c, seed += 2, false);
       fill_matrix(X, seed + 1, false);
-      const auto rhs = tri_product(A, c, X, 1.0L / alpha);
+      const auto rhs = tri_product(A, c, X, 1.0L / F::alpha);
+      const std::string what = std::string(isa) + " trsm " + c.name();
       auto run = [&](const qm::kernels::KernelSet<T> *on, bool dirty, int threads) {
         Pinned<T> pin(on);
-        TMat<T> B(m, n, m + 3);
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < m; ++i) B.set(i, j, T(rhs[i + static_cast<std::size_t>(j) * m]));
-        if (dirty)
-          for (const Special &e : sp) B.set(e.i, e.j, e.v);
-        B.buf.snapshot();
-        qm::tri::trsm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, alpha, A.data(), A.ld, B.data(),
-                            B.ld, threads);
-        EXPECT_TRUE(B.buf.only_changed(B.block()) && B.buf.guards_intact()) << isa << " " << c.name();
-        std::vector<T> got;
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < m; ++i) got.push_back(B.get(i, j));
-        return got;
+        return F::run([&](int i, int j) { return T(rhs[i + static_cast<std::size_t>(j) * m]); }, dirty,
+                      [&](T *B, int ldb) {
+                        qm::tri::trsm_mt<T>(c.side, c.uplo, c.trans, c.diag, m, n, F::alpha, A.data(), A.ld,
+                                            B, ldb, threads);
+                      }, what);
       };
       const std::vector<T> clean = run(set, false, 1), want = run(base, true, 1);
-      std::vector<T> first;
-      for (int threads : {1, 2, 4}) {
-        const std::vector<T> got = run(set, true, threads);
-        int bad = 0;
-        for (int j = 0; j < n; ++j) {
-          bool special = false;
-          for (const Special &e : sp) special |= e.j == j;
-          for (int i = 0; i < m && bad < 3; ++i) {
-            const std::size_t at = i + static_cast<std::size_t>(j) * m;
-            const T g = got[at];
-            bool ok;
-            if (!special) ok = std::memcmp(&g, &clean[at], sizeof g) == 0;
-            else if (kind(want[at]) != 2) ok = kind(g) == kind(want[at]);
-            else ok = std::fabs(g - X.get(i, j)) <= tol;
-            if (!ok) {
-              ADD_FAILURE() << isa << " trsm " << c.name() << " threads " << threads << " B(" << i
-                            << "," << j << ") = " << g << ", baseline " << want[at];
-              ++bad;
-            }
-          }
-        }
-        if (threads == 1) first = got;
-        else
-          EXPECT_EQ(0, std::memcmp(first.data(), got.data(), got.size() * sizeof(T)))
-              << isa << " trsm " << c.name() << " threads " << threads;
-      }
+      F::on_threads([&](int threads) { return run(set, true, threads); }, [&](int i, int j, T g) {
+        const std::size_t at = i + static_cast<std::size_t>(j) * m;
+        if (!F::in_column(j)) return std::memcmp(&g, &clean[at], sizeof g) == 0;
+        if (kind(want[at]) != 2) return kind(g) == kind(want[at]);
+        return std::fabs(g - X.get(i, j)) <= F::tol;
+      }, what);
     }
   }
 }
