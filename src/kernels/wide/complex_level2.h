@@ -1,11 +1,8 @@
 // The wide sets' complex GEMV and GER kernels on the walk of lanes.h, the parts of
 // each element in consecutive lanes. N, Nc (and S): beta applied first, then
-// the columns swept in by passes of G columns, in column order. Double
-// complex: two fmas per column and element, y := fma(a, m1, y), y :=
-// fma(swap(a), m2, y), with (m1, m2) = (xr, (-xi, xi)) or, for conj(a),
-// ((xr, -xr), xi). Single complex: two sums a pass, r := y + a*m1 over the
-// columns, s := a*m2 over them, and y := r + swap(s), with m2 = (xi, -xi)
-// or, for conj(a), xi. T, C: each dot in two sums over its length,
+// the columns swept in, two fmas per column and element: y := fma(a, m1, y),
+// y := fma(swap(a), m2, y), with (m1, m2) = (xr, (-xi, xi)) or, for
+// conj(a), ((xr, -xr), xi). T, C: each dot in two sums over its length,
 // a*x and a*swap(x), whose lane sums give the parts; then the start value of
 // beta's class is added. Every element keeps one order whatever group it
 // falls in or wherever the operands lie.
@@ -40,13 +37,6 @@ struct ComplexLevel2 {
     return S::loadu(t);
   }
 
-  // Single complex sweeps keep the swapped parts in a sum of their own,
-  // swapped once a pass, not once a column: two chains of G fmas per vector
-  // of y instead of one of 2G (measured on one thread: cgemv N 5-10% faster
-  // at n = 200 to 500, no slower at 2000). Double complex keeps one sum: at
-  // n = 2000 zgemv N ran some 10% slower with two.
-  static constexpr bool kTwoSums = sizeof(R) == 4;
-
   // y := y + sum over g of op(a[g])*s[g], in g order, over m elements.
   template <int G, bool Cj>
   QM_LANES_APART static void sweep(idx m, const R *const *a, const C *s, const Out &y,
@@ -57,40 +47,35 @@ struct ComplexLevel2 {
     const R *ap[G];
     for (int g = 0; g < G; ++g)
       m1[g] = Cj ? pairs(s[g].real, -s[g].real) : S::splat(s[g].real),
-      m2[g] = Cj ? S::splat(s[g].imag) : kTwoSums ? pairs(s[g].imag, -s[g].imag) : pairs(-s[g].imag, s[g].imag),
-      ap[g] = a[g];
+      m2[g] = Cj ? S::splat(s[g].imag) : pairs(-s[g].imag, s[g].imag), ap[g] = a[g];
     const Out yl = y;
-    // Four vectors of y go through the columns side by side: the waiting
-    // fmas of the next vectors fill the scheduler before their loads are
-    // issued.
+    // Four vectors of y go through the columns side by side: one vector's
+    // 2G dependent fmas alone wait on each other, and the waiting fmas of
+    // the next vectors fill the scheduler before their loads are issued.
     constexpr idx E = Out::E, U = 4;
     idx j0 = 0;
     for (; j0 + U * E <= m; j0 += U * E) {
-      V r[U], t[U];
+      V acc[U];
       unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
         Real::template fetch_next<G>(next, 2 * (j0 + u() * E));
-        r[u()] = yl.load(j0 + u() * E, E);
+        acc[u()] = yl.load(j0 + u() * E, E);
       });
       for (int g = 0; g < G; ++g)
         unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
           const V av = Sx::reg(Unit{ap[g] + 2 * (j0 + u() * E), 1}.load(0, E));
-          if constexpr (!kTwoSums) r[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], r[u()]));
-          else r[u()] = S::fma(av, m1[g], r[u()]), t[u()] = g == 0 ? S::mul(av, m2[g]) : S::fma(av, m2[g], t[u()]);
+          acc[u()] = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc[u()]));
         });
-      unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
-        yl.store(j0 + u() * E, E, kTwoSums ? S::add(r[u()], S::swap_pairs(t[u()])) : r[u()]);
-      });
+      unrolled<U>([&](auto u) QM_LAMBDA_INLINE { yl.store(j0 + u() * E, E, acc[u()]); });
     }
     lanes<4, Out::E>(m - j0, [&](int, idx jr, int k) QM_LAMBDA_INLINE {
       const idx j = j0 + jr;
       Real::template fetch_next<G>(next, 2 * j);
-      V r = yl.load(j, k), t = S::zero();
+      V acc = yl.load(j, k);
       for (int g = 0; g < G; ++g) {
         const V av = Sx::reg(Unit{ap[g] + 2 * j, 1}.load(0, k));
-        if constexpr (!kTwoSums) r = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], r));
-        else r = S::fma(av, m1[g], r), t = g == 0 ? S::mul(av, m2[g]) : S::fma(av, m2[g], t);
+        acc = S::fma(S::swap_pairs(av), m2[g], S::fma(av, m1[g], acc));
       }
-      yl.store(j, k, kTwoSums ? S::add(r, S::swap_pairs(t)) : r);
+      yl.store(j, k, acc);
     });
   }
 
