@@ -16,7 +16,7 @@
 #
 # A run passes when the program ends normally and reports no test over its
 # threshold, no illegal-value and no INFO error. The whole set takes about
-# 10 minutes on 8 cores; QUELMOR_MAXIMUM_THREADS is passed through.
+# 20 seconds on 8 cores; QUELMOR_MAXIMUM_THREADS is passed through.
 set -eu
 one_run() {  # program input name
   d=$out/$3
