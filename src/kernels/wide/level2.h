@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "common/scalar_class.h"
 #include "kernels/vector_contract.h"
@@ -163,8 +164,9 @@ struct Level2 {
   static constexpr idx kStreamBytes = idx{12} << 20;
 
   // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count;
-  // short_run as for groups. No sum depends on its group.
-  template <class XV, class Put, class Col = FullCols>
+  // short_run as for groups; Near the group sizes within the caches. No sum
+  // depends on its group.
+  template <class Near = std::integer_sequence<int, 4, 1>, class XV, class Put, class Col = FullCols>
   static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put, idx short_run = kShortRun) {
     auto run = [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
@@ -173,7 +175,7 @@ struct Level2 {
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
     };
     if (count * n * idx{sizeof(T)} > kStreamBytes) groups<8, 4, 1>(count, n, A, col, run, short_run);
-    else groups<4, 1>(count, n, A, col, run, short_run);
+    else [&]<int... G>(std::integer_sequence<int, G...>) { groups<G...>(count, n, A, col, run, short_run); }(Near{});
   }
 
   // The plain products (GEMV) fetch their vectors by group (this run limit,
@@ -212,17 +214,14 @@ struct Level2 {
   }
 
   // The triangular walks' dots, y[j] := fma(alpha, d, y[j]), six vectors a
-  // pass: each load of x serves more of them than four do, and twelve
-  // sums still leave registers for x and the loads of A (measured on one
-  // thread at n = 500, the transposed products and solves up to 10% faster
-  // than four). The group leaves every sum as it was.
+  // pass within the caches: each load of x serves more of them than four
+  // do, and twelve sums still leave registers for x and the loads of A
+  // (measured on one thread at n = 500, the transposed products and solves
+  // up to 10% faster than four).
   template <class Col>
   static void walk_dots(idx count, idx n, const T *A, Col col, const T *X, T *Y, T alpha) {
-    groups<6, 4, 1>(count, n, A, col, [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
-      constexpr int G = decltype(g)::value;
-      T d[G];
-      dot_group<G>(n, a, Unit{X, 1}, d, next);
-      for (int k = 0; k < G; ++k) Sx::put(Y + c + k, std::fma(alpha, d[k], Sx::get(Y + c + k)));
+    dots<std::integer_sequence<int, 6, 4, 1>>(count, n, A, col, Unit{X, 1}, [Y, alpha](idx j, T d) {
+      Sx::put(Y + j, std::fma(alpha, d, Sx::get(Y + j)));
     }, kWalkShortRun);
   }
 
