@@ -193,27 +193,29 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
         const int mb = static_cast<int>(std::min<idx>(block_start(t + 1), N) - i0);
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
         pack_a(mb, kb, at<Trans>(A, lda, i0, k0), lda, Ap);
-        if (derive) {
-          // The groups this block row is the first to use: those that end
-          // in it (upper) or start in it (lower). One that also reaches
-          // into a neighbouring block row is packed from A.
-          for (int g = 0; g < groups + (rest ? 1 : 0); ++g) {
-            const idx c0 = j0 + static_cast<idx>(g) * ks.nr;
-            const int w = g < groups ? ks.nr : rest;
-            const idx key = Upper ? c0 + w - 1 : c0;
-            if (key < i0 || key >= i0 + mb) continue;
-            T *Bg = Bp + g * gstride;
-            if (c0 >= i0 && c0 + w <= i0 + mb)
-              ks.b_from_a(Ap, kb, static_cast<int>(c0 - i0), w, Bg, alpha);
-            else
-              ks.pack_b[!Trans][false](kb, w, at<!Trans>(B, ldb, k0, c0), ldb, Bg, alpha);
-          }
-        }
         const Sweep<T, Upper> sw{ks, aligned_c ? ks.aligned_c : ks.unaligned_c, Ap, kb, k0 == 0,
                                  beta, C, ldc, i0, mb, N};
-        for (int g = 0; g < groups; ++g)
-          sw.columns(j0 + static_cast<idx>(g) * ks.nr, ks.nr, Bp + g * gstride);
-        if (rest) sw.columns(j0 + static_cast<idx>(groups) * ks.nr, rest, Bp + groups * gstride);
+        for (int g = 0; g < groups + (rest ? 1 : 0); ++g) {
+          const idx c0 = j0 + static_cast<idx>(g) * ks.nr;
+          const int w = g < groups ? ks.nr : rest;
+          T *Bg = Bp + g * gstride;
+          if (derive) {
+            // The groups this block row is the first to use (those that end
+            // in it, upper, or start in it, lower) are made just before
+            // their first columns run, so the kernel finds the group and
+            // the strips it was made from in L1 (made all before the sweep,
+            // they came back from L2 and L3). One that also reaches into a
+            // neighbouring block row is packed from A.
+            const idx key = Upper ? c0 + w - 1 : c0;
+            if (key >= i0 && key < i0 + mb) {
+              if (c0 >= i0 && c0 + w <= i0 + mb)
+                ks.b_from_a(Ap, kb, static_cast<int>(c0 - i0), w, Bg, alpha);
+              else
+                ks.pack_b[!Trans][false](kb, w, at<!Trans>(B, ldb, k0, c0), ldb, Bg, alpha);
+            }
+          }
+          sw.columns(c0, w, Bg);
+        }
       }
     }
   }
