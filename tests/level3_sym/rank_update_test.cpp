@@ -115,11 +115,15 @@ TEST(RankUpdate, EveryThreadCount) {
 // (on the baseline set too, whose edge rows sum in another order than
 // full strips: the recursion cuts on whole strips). At N = 600 a triangle
 // left to one thread is above the leaf limit on 3 threads and below it on
-// 4 or more.
+// 4 or more. At N = 1100 (no multiple of a wide set's strip) one thread's
+// lower triangle spans two panels with its block rows where the wide sets
+// put them, past the odd rows, and the threads' pieces each where their own
+// order puts them.
 template <class T>
 void same_bits_for_every_thread_count() {
   for (Shape s : {Shape{true, false, 203, 300}, Shape{false, true, 150, 77},
-                  Shape{false, false, 133, 129}, Shape{true, true, 66, 40}, Shape{false, false, 600, 70}})
+                  Shape{false, false, 133, 129}, Shape{true, true, 66, 40}, Shape{false, false, 600, 70},
+                  Shape{false, true, 1100, 37}})
     for (bool two : {false, true}) {
       Problem<T> one(s);
       qmtest::fill_random(one.A, 41), qmtest::fill_random(one.B, 42), qmtest::fill_random(one.C, 43);
@@ -195,6 +199,11 @@ TEST(RankUpdate, PanelsAndShortLastBlocks) {
       Problem<float> f({up, tr, 255, 2});
       f.syrk(1.0f, 0.0f, 1);
       f.expect(1.0f, 0.0f, false);
+      // Two panels of floats, the order not a multiple of the strip (the
+      // wide sets start a lower triangle's block rows past its odd rows).
+      Problem<float> g({up, tr, 1100, 3});
+      g.syrk(1.0f, 1.0f, 1);
+      g.expect(1.0f, 1.0f, false);
       Problem<double> q({up, tr, 1100, 5});  // both passes of the parallel method
       q.syr2k(1.0, 2.0, 2);
       q.expect(1.0, 2.0, true);

@@ -1,6 +1,7 @@
 #include "level3/syrk/tri_worker.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/unaligned.h"
 #include "level3/blocking.h"
@@ -161,44 +162,60 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
   // their own on, so they run bottom-up to find those groups made.
   const bool derive = ks.b_from_a != nullptr && B == A && ldb == lda;
 
+  // Block rows of mc rows from row `shift` on, the rows above it a block
+  // of their own. The rows past the last whole strip run in narrower
+  // tiles, some 50% slower per element: a lower triangle on a wide set has
+  // them at its top, where they meet a few columns, rather than at its
+  // foot, where they meet all of them (ssyrk LN at 600 some 1% faster).
+  // The wide kernels give an element the same bits in any tile; the
+  // baseline's edge rows sum in another order, so it keeps its blocks.
+  const idx mc = ks.mc;
+  const bool wide = std::strcmp(ks.isa, "sse3") != 0;
+  const idx shift = !Upper && wide ? N % ks.mr : 0;
+  auto block_of = [&](idx i) { return shift == 0 ? i / mc : i < shift ? 0 : 1 + (i - shift) / mc; };
+  auto block_start = [&](idx t) { return shift == 0 ? t * mc : t == 0 ? 0 : shift + (t - 1) * mc; };
+
   for (idx j0 = 0; j0 < N; j0 += ks.nc) {
     const int nb = static_cast<int>(std::min<idx>(ks.nc, N - j0));
     const int groups = nb / ks.nr, rest = nb % ks.nr;
     // Block rows that meet the triangle in these columns, on the same
-    // mc boundaries for every panel.
-    const idx i_begin = Upper ? 0 : j0 / ks.mc * ks.mc;
-    const idx i_end = Upper ? std::min<idx>(N, j0 + nb) : N;
-    const idx blocks = (i_end - i_begin + ks.mc - 1) / ks.mc;
+    // boundaries for every panel.
+    const idx t_begin = Upper ? 0 : block_of(j0);
+    const idx t_end = 1 + block_of(Upper ? std::min<idx>(N, j0 + nb) - 1 : N - 1);
+    const idx blocks = t_end - t_begin;
     for (idx k0 = 0; k0 < K; k0 += ks.kc) {
       const int kb = static_cast<int>(std::min<idx>(ks.kc, K - k0));
       const idx gstride = ks.b_group_elems(kb);
       if (!derive) pack_b(kb, nb, at<!Trans>(B, ldb, k0, j0), ldb, Bp, alpha);
       for (idx b = 0; b < blocks; ++b) {
-        const idx i0 = i_begin + (derive && Upper ? blocks - 1 - b : b) * ks.mc;
-        const int mb = static_cast<int>(std::min<idx>(ks.mc, N - i0));
+        const idx t = t_begin + (derive && Upper ? blocks - 1 - b : b);
+        const idx i0 = block_start(t);
+        const int mb = static_cast<int>(std::min<idx>(block_start(t + 1), N) - i0);
         const bool aligned_c = c_ok && kb % ks.k_unroll == 0 && mb % ks.mr == 0;
         pack_a(mb, kb, at<Trans>(A, lda, i0, k0), lda, Ap);
-        if (derive) {
-          // The groups this block row is the first to use: those that end
-          // in it (upper) or start in it (lower). One that also reaches
-          // into a neighbouring block row is packed from A.
-          for (int g = 0; g < groups + (rest ? 1 : 0); ++g) {
-            const idx c0 = j0 + static_cast<idx>(g) * ks.nr;
-            const int w = g < groups ? ks.nr : rest;
-            const idx key = Upper ? c0 + w - 1 : c0;
-            if (key < i0 || key >= i0 + mb) continue;
-            T *Bg = Bp + g * gstride;
-            if (c0 >= i0 && c0 + w <= i0 + mb)
-              ks.b_from_a(Ap, kb, static_cast<int>(c0 - i0), w, Bg, alpha);
-            else
-              ks.pack_b[!Trans][false](kb, w, at<!Trans>(B, ldb, k0, c0), ldb, Bg, alpha);
-          }
-        }
         const Sweep<T, Upper> sw{ks, aligned_c ? ks.aligned_c : ks.unaligned_c, Ap, kb, k0 == 0,
                                  beta, C, ldc, i0, mb, N};
-        for (int g = 0; g < groups; ++g)
-          sw.columns(j0 + static_cast<idx>(g) * ks.nr, ks.nr, Bp + g * gstride);
-        if (rest) sw.columns(j0 + static_cast<idx>(groups) * ks.nr, rest, Bp + groups * gstride);
+        for (int g = 0; g < groups + (rest ? 1 : 0); ++g) {
+          const idx c0 = j0 + static_cast<idx>(g) * ks.nr;
+          const int w = g < groups ? ks.nr : rest;
+          T *Bg = Bp + g * gstride;
+          if (derive) {
+            // The groups this block row is the first to use (those that end
+            // in it, upper, or start in it, lower) are made just before
+            // their first columns run, so the kernel finds the group and
+            // the strips it was made from in L1 (made all before the sweep,
+            // they came back from L2 and L3). One that also reaches into a
+            // neighbouring block row is packed from A.
+            const idx key = Upper ? c0 + w - 1 : c0;
+            if (key >= i0 && key < i0 + mb) {
+              if (c0 >= i0 && c0 + w <= i0 + mb)
+                ks.b_from_a(Ap, kb, static_cast<int>(c0 - i0), w, Bg, alpha);
+              else
+                ks.pack_b[!Trans][false](kb, w, at<!Trans>(B, ldb, k0, c0), ldb, Bg, alpha);
+            }
+          }
+          sw.columns(c0, w, Bg);
+        }
       }
     }
   }
