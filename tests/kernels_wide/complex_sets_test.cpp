@@ -139,47 +139,55 @@ TYPED_TEST(WideComplexSet, PackersFollowTheLayout) {
 
 // The expanders read only the stored triangle (the other one, and for a
 // Hermitian matrix the diagonal's imaginary part, hold NaN) and write what
-// the general packers write from the full matrix.
+// the general packers write from the full matrix, and nothing past the
+// panel. The larger order gives blocks whose strips and column groups lie
+// wholly on one side of the diagonal, with the diagonal entering them at
+// every offset.
 TYPED_TEST(WideComplexSet, ExpandersMatchTheGeneralPackers) {
   using T = typename TypeParam::type;
   const auto &s = *this->set;
-  const int n = 2 * s.mr + 2 * s.nr + 5;
-  const R<T> nan = std::numeric_limits<R<T>>::quiet_NaN();
-  const auto v = randoms<T>(static_cast<std::size_t>(n) * n, 9);
-  const T alpha = qmtest::make<T>(0.5, -2), one = qmtest::make<T>(1, 0);
-  for (int he = 0; he < 2; ++he)
-    for (int upper = 0; upper < 2; ++upper) {
-      std::vector<T> full(static_cast<std::size_t>(n) * n), tri(full.size());
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-          const bool stored = upper ? i <= j : i >= j;
-          const T e = v[i + j * n], m = v[j + i * n];
-          T f = stored ? e : T{m.real, he ? -m.imag : m.imag};
-          if (he && i == j) f.imag = 0;
-          full[i + j * n] = f;
-          tri[i + j * n] = stored ? e : T{nan, nan};
-          if (he && i == j) tri[i + j * n].imag = nan;
-        }
-      auto at = [n](std::vector<T> &m, int i, int j) { return m.data() + i + static_cast<idx>(j) * n; };
-      for (int r0 : {0, 3, s.mr + 1})
-        for (int c0 : {0, 5, s.nr + 2})
-          for (int al = 0; al < 2; ++al) {
-            const int mb = n - r0 - 1, kb = n - c0 - 2;
-            std::vector<R<T>> want(s.a_panel_elems(mb, kb)), got(want.size());
-            s.pack_a[0][0](mb, kb, at(full, r0, c0), n, want.data());
-            s.expand[he][upper][al](mb, kb, r0, c0, at(tri, r0, c0), at(tri, c0, r0), n, got.data());
-            ASSERT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(R<T>)))
-                << "A he " << he << " upper " << upper << " at " << r0 << "," << c0;
-            const int kb2 = n - r0 - 1, nb = n - c0 - 3;
-            std::vector<R<T>> wb(s.b_col_elems(kb2) * nb), gb(wb.size());
-            s.pack_b[0][0](kb2, nb, at(full, r0, c0), n, wb.data(), &alpha);
-            s.expand_scl[he][upper][al](kb2, nb, r0, c0, at(tri, r0, c0), at(tri, c0, r0), n,
-                                        gb.data(), &alpha);
-            ASSERT_EQ(0, std::memcmp(gb.data(), wb.data(), gb.size() * sizeof(R<T>)))
-                << "B he " << he << " upper " << upper << " at " << r0 << "," << c0;
+  const R<T> nan = std::numeric_limits<R<T>>::quiet_NaN(), canary = R<T>(-77.25);
+  const T alpha = qmtest::make<T>(0.5, -2);
+  for (const int n : {2 * s.mr + 2 * s.nr + 5, 8 * s.mr + 4 * s.nr + 29}) {
+    const auto v = randoms<T>(static_cast<std::size_t>(n) * n, 9);
+    const int far = n / 2 + 3;
+    for (int he = 0; he < 2; ++he)
+      for (int upper = 0; upper < 2; ++upper) {
+        std::vector<T> full(static_cast<std::size_t>(n) * n), tri(full.size());
+        for (int j = 0; j < n; ++j)
+          for (int i = 0; i < n; ++i) {
+            const bool stored = upper ? i <= j : i >= j;
+            const T e = v[i + j * n], m = v[j + i * n];
+            T f = stored ? e : T{m.real, he ? -m.imag : m.imag};
+            if (he && i == j) f.imag = 0;
+            full[i + j * n] = f;
+            tri[i + j * n] = stored ? e : T{nan, nan};
+            if (he && i == j) tri[i + j * n].imag = nan;
           }
-      (void)one;
-    }
+        auto at = [n](std::vector<T> &m, int i, int j) { return m.data() + i + static_cast<idx>(j) * n; };
+        for (int r0 : {0, 3, s.mr + 1, far})
+          for (int c0 : {0, 5, s.nr + 2, far + 1})
+            for (int al = 0; al < 2; ++al) {
+              const int mb = n - r0 - 1, kb = n - c0 - 2;
+              const idx ea = s.a_panel_elems(mb, kb);
+              std::vector<R<T>> want(ea), got(ea + 64, canary);
+              s.pack_a[0][0](mb, kb, at(full, r0, c0), n, want.data());
+              s.expand[he][upper][al](mb, kb, r0, c0, at(tri, r0, c0), at(tri, c0, r0), n, got.data());
+              ASSERT_EQ(0, std::memcmp(got.data(), want.data(), want.size() * sizeof(R<T>)))
+                  << "A n " << n << " he " << he << " upper " << upper << " at " << r0 << "," << c0;
+              for (idx e = ea; e < ea + 64; ++e) ASSERT_EQ(got[e], canary) << "A past the panel";
+              const int kb2 = n - r0 - 1, nb = n - c0 - 3;
+              const idx eb = s.b_col_elems(kb2) * nb;
+              std::vector<R<T>> wb(eb), gb(eb + 64, canary);
+              s.pack_b[0][0](kb2, nb, at(full, r0, c0), n, wb.data(), &alpha);
+              s.expand_scl[he][upper][al](kb2, nb, r0, c0, at(tri, r0, c0), at(tri, c0, r0), n,
+                                          gb.data(), &alpha);
+              ASSERT_EQ(0, std::memcmp(gb.data(), wb.data(), wb.size() * sizeof(R<T>)))
+                  << "B n " << n << " he " << he << " upper " << upper << " at " << r0 << "," << c0;
+              for (idx e = eb; e < eb + 64; ++e) ASSERT_EQ(gb[e], canary) << "B past the panel";
+            }
+      }
+  }
 }
 
 // The model of one element from the panels: four fma chains over

@@ -76,13 +76,15 @@ TYPED_TEST(ComplexShapeBits, GemmElementsKeepTheirBitsInLargerProducts) {
 }
 
 // SYMM and HEMM on either side: wider (Left) or taller (Right) products,
-// and the general product of the same shape with S in full.
+// and the general product of the same shape with S in full. The largest
+// order has strips and column groups wholly on one side of the diagonal,
+// which the expanders copy in runs.
 TYPED_TEST(ComplexShapeBits, SymmetricAndHermitianProductsKeepTheirBits) {
   using T = TypeParam;
   const bool wide = on_wide_set<T>();
   constexpr int kBig = 21;
   const int dims[] = {1, 2, 3, 4, 5, 6, 7, 9, 13, 17};
-  for (int S : {1, 2, 5, 6, 9, 17})
+  for (int S : {1, 2, 5, 6, 9, 17, 70})
     for (int he = 0; he < 2; ++he)
       for (int left = 0; left < 2; ++left)
         for (int upper = 0; upper < 2; ++upper) {

@@ -166,57 +166,66 @@ struct ComplexEngine {
         const R *b = reinterpret_cast<const R *>(B + j * ld);
         if (j + 1 < n)
           for (idx o = 0; o < 2 * kb; o += kLine) __builtin_prefetch(b + 2 * ld + o);
-        idx k = 0;
-        for (; k + CL <= kb; k += CL, p += L) {
-          const V x = S::loadu(b + 2 * k);
-          S::storeu(p, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-        }
-        for (; k < kb; ++k, p += 2) {
-          const Cv e = times(sc, op_at<0>(B, ld, k, j));
-          p[0] = e.re, p[1] = e.im;
-        }
+        scaled_column(b, 0, kb, p, sr, si, sc);
+        p += b_col_elems(kb);
       }
       return;
     }
     // op(B)(k, j) is B(j, k): J columns at a time, a run of eight lines
     // of B per k (not one strided element per k, which missed the TLB on
-    // every read), scaled as read in whole vectors with the products of
-    // times() and spread to the J columns (a copy across first and a
-    // second pass over the panel cost as much again); the conjugate is an
-    // exact sign flip before them.
+    // every read).
     constexpr idx J = 8 * kLine / 2;
+    for (idx j0 = 0; j0 < n; j0 += J)
+      scaled_rows<J, Op == 2>(B + j0, ld, 0, kb, std::min<idx>(J, n - j0), p + 2 * j0 * kb,
+                              b_col_elems(kb), sc);
+  }
+  // s*b(k) for the depths [ka, kz) of one contiguous column, to q + 2*k.
+  static void scaled_column(const R *b, idx ka, idx kz, R *q, V sr, V si, Cv sc) {
+    idx k = ka;
+    for (; k + CL <= kz; k += CL) {
+      const V x = S::loadu(b + 2 * k);
+      S::storeu(q + 2 * k, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+    }
+    for (; k < kz; ++k) {
+      const Cv e = times(sc, {b[2 * k], b[2 * k + 1]});
+      q[2 * k] = e.re, q[2 * k + 1] = e.im;
+    }
+  }
+  // s*B(t, k) (Conj: s*conj(B(t, k))) of the w <= W columns t of a panel,
+  // depths [ka, kz), to q + t*col + 2*k, B(t, k) at B + t + k*ld: scaled
+  // as read in whole vectors with the products of times() and spread to
+  // the columns (a copy across first and a second pass over the panel
+  // cost as much again); the conjugate is an exact sign flip before them.
+  template <idx W, bool Conj>
+  static void scaled_rows(const T *B, idx ld, idx ka, idx kz, idx w, R *q, idx col, Cv sc) {
     const V sr = S::splat(sc.re), si = S::splat(sc.im);
     alignas(64) R alt[L];
-    for (int l = 0; l < L; l += 2) alt[l] = 1, alt[l + 1] = Op == 2 ? -1 : 1;
+    for (int l = 0; l < L; l += 2) alt[l] = 1, alt[l + 1] = Conj ? -1 : 1;
     [[maybe_unused]] const V flip = S::loadu(alt);
-    for (idx j0 = 0; j0 < n; j0 += J) {
-      const idx w = std::min<idx>(J, n - j0);
-      R *const q = p + 2 * j0 * kb;
-      for (idx k0 = 0; k0 < kb; k0 += KG) {
-        const idx g = std::min<idx>(KG, kb - k0);
-        alignas(64) R run[J][2 * KG];
-        for (idx k = k0; k < k0 + g; ++k) {
-          const R *b = reinterpret_cast<const R *>(B + j0 + k * ld);
-          // Each k is a new page the hardware finds late: the lines of a
-          // later k are asked for while this one is read.
-          if (k + kRowsAhead < kb)
-            for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
-          const idx z = 2 * (k - k0);
-          idx t = 0;
-          for (; t + CL <= w; t += CL) {
-            V x = S::loadu(b + 2 * t);
-            if constexpr (Op == 2) x = S::mul(x, flip);
-            alignas(64) R y[L];
-            S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
-            for (int c = 0; c < CL; ++c) std::memcpy(&run[t + c][z], y + 2 * c, 2 * sizeof(R));
-          }
-          for (; t < w; ++t) {
-            const Cv v = times(sc, {b[2 * t], Op == 2 ? -b[2 * t + 1] : b[2 * t + 1]});
-            run[t][z] = v.re, run[t][z + 1] = v.im;
-          }
+    for (idx k0 = ka; k0 < kz; k0 += KG) {
+      const idx g = std::min<idx>(KG, kz - k0);
+      alignas(64) R run[W][2 * KG];
+      for (idx k = k0; k < k0 + g; ++k) {
+        const R *b = reinterpret_cast<const R *>(B + k * ld);
+        // Each k is a new page the hardware finds late: the lines of a
+        // later k are asked for while this one is read.
+        if (k + kRowsAhead < kz)
+          for (idx o = 0; o < 2 * w; o += kLine) __builtin_prefetch(b + 2 * kRowsAhead * ld + o);
+        const idx z = 2 * (k - k0);
+        idx t = 0;
+        for (; t + CL <= w; t += CL) {
+          V x = S::loadu(b + 2 * t);
+          if constexpr (Conj) x = S::mul(x, flip);
+          alignas(64) R y[L];
+          S::storeu(y, X::addsub(S::mul(sr, x), S::mul(si, X::swap(x))));
+          for (int c = 0; c < CL; ++c) std::memcpy(&run[t + c][z], y + 2 * c, 2 * sizeof(R));
         }
-        put_runs(&run[0][0], w, g, q + 2 * k0, 2 * static_cast<idx>(kb));
+        for (; t < w; ++t) {
+          const Cv v = times(sc, {b[2 * t], Conj ? -b[2 * t + 1] : b[2 * t + 1]});
+          run[t][z] = v.re, run[t][z + 1] = v.im;
+        }
       }
+      put_runs(&run[0][0], w, g, q + 2 * k0, col);
     }
   }
   // Runs of g <= KG k steps, one per panel column (2*KG reals apart in
@@ -323,35 +332,84 @@ struct ComplexEngine {
     return {mirror.real, He ? -mirror.imag : mirror.imag};
   }
   // Element (i, k) of the block is S(r0+i, c0+k), at P + i + k*lda or
-  // mirrored at Q + k + i*lda.
+  // mirrored at Q + k + i*lda. The depths where a whole strip lies on one
+  // side of the diagonal are copied as pack_a copies them: down the columns
+  // on the stored side, from MR columns transposed in registers on the
+  // mirrored one (element by element, with a branch per element, it took
+  // about 3.5% of a chemm at 600 on one thread, twice what the copies
+  // take, measured); only the depths the diagonal crosses go element by
+  // element. The values are copies (an exact sign flip for the conjugate),
+  // so the bits are those of the elementwise rule.
   template <bool He, bool Upper>
   static void expand(int mb, int kb, int r0, int c0, const T *P, const T *Q, int lda, R *p) {
     const idx ld = lda;
     for (int i0 = 0; i0 < mb; i0 += MR, p += static_cast<idx>(SR) * kb) {
       const int r = std::min(MR, mb - i0);
-      for (idx k = 0; k < kb; ++k) {
-        R *q = p + k * SR;
-        for (int i = 0; i < MR; ++i) {
-          const idx row = i0 + i;
-          const Cv e = i < r ? sym_at<He, Upper>(r0 + row, c0 + k, P[row + k * ld], Q[k + row * ld])
-                             : Cv{0, 0};
-          q[2 * i] = e.re, q[2 * i + 1] = e.im;
+      auto elements = [&](idx ka, idx kz) {
+        for (idx k = ka; k < kz; ++k) {
+          R *q = p + k * SR;
+          for (int i = 0; i < MR; ++i) {
+            const idx row = i0 + i;
+            const Cv e = i < r ? sym_at<He, Upper>(r0 + row, c0 + k, P[row + k * ld], Q[k + row * ld])
+                               : Cv{0, 0};
+            q[2 * i] = e.re, q[2 * i + 1] = e.im;
+          }
         }
-      }
+      };
+      auto direct = [&](idx ka, idx kz) {
+        if (r < MR) return elements(ka, kz);
+        for (idx k = ka; k < kz; ++k) {
+          const R *a = reinterpret_cast<const R *>(P + i0 + k * ld);
+          for (int v = 0; v < MV; ++v) S::storeu(p + k * SR + v * L, S::loadu(a + v * L));
+        }
+      };
+      auto mirrored = [&](idx ka, idx kz) {
+        if constexpr (sizeof(V) == 32)
+          if (r == MR && ka < kz) ka += strip_from_columns<He>(Q + ka + i0 * ld, ld, kz - ka, p + ka * SR);
+        elements(ka, kz);
+      };
+      // Row i of the strip meets the diagonal at depth g + i.
+      const idx g = static_cast<idx>(r0) + i0 - c0;
+      const idx k1 = std::clamp<idx>(g, 0, kb), k2 = std::clamp<idx>(g + r, 0, kb);
+      if constexpr (Upper) mirrored(0, k1), elements(k1, k2), direct(k2, kb);
+      else direct(0, k1), elements(k1, k2), mirrored(k2, kb);
     }
   }
   // Element (k, j) is S(r0+k, c0+j), at P + k + j*lda or Q + j + k*lda,
-  // stored times alpha.
+  // stored times alpha with pack_b's products. Columns a few lines wide at
+  // a time: the depths where all of them are mirrored go as pack_b's
+  // transposed runs, each column's stored depths down the column, the
+  // ones between element by element.
   template <bool He, bool Upper>
   static void expand_scl(int kb, int n, int r0, int c0, const T *P, const T *Q, int lda, R *p,
                          const T *alpha) {
+    constexpr idx W = 4 * KG;
     const Cv a{alpha->real, alpha->imag};
-    const idx ld = lda;
-    for (idx j = 0; j < n; ++j)
-      for (idx k = 0; k < kb; ++k, p += 2) {
+    const V sr = S::splat(a.re), si = S::splat(a.im);
+    const idx ld = lda, col = b_col_elems(kb);
+    auto elements = [&](idx j, idx ka, idx kz) {
+      for (idx k = ka; k < kz; ++k) {
         const Cv e = times(a, sym_at<He, Upper>(r0 + k, c0 + j, P[k + j * ld], Q[j + k * ld]));
-        p[0] = e.re, p[1] = e.im;
+        p[j * col + 2 * k] = e.re, p[j * col + 2 * k + 1] = e.im;
       }
+    };
+    auto clamp = [kb](idx v) { return std::clamp<idx>(v, 0, kb); };
+    // Column j meets the diagonal at depth d + j.
+    const idx d = static_cast<idx>(c0) - r0;
+    for (idx j0 = 0; j0 < n; j0 += W) {
+      const idx w = std::min<idx>(W, n - j0);
+      // Depths [m0, m1) are mirrored in every column of the group.
+      const idx m0 = Upper ? clamp(d + j0 + w) : 0, m1 = Upper ? kb : clamp(d + j0);
+      scaled_rows<W, He>(Q + j0, ld, m0, m1, w, p + j0 * col, col, a);
+      for (idx j = j0; j < j0 + w; ++j) {
+        const R *b = reinterpret_cast<const R *>(P + j * ld);
+        if (j + 1 < n)
+          for (idx o = 0; o < 2 * kb; o += kLine) __builtin_prefetch(b + 2 * ld + o);
+        const idx dj = clamp(d + j), dj1 = clamp(d + j + 1);
+        if constexpr (Upper) scaled_column(b, 0, dj, p + j * col, sr, si, a), elements(j, dj, m0);
+        else elements(j, m1, dj1), scaled_column(b, dj1, kb, p + j * col, sr, si, a);
+      }
+    }
   }
 
   // The merge of one element, in scalars (edge tiles) and in vectors.
