@@ -160,10 +160,14 @@ void ref(idx n, const Tri<T> &A, T *x) {
         for (idx i = Ad::first(j, k); i < j; ++i) set(i, X(i) - a(i, j) * t);
       }
     } else {
+      // Each x_j takes the products of x_0 .. x_{j-1} in that order, then
+      // its division, as by columns; but by rows every later element takes
+      // x_j as soon as it is known, so their sums go side by side instead
+      // of each waiting on the whole of the one before (the same bits).
       for (idx j = 0; j < n; ++j) {
-        T t = X(j);
-        for (idx i = Ad::first(j, k); i < j; ++i) t = t - a(i, j) * X(i);
-        set(j, Unit ? t : t / a(j, j));
+        const T v = Unit ? X(j) : X(j) / a(j, j);
+        set(j, v);
+        for (idx i = j + 1, e = Ad::last(j, n, k); i <= e; ++i) set(i, X(i) - a(j, i) * v);
       }
     }
   }

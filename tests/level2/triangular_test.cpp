@@ -286,10 +286,12 @@ template <class T> struct Model {
 };
 
 template <class T> void matches_model() {
-  // The model is the baseline's order; a wide set fuses and groups its sums.
-  if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") != 0) return;
+  // The model is the baseline's order; a wide set fuses and groups its sums,
+  // but up to one leaf (16 rows) it too runs the leaf loops alone.
+  const bool baseline = std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0;
   for (Kind kind : {Kind::product, Kind::solve})
-    for (int n : {1, 9, 16, 17, 33, 64, 101})
+    for (int n : {1, 2, 9, 16, 17, 33, 64, 101}) {
+      if (!baseline && n > 16) continue;
       for (int uplo : kUplos)
         for (int trans : {CblasNoTrans, CblasTrans})
           for (int diag : kDiags) {
@@ -304,6 +306,7 @@ template <class T> void matches_model() {
             for (int i = 0; i < n; ++i)
               ASSERT_TRUE(qmtest::same_bits(x.get(i), want[i])) << describe(c) << " i=" << i;
           }
+    }
 }
 TEST(Triangular, PackedFollowsTheScalarModel) {
   matches_model<float>();
