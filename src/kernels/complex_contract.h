@@ -132,6 +132,9 @@ struct ComplexKernelSet {
   // of B per kernel pass): the diagonal blocks' small routines weigh more
   // as a panel grows, so a wide set may want less than its tile block.
   int trsm_panel = 0, trmm_panel = 0;
+  // The TRMM panel of a wide set for triangles up to the order where it
+  // stops halving trmm_panel (level3/tri/cwide_blocks.h); 0: that half.
+  int trmm_short_panel = 0;
   // Diagonal blocks and free-dimension chunks of the Right Lower NoTrans
   // solve's block routine (the other cases take 16 and 32): the baseline's
   // 4 and 4 make each block's update a long run of tiny products.
@@ -176,6 +179,7 @@ void for_each_slot(ComplexKernelSet<T> &dst, const ComplexKernelSet<T> &src, F f
   v("block", dst.block, src.block), v("nc", dst.nc, src.nc), v("k_unroll", dst.k_unroll, src.k_unroll);
   v("even_k", dst.even_k, src.even_k), v("rows", dst.rows, src.rows);
   v("trsm_panel", dst.trsm_panel, src.trsm_panel), v("trmm_panel", dst.trmm_panel, src.trmm_panel);
+  v("trmm_short_panel", dst.trmm_short_panel, src.trmm_short_panel);
   v("rln_block", dst.rln_block, src.rln_block), v("rln_chunk", dst.rln_chunk, src.rln_chunk);
   v("a_panel_elems", dst.a_panel_elems, src.a_panel_elems);
   v("b_col_elems", dst.b_col_elems, src.b_col_elems);

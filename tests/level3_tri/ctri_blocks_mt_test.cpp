@@ -172,6 +172,23 @@ void multiply_around_half_panels() {
     }
 }
 
+// Up to that order a multiply walks the set's short panels: one short
+// panel and a piece, two and a short third, each side and walk.
+template <class T>
+void multiply_around_short_panels() {
+  const int d = qm::ctri::trmm_depth(qm::kernels::active_complex_set<T>(), qm::ctri::kHalfPanelUpTo);
+  const CTriCase cases[] = {{CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit},
+                            {CblasLeft, CblasUpper, CblasTrans, CblasUnit},
+                            {CblasRight, CblasLower, CblasNoTrans, CblasNonUnit},
+                            {CblasRight, CblasLower, CblasConjTrans, CblasNonUnit}};
+  std::uint32_t seed = 307;
+  for (const CTriCase &c : cases)
+    for (int order : {d + 5, 2 * d + 19}) {
+      Problem<T> p(false, c, order, 41, seed += 4);
+      check_threads(p);
+    }
+}
+
 TEST(CtriBlocks, DoubleMultiplyEveryCaseAndThreadCount) { oracle_and_threads<Z>(false); }
 TEST(CtriBlocks, DoubleSolveEveryCaseAndThreadCount) { oracle_and_threads<Z>(true); }
 TEST(CtriBlocks, FloatMultiplyEveryCaseAndThreadCount) { oracle_and_threads<Cf>(false); }
@@ -179,6 +196,10 @@ TEST(CtriBlocks, FloatSolveEveryCaseAndThreadCount) { oracle_and_threads<Cf>(tru
 TEST(CtriBlocks, MultiplyOnEitherSideOfTheHalfPanelOrders) {
   multiply_around_half_panels<Z>();
   multiply_around_half_panels<Cf>();
+}
+TEST(CtriBlocks, MultiplyAroundTheShortPanels) {
+  multiply_around_short_panels<Z>();
+  multiply_around_short_panels<Cf>();
 }
 TEST(CtriBlocks, LeftMultiplyWiderThanItsColumnChunks) {
   left_multiply_wide<Z>();

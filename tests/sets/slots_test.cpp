@@ -83,8 +83,9 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
   if (baseline && slot == "trmm_fused_leaf") return true;
   // Nor form a rank-K update's B panel from its packed A block.
   if (baseline && slot == "pack_b_from_a") return true;
-  // Any set may keep full k-blocks and its block as the row bound.
-  if (slot == "even_k" || slot == "rows") return true;
+  // Any set may keep full k-blocks and its block as the row bound, and
+  // walk half its TRMM panel on short triangles.
+  if (slot == "even_k" || slot == "rows" || slot == "trmm_short_panel") return true;
   // The row-major GEMV and GER kernels serve double only.
   if (float_vector) return slot == "row_dots" || slot == "row_sums" || slot == "ger_tile" || slot == "ger_rows";
   return false;

@@ -20,7 +20,10 @@
 // diagonal blocks packed their rows chunk by chunk): at 1024 on one
 // thread, best of many alternated runs, 0-6% ahead of 96 on either side
 // (the off-diagonal products then merge each C tile less often); up to
-// order 1024 the drivers walk half of it (ctri::trmm_depth).
+// order 1024 the drivers walk short panels of 96 (ctri::trmm_depth): with
+// the diagonal blocks walked in halves, 1-2% ahead of 128 at 1024 on one
+// thread on either side in three alternated series, as fast at 600; 64
+// and 112 lost.
 #include "kernels/wide/complex_engine.h"
 #include "kernels/set_records.h"
 #include "kernels/avx2/simd.h"
@@ -29,8 +32,12 @@ namespace qm::kernels::records {
 
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
-  static const kernels::ComplexKernelSet<zcomplex> set =
-      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(224, 1024, 96, 256, true, 96);
+  static const kernels::ComplexKernelSet<zcomplex> set = [] {
+    kernels::ComplexKernelSet<zcomplex> s =
+        wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(224, 1024, 96, 256, true, 96);
+    s.trmm_short_panel = 96;
+    return s;
+  }();
   return set;
 }
 template <>

@@ -39,19 +39,19 @@ bool halves(const kernels::ComplexKernelSet<T> &ks) {
   return wide::tri_halves(ks.isa) && ks.plain_slice;
 }
 
-// Orders of the triangle up to which a wide set's TRMM walks panels of
-// half its trmm_panel: the diagonal blocks' walks then weigh half as much,
-// while past it the finished part of B merged once per panel costs more
-// (ztrmm on one thread, 256 against 128: order 600 and 1024 2-5% faster,
-// 4096 6% slower).
+// Orders of the triangle up to which a wide set's TRMM walks shorter
+// panels (its trmm_short_panel, else half its trmm_panel): the diagonal
+// blocks' walks then weigh less, while past it the finished part of B
+// merged once per panel costs more (ztrmm on one thread, 256 against 128:
+// order 600 and 1024 2-5% faster, 4096 6% slower).
 inline constexpr int kHalfPanelUpTo = 1024;
 
 // The TRMM drivers' panel depth for a triangle of order K.
 template <class T>
 int trmm_depth(const kernels::ComplexKernelSet<T> &ks, int K) {
   if (!halves(ks) || K > kHalfPanelUpTo) return ks.trmm_panel;
-  return std::max(ks.trmm_panel / 2 / wide::kTriHalvesPiece * wide::kTriHalvesPiece,
-                  wide::kTriHalvesPiece);
+  const int p = ks.trmm_short_panel ? ks.trmm_short_panel : ks.trmm_panel / 2;
+  return std::max(p / wide::kTriHalvesPiece * wide::kTriHalvesPiece, wide::kTriHalvesPiece);
 }
 
 // C(0:m, 0:n) += X * Y (or beta*C + ... with scale) for a product whose
