@@ -321,7 +321,10 @@ struct BandTri {
         });
       Acc acc;
       clear(acc);
-      if (a0 < a1) group_columns<Upper, 1>(r, m, a0, a1, a0, k, false, A, ld, X, &acc, Upper ? -kAhead : kAhead);
+      // Fetched kAhead rows on along the diagonal (kAhead columns on): rows
+      // ahead in the same column lie in the next column over a narrow band,
+      // which this very block reads.
+      if (a0 < a1) group_columns<Upper, 1>(r, m, a0, a1, a0, k, false, A, ld, X, &acc, (Upper ? -kAhead : kAhead) * ld);
       V t = S::sub(load_n(X + r, m), total<Cj>(acc));
       unrolled<E>([&](auto u) QM_LAMBDA_INLINE {
         if (u() >= pm) return;
