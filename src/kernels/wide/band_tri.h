@@ -165,11 +165,15 @@ struct BandTri {
   }
 
   // Vectors to a block of the plain forms: two where a vector holds two
-  // elements or fewer, so that each column step feeds eight chains. Each
-  // vector sums its columns as a block of its own would.
-  static constexpr int G = E <= 2 ? 2 : 1;
+  // elements or fewer, or is a 256-bit vector of complex ones, so that each
+  // column step feeds eight chains. Each vector sums its columns as a block
+  // of its own would.
+  static constexpr int G = E <= 2 || (Cx && sizeof(V) == 32) ? 2 : 1;
   static constexpr idx BE = G * E;
-  static constexpr idx kAhead = 4 * BE;  // rows ahead of a block prefetched
+  // Rows ahead of a block prefetched, along the diagonal (as many columns
+  // on): rows ahead in the same column lie in the next column over a narrow
+  // band, which the block itself reads.
+  static constexpr idx kAhead = 4 * BE;
   static constexpr idx kWholeRun = 8;    // fewest whole columns run apart
   static constexpr idx kGroupBand = 8;   // fewest diagonals for blocks of G vectors
 
@@ -236,7 +240,7 @@ struct BandTri {
     Acc acc[G];
     for (auto &a : acc) clear(a);
     const idx j0 = Upper ? r : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + M + k) : r + M;
-    group_columns<Upper, G>(r, M, j0, j1, j0, k, unit != 0, A, ld, X, acc, Upper ? kAhead : -kAhead);
+    group_columns<Upper, G>(r, M, j0, j1, j0, k, unit != 0, A, ld, X, acc, (Upper ? kAhead : -kAhead) * ld);
     unrolled<G>([&](auto g) QM_LAMBDA_INLINE {
       const idx m = rows_of(M, g());
       if (m <= 0) return;
@@ -321,7 +325,7 @@ struct BandTri {
         });
       Acc acc;
       clear(acc);
-      if (a0 < a1) group_columns<Upper, 1>(r, m, a0, a1, a0, k, false, A, ld, X, &acc, Upper ? -kAhead : kAhead);
+      if (a0 < a1) group_columns<Upper, 1>(r, m, a0, a1, a0, k, false, A, ld, X, &acc, (Upper ? -kAhead : kAhead) * ld);
       V t = S::sub(load_n(X + r, m), total<Cj>(acc));
       unrolled<E>([&](auto u) QM_LAMBDA_INLINE {
         if (u() >= pm) return;
@@ -364,7 +368,8 @@ struct BandTri {
       const int m = static_cast<int>(std::min<idx>(E, n - r));
       Acc acc = {{S::zero(), S::zero()}, {S::zero(), S::zero()}};
       const idx j0 = Upper ? r + m : std::max<idx>(0, r - k), j1 = Upper ? std::min<idx>(n, r + m + k) : r;
-      columns<Upper>(r, m, j0, j1, k, false, A, ld, X, acc);
+      if constexpr (Cx) group_columns<Upper, 1>(r, m, j0, j1, j0, k, false, A, ld, X, &acc, (Upper ? -kAhead : kAhead) * ld);
+      else columns<Upper>(r, m, j0, j1, k, false, A, ld, X, acc);
       T t[E];
       S::storeu(reinterpret_cast<R *>(t), S::sub(load_n(X + r, m), total<Cj>(acc)));
       auto solve = [&](int l) QM_LAMBDA_INLINE {
