@@ -128,26 +128,30 @@ void packed_rows_slice() {
   }
 }
 
-// A Left case of order 300 with 45 columns of B, an Inf, a NaN and a -Inf
-// put into B (the last two in neighbouring columns).
-template <class T>
+// A case of order 300 with 45 free lines of B (columns on the Left, rows
+// on the Right), an Inf, a NaN and a -Inf put into B (the last two in
+// neighbouring lines).
+template <class T, bool Left = true>
 struct NonFinite {
   struct Special {
     int i, j;
     T v;
   };
-  static constexpr int m = 300, n = 45;
+  static constexpr int order = 300, m = Left ? order : 45, n = Left ? 45 : order;
   static constexpr T alpha = T(-0.75);
-  static constexpr Special sp[] = {{100, 5, std::numeric_limits<T>::infinity()},
-                                   {7, 33, std::numeric_limits<T>::quiet_NaN()},
-                                   {250, 34, -std::numeric_limits<T>::infinity()}};
-  static constexpr long double tol = 8.0L * (m + 4) * std::numeric_limits<T>::epsilon();
+  static constexpr Special at(int u, int f, T v) { return Left ? Special{u, f, v} : Special{f, u, v}; }
+  static constexpr Special sp[] = {at(100, 5, std::numeric_limits<T>::infinity()),
+                                   at(7, 33, std::numeric_limits<T>::quiet_NaN()),
+                                   at(250, 34, -std::numeric_limits<T>::infinity())};
+  static constexpr long double tol = 8.0L * (order + 4) * std::numeric_limits<T>::epsilon();
 
-  static const Special *in_column(int j) {
+  // The special in free line f (a column on the Left, a row on the Right).
+  static const Special *in_line(int f) {
     const Special *e = nullptr;
-    for (const Special &s : sp) e = s.j == j ? &s : e;
+    for (const Special &s : sp) e = (Left ? s.j : s.i) == f ? &s : e;
     return e;
   }
+  static const Special *in_column(int j) { return in_line(j); }
   // B from value(i, j), the specials put in when `dirty`, through op(B, ldb);
   // nothing outside B may change. B comes back column by column.
   template <class Value, class Op>
@@ -189,23 +193,23 @@ struct NonFinite {
   }
 };
 
-// A wide set's Left multiply runs its diagonal blocks through the GEMM
-// kernels with zeros outside the triangle: an Inf or NaN of B still
-// reaches only the results with a term from it, and every other column
-// keeps the bits of the same run without it, on any thread count (so on
-// any cut into strips and column groups).
-template <class T>
-void left_nonfinite() {
-  using F = NonFinite<T>;
-  constexpr int m = F::m, n = F::n;
-  std::uint32_t seed = 5;
+// A wide set's multiply runs its diagonal blocks through the GEMM kernels
+// with zeros outside the triangle: an Inf or NaN of B still reaches only
+// the results with a term from it, and every other free line keeps the
+// bits of the same run without it, on any thread count (so on any cut into
+// strips, row chunks and column groups).
+template <class T, bool Left>
+void multiply_nonfinite() {
+  using F = NonFinite<T, Left>;
+  constexpr int m = F::m, n = F::n, k = F::order;
+  std::uint32_t seed = Left ? 5 : 7;
   for (const char *isa : {"avx2", "avx512"}) {
     const auto *set = qm::kernels::set_named<T>(isa);
     if (!set || std::strcmp(set->isa, isa) != 0) continue;
     Pinned<T> pin(set);
     for (const TriCase &c : all_cases()) {
-      if (!c.left()) continue;
-      TMat<T> A(m, m, m + 1), X(m, n, m);
+      if (c.left() != Left) continue;
+      TMat<T> A(k, k, k + 1), X(m, n, m);
       fill_triangle(A, c, seed += 2, false);
       fill_matrix(X, seed + 1, false);
       const auto want = tri_product(A, c, X, static_cast<long double>(F::alpha));
@@ -218,9 +222,9 @@ void left_nonfinite() {
       const std::vector<T> clean = run(false, 1);
       F::on_threads([&](int threads) { return run(true, threads); }, [&](int i, int j, T g) {
         const std::size_t at = i + static_cast<std::size_t>(j) * m;
-        const auto *e = F::in_column(j);
+        const auto *e = F::in_line(Left ? j : i);
         if (!e) return std::memcmp(&g, &clean[at], sizeof g) == 0;
-        if (op_a(A, c, i, e->i) != 0) return !std::isfinite(g);
+        if ((Left ? op_a(A, c, i, e->i) : op_a(A, c, e->j, j)) != 0) return !std::isfinite(g);
         return std::fabs(g - want[at]) <= F::tol;
       }, what);
     }
@@ -275,8 +279,13 @@ TEST(TriSets, LeftSolveNonFiniteTakesTheBaselinesKinds) {
 }
 
 TEST(TriSets, LeftMultiplyNonFiniteStaysInItsTerms) {
-  left_nonfinite<double>();
-  left_nonfinite<float>();
+  multiply_nonfinite<double, true>();
+  multiply_nonfinite<float, true>();
+}
+
+TEST(TriSets, RightMultiplyNonFiniteStaysInItsTerms) {
+  multiply_nonfinite<double, false>();
+  multiply_nonfinite<float, false>();
 }
 
 TEST(TriSets, PackedPanelRowsSliceAsAShallowPanel) {

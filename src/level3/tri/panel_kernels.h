@@ -103,11 +103,17 @@ bool b_pack_aligned(const kernels::KernelSet<T> &ks, bool trans, int n, const T 
 // with beta when scale). A strip of one chunk with threads to spare runs
 // ranges of whole column groups at once, each packing its own part of the
 // B area: the same panel and calls, so the same bits. With `packed` (that
-// panel, packed for every strip) nothing of A is packed here.
-template <class T>
+// panel, packed for every strip) nothing of A is packed here. rows(i0,
+// mb, area) runs after each chunk's sweep while the A area still holds
+// that chunk's rows of the panel (a multiply's diagonal block reuses them).
+struct NoRows {
+  template <class T>
+  void operator()(int, int, const T *) const {}
+};
+template <class T, class Rows = NoRows>
 void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int inner, bool trans,
                   const T *A, int lda, int k0, int kb, int j0, int cnt, T s, T *B, int ldb, int M,
-                  int R, bool scale, T beta, const T *packed = nullptr) {
+                  int R, bool scale, T beta, const T *packed = nullptr, const Rows &rows = {}) {
   const idx la = lda, lb = ldb, ge = ks.b_group_elems(kb);
   const T *bp = packed ? packed : ws.b;
   auto pack_cols = [&](int c0, int n) {
@@ -125,6 +131,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
       pack_cols(c0, n);
       sweep_columns(ks, ws.a, bp + c0 / ks.nr * ge, B + (j0 + c0) * lb, ldb, M, n, kb, scale, beta);
     });
+    rows(0, M, static_cast<const T *>(ws.a));
     return;
   }
   pack_cols(0, cnt);
@@ -132,6 +139,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
     const int mb = std::min(R, M - i0);
     pack_rows(i0, mb);
     sweep_columns(ks, ws.a, bp, B + i0 + j0 * lb, ldb, mb, cnt, kb, scale, beta);
+    rows(i0, mb, static_cast<const T *>(ws.a));
   }
 }
 

@@ -36,8 +36,11 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
   const int P = shape.depth, R = shape.rows;
   const TriWalk walk{false, fwd, C.trans ? 1 : 0, K, P};
   if (K < 1) return;
-  // A Right strip with shared panels packs no B panel of its own.
-  PanelSpace<T> ws(ks, R, P, shared ? 0 : N, C.left ? inner : 1);
+  // A Right strip with shared panels packs no B panel of its own; one
+  // whose diagonal blocks run as strips packs their triangle after it.
+  const bool strips = !C.left && right_strips(ks);
+  const int own = shared ? 0 : (N + ks.nr - 1) / ks.nr * ks.nr;
+  PanelSpace<T> ws(ks, R, P, own + (strips ? P : 0), C.left ? inner : 1);
   if (!ws) return trmm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -68,6 +71,26 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
       });
     } else {
       const int j0 = fwd ? 0 : e, cnt = fwd ? k0 : N - e;  // columns already final
+      if (strips) {
+        T *tri = ws.b + ks.b_panel_elems(P, own);
+        pack_right_triangle<T, C>(ks, Diag, kb, alpha, Aat(k0, k0), lda, tri);
+        auto rows = [&](int i0, int mb, const T *area) {
+          right_strips_rows<T, C>(ks, Diag, mb, kb, alpha, Aat(k0, k0), lda, area, tri, Bat(i0, k0),
+                                  ldb);
+        };
+        if (cnt > 0) {
+          right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, R, false,
+                       T(0), packed, rows);
+          continue;
+        }
+        for (int i0 = 0; i0 < M; i0 += R) {
+          const int mb = std::min(R, M - i0);
+          const T *blk = Bat(i0, k0);
+          ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
+          rows(i0, mb, ws.a);
+        }
+        continue;
+      }
       if (cnt > 0) {
         right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, alpha, B, ldb, M, R, false,
                      T(0), packed);

@@ -6,6 +6,8 @@
 //    the work is the set's GEMM kernel at full depth with no leftover rows;
 //  - a Left multiply's diagonal blocks as GEMM strips over the panel its
 //    driver packs anyway (trmm_strips_block), halved where that cannot run;
+//    a Right multiply's as GEMM column groups over the rows its update
+//    packs anyway (right_strips_rows);
 //  - diagonal blocks halved down to pieces of 16, 64 for a Left multiply
 //    (kernels/wide/tri_halves.h):
 //    most of a block's work is one deep GEMM per level, over the whole free
@@ -85,26 +87,31 @@ struct PackedRows {
   idx area_elems;
 };
 
-// Bit j set for each of the n columns of a packed group (nr values per
-// row, kb rows) holding an Inf or NaN.
+// Bit j set for each of the n <= 64 columns of a packed group (nr values
+// per row, kb rows) holding an Inf or NaN; a packed strip of A (mr values
+// per depth) reads the same way, a bit per row.
 template <class T>
-unsigned nonfinite_columns(const T *g, int nr, int kb, int n) {
+std::uint64_t nonfinite_columns(const T *g, int nr, int kb, int n) {
   using U = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
   constexpr U exp = sizeof(T) == 8 ? U(0x7ff0000000000000ull) : U(0x7f800000u);
-  U any = 0;  // one pass over the whole group first: nearly always clean
-  const idx len = static_cast<idx>(nr) * kb;
-  for (idx i = 0; i < len; ++i) {
-    U u;
-    std::memcpy(&u, g + i, sizeof u);
-    any |= (u & exp) == exp;
-  }
+  // One pass over the whole group first, nearly always clean: x * 0 is a
+  // NaN exactly for an Inf or NaN x, and independent sums in lanes keep it
+  // to a multiply and an add per vector.
+  constexpr int kLanes = 64 / sizeof(T);
+  T sum[kLanes] = {};
+  const idx len = static_cast<idx>(nr) * kb, whole = len / kLanes * kLanes;
+  for (idx i = 0; i < whole; i += kLanes)
+    for (int l = 0; l < kLanes; ++l) sum[l] += g[i + l] * T(0);
+  for (idx i = whole; i < len; ++i) sum[0] += g[i] * T(0);
+  bool any = false;
+  for (int l = 0; l < kLanes; ++l) any |= sum[l] != sum[l];
   if (!any) return 0;
-  unsigned bad = 0;
+  std::uint64_t bad = 0;
   for (int k = 0; k < kb; ++k)
     for (int j = 0; j < n; ++j) {
       U u;
       std::memcpy(&u, g + static_cast<idx>(k) * nr + j, sizeof u);
-      if ((u & exp) == exp) bad |= 1u << j;
+      if ((u & exp) == exp) bad |= std::uint64_t{1} << j;
     }
   return bad;
 }
@@ -160,7 +167,7 @@ bool trmm_strips_block(int Diag, int kb, int N, T alpha, const T *A, int lda, T 
   for (int c0 = 0; c0 < N; c0 += nr) {
     const int cols = std::min(nr, N - c0);
     const T *bg = pre.b + c0 / nr * ge;
-    const unsigned bad = nonfinite_columns(bg, nr, kb, cols);
+    const std::uint64_t bad = nonfinite_columns(bg, nr, kb, cols);
     for (int j = 0; j < cols; ++j)
       if (bad >> j & 1u) std::memcpy(saved + j * kWideDepth, at(B, ldb, 0, c0 + j), sizeof(T) * kb);
     ap = pre.area;
@@ -181,6 +188,88 @@ bool trmm_strips_block(int Diag, int kb, int N, T alpha, const T *A, int lda, T 
     }
   }
   return true;
+}
+
+// A Right multiply's diagonal block by groups of nr result columns: op(A)
+// packed once per block as a B panel times alpha, each group only as deep
+// as its columns' terms reach and its square cut to the triangle (zeros
+// outside it, alpha on a unit diagonal); then each strip of mr rows of the
+// block, packed at the block's whole depth (by its panel's update, which
+// packs them anyway, or by the caller), runs one GEMM per group (beta = 0)
+// from that packed copy, so no result clobbers an input still needed and
+// the block runs at the kernel's speed instead of halving down to the
+// leaf; only each sum's order changes. A row whose inputs hold an Inf or
+// NaN (a zero outside the triangle would turn it into a NaN the result has
+// no term for) is put back from its strip and redone alone by the halving
+// walk: a choice per row, so strips and threads do not change it. The
+// rows' mask holds up to 64 rows of a strip.
+template <class T>
+bool right_strips(const kernels::KernelSet<T> &ks) {
+  return wide_blocking(ks) && ks.mr <= 64;
+}
+// The triangle's area for blocks up to `depth` deep.
+template <class T>
+idx right_triangle_elems(const kernels::KernelSet<T> &ks, int depth) {
+  return ks.b_panel_elems(depth, depth);
+}
+
+template <Case C>
+struct RightGroup {
+  int cols, first, depth;  // columns, first k and count of k of group j0
+  static RightGroup at(int nr, int kb, int j0) {
+    const int cols = std::min(nr, kb - j0);
+    return C.lower() ? RightGroup{cols, 0, j0 + cols} : RightGroup{cols, j0, kb - j0};
+  }
+};
+
+template <class T, Case C>
+void pack_right_triangle(const kernels::KernelSet<T> &ks, int Diag, int kb, T alpha, const T *A,
+                         int lda, T *tri) {
+  const int nr = ks.nr;
+  T *g = tri;
+  for (int j0 = 0; j0 < kb; j0 += nr) {
+    const auto [cols, k0, d] = RightGroup<C>::at(nr, kb, j0);
+    const T *src = C.trans ? at(A, lda, j0, k0) : at(A, lda, k0, j0);
+    ks.pack_b[C.trans][b_pack_aligned(ks, C.trans, cols, src, lda)](d, cols, src, lda, g, alpha);
+    // The square's coefficients k = j0 + r of columns j0 + c, at r * nr + c.
+    T *sq = g + static_cast<idx>(j0 - k0) * nr;
+    for (int r = 0; r < cols; ++r)
+      for (int c = 0; c < cols; ++c) {
+        T &x = sq[static_cast<idx>(r) * nr + c];
+        if (C.lower() ? r > c : r < c) x = T(0);
+        else if (r == c && Diag == CblasUnit) x = alpha;
+      }
+    g += ks.b_group_elems(d);
+  }
+}
+
+// Rows [0, mb) of the block at B (its first column), their inputs packed
+// at ap (kb deep), the triangle at tri; A the block's diagonal element.
+template <class T, Case C>
+void right_strips_rows(const kernels::KernelSet<T> &ks, int Diag, int mb, int kb, T alpha,
+                       const T *A, int lda, const T *ap, const T *tri, T *B, int ldb) {
+  const int mr = ks.mr, nr = ks.nr;
+  for (int t0 = 0; t0 < mb; t0 += mr) {
+    const int m = std::min(mr, mb - t0);
+    const T *strip = ap + static_cast<idx>(t0) * kb;
+    const std::uint64_t bad = nonfinite_columns(strip, mr, kb, m);
+    const T *g = tri;
+    for (int j0 = 0; j0 < kb; j0 += nr) {
+      const auto [cols, k0, d] = RightGroup<C>::at(nr, kb, j0);
+      T *c = at(B, ldb, t0, j0);
+      const bool ac = ks.c_aligned(c, ldb) && m % mr == 0 && d % ks.k_unroll == 0;
+      const kernels::GebpKernels<T> &k = ac ? ks.aligned_c : ks.unaligned_c;
+      (cols == nr ? k.group_scale : k.single_scale)(strip + static_cast<idx>(k0) * mr, g, c, ldb, m,
+                                                    cols, d, T(0));
+      g += ks.b_group_elems(d);
+    }
+    for (int r = 0; r < m; ++r) {
+      if (!(bad >> r & 1u)) continue;
+      T *row = at(B, ldb, t0 + r, 0);
+      for (int k = 0; k < kb; ++k) row[static_cast<idx>(k) * ldb] = strip[static_cast<idx>(k) * mr + r];
+      trmm_halves_block<T, C>(Diag, 1, kb, alpha, A, lda, row, ldb, nullptr);
+    }
+  }
 }
 
 // B := alpha*op(A)*B or alpha*B*op(A) for one diagonal block, in halves.
