@@ -528,15 +528,23 @@ struct AffineJob {
   std::size_t n, stride;
   void (*fn)(void *, std::size_t);
   void *ctx;
+  // A look before the write: the takers' last sweeps would otherwise each
+  // write the shared words once an index.
   bool claim(std::size_t i) {
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if ((taken[i / 64].load(std::memory_order_relaxed) & bit) != 0) return false;
     return (taken[i / 64].fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
   }
+  // Its own indices, then the others' from just past its first, so that
+  // the takers done early spread over what is left.
   void run_from(std::size_t own) {
     for (std::size_t i = own; i < n; i += stride)
       if (claim(i)) fn(ctx, i);
-    for (std::size_t i = 0; i < n; ++i)
+    const std::size_t start = own < n ? own : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = start + k < n ? start + k : start + k - n;
       if (claim(i)) fn(ctx, i);
+    }
   }
 };
 
