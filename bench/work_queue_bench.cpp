@@ -1,12 +1,14 @@
 // The work queue's own cost: an empty group of k tasks (submitted one by one,
-// or as one batch), a parallel apply of
-// tiny items, and the split DGEMV that sits on the queue, beside the peer.
+// or as one batch), a parallel apply and an affine one of tiny items, the
+// time the last helper of an affine apply takes to start, and the split
+// DGEMV that sits on the queue, beside the peer.
 // "cold" cases let the workers fall asleep between calls (2 ms gap) and
 // time each call by hand; the others run back to back.
 // Linked against the library's objects (quelmor_bench_internal): the
 // queue is internal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -41,6 +43,14 @@ void tiny_apply(std::size_t n, double *out) {
   qp::apply(n, [out](std::size_t i) { out[i] += 1.0; });
 }
 
+// The affine apply of tiny items on every processor, as Level 2's splits
+// call it.
+void tiny_affine(std::size_t n, double *out) {
+  // Read once: it reads a file on every call.
+  static const std::size_t threads = std::thread::hardware_concurrency();
+  qp::apply_affine(n, threads, [out](std::size_t i) { out[i * 8] += 1.0; });
+}
+
 // Runs `call` per iteration; cold runs sleep first and time it by hand.
 template <class Call>
 void timed(benchmark::State &st, bool cold, Call call) {
@@ -68,6 +78,37 @@ void bm_batch(benchmark::State &st, int k, bool cold) {
 void bm_apply(benchmark::State &st, std::size_t n, bool cold) {
   std::vector<double> out(n * 8);  // a cache line apart
   timed(st, cold, [&] { tiny_apply(n, out.data()); });
+  benchmark::DoNotOptimize(out.data());
+}
+
+// The latest start of n items of 30 us, one a thread, after the call:
+// how long the last helper takes to arrive (least and median over the
+// iterations; a loaded machine shows in the median).
+void bm_affine_ramp(benchmark::State &st, std::size_t n, bool cold) {
+  static const std::size_t threads = std::thread::hardware_concurrency();
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> start(n);
+  std::vector<double> late;
+  timed(st, cold, [&] {
+    const auto t0 = Clock::now();
+    qp::apply_affine(n, threads, [&](std::size_t i) {
+      start[i] = Clock::now();
+      const auto end = start[i] + std::chrono::microseconds(30);
+      while (Clock::now() < end) {
+      }
+    });
+    double most = 0;
+    for (auto t : start) most = std::max(most, std::chrono::duration<double, std::micro>(t - t0).count());
+    late.push_back(most);
+  });
+  std::sort(late.begin(), late.end());
+  st.counters["late_min_us"] = late.front();
+  st.counters["late_med_us"] = late[late.size() / 2];
+}
+
+void bm_affine(benchmark::State &st, std::size_t n, bool cold) {
+  std::vector<double> out(n * 8);
+  timed(st, cold, [&] { tiny_affine(n, out.data()); });
   benchmark::DoNotOptimize(out.data());
 }
 
@@ -100,6 +141,10 @@ void add(const std::string &name, bool cold, Fn fn, Args... args) {
     for (int k : {4, 14, 32})
       add("quelmor/work_queue/empty_batch/" + std::to_string(k), cold, bm_batch, k);
     add("quelmor/work_queue/apply/32", cold, bm_apply, std::size_t{32});
+    for (std::size_t n : {std::size_t{9}, std::size_t{60}})
+      add("quelmor/work_queue/affine/" + std::to_string(n), cold, bm_affine, n);
+    for (std::size_t n : {std::size_t{9}, std::size_t{15}})
+      add("quelmor/work_queue/affine_ramp/" + std::to_string(n), cold, bm_affine_ramp, n);
     add("quelmor/cblas_dgemv/N/row/1000", cold, bm_dgemv, GemvFn{&cblas_dgemv}, 1000);
     if (peer) add("peer/cblas_dgemv/N/row/1000", cold, bm_dgemv, peer, 1000);
   }

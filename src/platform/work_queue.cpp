@@ -93,6 +93,17 @@ struct Pool {
   alignas(64) std::atomic<long> busy{0};
   std::atomic<int> workers{0};
   std::atomic<int> slots{0};    // handed to workers as they start
+  // An affine apply's offer: polling workers join it without the lock,
+  // each with one CAS, instead of queueing on the lock one after another
+  // (on 15 threads the last of them started some microseconds into the
+  // call). `offer` packs a generation (high half) and the places still
+  // open (low half); one apply at a time owns it, the others queue.
+  alignas(64) std::atomic<std::uint64_t> offer{0};
+  std::atomic<bool> offer_owned{false};
+  // Written by the owner before it opens places, read by joiners after.
+  void (*offer_fn)(void *, std::size_t) = nullptr;
+  void *offer_arg = nullptr;
+  alignas(64) std::atomic<std::uint64_t> offer_done{0};  // joiners of this generation finished
   Pool *left_behind = nullptr;  // an older pool a fork abandoned
 };
 
@@ -261,16 +272,35 @@ bool run_one(Pool *p, const TaskGroup *prefer, bool spread) {
   return got;
 }
 
+constexpr std::uint64_t kPlaces = 0xffffffffu;
+
+// Takes a place in the open offer and runs its call; false if none is open.
+bool join_offer(Pool *p) {
+  std::uint64_t s = p->offer.load(std::memory_order_acquire);
+  while ((s & kPlaces) != 0) {
+    if (p->offer.compare_exchange_weak(s, s - 1, std::memory_order_acquire, std::memory_order_acquire)) {
+      // The owner waits for this thread before it reuses the fields.
+      p->offer_fn(p->offer_arg, 0);
+      p->offer_done.fetch_add(1, std::memory_order_release);
+      return true;
+    }
+  }
+  return false;
+}
+
 void *worker_main(void *arg) {
   Pool *p = static_cast<Pool *>(arg);
   worker_slot = p->slots.fetch_add(1, std::memory_order_relaxed);
   const bool spare = worker_slot == p->spare_slot;
   for (;;) {
+    if (!spare && join_offer(p)) continue;
     if (run_one(p, nullptr, true)) continue;
     if (!spare) {
       p->polling.fetch_add(1, std::memory_order_seq_cst);
-      const bool seen =
-          poll([p] { return p->queued.load(std::memory_order_relaxed) > 0; });
+      const bool seen = poll([p] {
+        return p->queued.load(std::memory_order_relaxed) > 0 ||
+               (p->offer.load(std::memory_order_relaxed) & kPlaces) != 0;
+      });
       p->polling.fetch_sub(1, std::memory_order_seq_cst);
       if (seen) continue;
     }
@@ -498,15 +528,23 @@ struct AffineJob {
   std::size_t n, stride;
   void (*fn)(void *, std::size_t);
   void *ctx;
+  // A look before the write: the takers' last sweeps would otherwise each
+  // write the shared words once an index.
   bool claim(std::size_t i) {
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if ((taken[i / 64].load(std::memory_order_relaxed) & bit) != 0) return false;
     return (taken[i / 64].fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
   }
+  // Its own indices, then the others' from just past its first, so that
+  // the takers done early spread over what is left.
   void run_from(std::size_t own) {
     for (std::size_t i = own; i < n; i += stride)
       if (claim(i)) fn(ctx, i);
-    for (std::size_t i = 0; i < n; ++i)
+    const std::size_t start = own < n ? own : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = start + k < n ? start + k : start + k - n;
       if (claim(i)) fn(ctx, i);
+    }
   }
 };
 
@@ -538,8 +576,29 @@ void apply_affine(std::size_t n, std::size_t threads, void (*fn)(void *ctx, std:
   // The caller claims its first index before any helper exists, so it
   // always takes part.
   job.claim(0);
+  const std::size_t wanted = std::min({n - 1, workers, threads - 1});
+  // Workers polling already join by the offer; otherwise (some asleep, or
+  // another apply holds the offer) the queue wakes them.
+  if (static_cast<std::size_t>(p->polling.load(std::memory_order_relaxed)) >= wanted &&
+      !p->offer_owned.exchange(true, std::memory_order_acquire)) {
+    p->offer_fn = &affine_share;
+    p->offer_arg = &job;
+    p->offer_done.store(0, std::memory_order_relaxed);
+    const std::uint64_t generation = (p->offer.load(std::memory_order_relaxed) >> 32) + 1;
+    p->offer.store(generation << 32 | wanted, std::memory_order_release);
+    fn(ctx, 0);
+    job.run_from(0);
+    // Close the places; those taken are joiners to wait for.
+    const std::uint64_t left = p->offer.exchange(generation << 32, std::memory_order_acq_rel) & kPlaces;
+    const std::uint64_t joined = wanted - left;
+    if (p->offer_done.load(std::memory_order_acquire) != joined)
+      while (!poll([p, joined] { return p->offer_done.load(std::memory_order_acquire) == joined; }))
+        sched_yield();
+    p->offer_owned.store(false, std::memory_order_release);
+    return;
+  }
   TaskGroup helpers;
-  Task record{nullptr, &affine_share, &job, &helpers, 0, std::min({n - 1, workers, threads - 1}), true, nullptr};
+  Task record{nullptr, &affine_share, &job, &helpers, 0, wanted, true, nullptr};
   enqueue(p, &record);
   fn(ctx, 0);
   job.run_from(0);

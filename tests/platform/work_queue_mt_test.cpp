@@ -256,6 +256,32 @@ TEST(ParallelApply, CallsFromSeveralThreadsAtOnce) {
   for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 6) << "index " << i;
 }
 
+// Back-to-back affine calls find the workers polling and hand them the
+// shares directly; only one call at a time can, so calls from several
+// threads, and calls inside another's items, must take the queue instead
+// and still run every index once.
+TEST(ParallelApply, AffineCallsSideBySideAndNested) {
+  constexpr std::size_t kN = 24, kInner = 6, kCallers = 3;
+  constexpr int kRounds = 300;
+  std::vector<std::atomic<int>> hits(kCallers * kN), inner(kCallers * kN * kInner);
+  std::vector<std::thread> callers;
+  for (std::size_t c = 0; c < kCallers; ++c)
+    callers.emplace_back([&, c] {
+      for (int round = 0; round < kRounds; ++round)
+        qp::apply_affine(kN, 1000, [&, c](std::size_t i) {
+          hits[c * kN + i].fetch_add(1, std::memory_order_relaxed);
+          if (i % 8 == 3)
+            qp::apply_affine(kInner, 1000, [&, c, i](std::size_t k) {
+              inner[(c * kN + i) * kInner + k].fetch_add(1, std::memory_order_relaxed);
+            });
+        });
+    });
+  for (std::thread &t : callers) t.join();
+  for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), kRounds) << "index " << i;
+  for (std::size_t i = 0; i < inner.size(); ++i)
+    ASSERT_EQ(inner[i].load(), (i / kInner) % kN % 8 == 3 ? kRounds : 0) << "inner index " << i;
+}
+
 // Tiny items end before most helpers start: the caller withdraws those,
 // and the ones already reserved or running must still be waited for.
 TEST(ParallelApply, BackToBackTinyApplies) {
