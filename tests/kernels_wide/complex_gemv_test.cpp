@@ -152,6 +152,41 @@ TYPED_TEST(WideComplexGemv, SameBitsAtEveryOffset) {
     }
 }
 
+// A matrix too large for the near caches goes through in wider groups of
+// columns: the oracle holds, and its first rows keep the bits they get in a
+// small call over those rows alone.
+TYPED_TEST(WideComplexGemv, LargeMatrixKeepsTheBitsOfItsRows) {
+  using T = typename TestFixture::T;
+  const T one = qmtest::make<T>(1);
+  const int m = 1040, n = 1030, lda = m + 3, head = 41;
+  const auto a = qmtest::random_vector<T>(static_cast<std::size_t>(lda) * n, 101);
+  const auto x = qmtest::random_vector<T>(n, 102), y0 = qmtest::random_vector<T>(m, 103);
+  const T beta = beta_of<T>(Beta::any);
+  for (Fam f : {Fam::N, Fam::Nc, Fam::S}) {
+    SCOPED_TRACE(testing::Message() << "family " << int(f));
+    const auto k = this->set->gemv[int(f)][int(Beta::any)];
+    Guarded<T> y(m, 8), ys(head, 8);
+    for (int i = 0; i < m; ++i) y.set(i, y0[i]);
+    for (int i = 0; i < head; ++i) ys.set(i, y0[i]);
+    y.snapshot();
+    k(m, n, &one, a.data(), lda, x.data(), 1, &beta, y.data(), 1);
+    k(head, n, &one, a.data(), lda, x.data(), 1, &beta, ys.data(), 1);
+    EXPECT_TRUE(y.guards_intact());
+    for (int i = 0; i < head; ++i) ASSERT_TRUE(qmtest::same_bits(y.get(i), ys.get(i))) << "element " << i;
+    for (int i = 0; i < m; i += 7) {
+      lcplx s = qmtest::wide(beta) * qmtest::wide(y0[i]);
+      long double mag = std::abs(s);
+      for (int j = 0; j < n; ++j) {
+        lcplx e = qmtest::wide(a[i + idx{j} * lda]);
+        if (conj(f)) e = std::conj(e);
+        const lcplx t = e * qmtest::wide(x[j]);
+        s += t, mag += std::abs(t);
+      }
+      EXPECT_TRUE(qmtest::close(y.get(i), s, mag, n + 2)) << "oracle, element " << i;
+    }
+  }
+}
+
 // A NaN or an infinity in A or x reaches exactly the elements it feeds, as
 // in the baseline; b1 keeps one in y.
 TYPED_TEST(WideComplexGemv, NaNAndInfinityReachTheirElements) {

@@ -30,6 +30,8 @@ struct ComplexLevel2 {
   // one, any, real (bXi0), as the drivers number them.
   enum { kN, kNc, kS, kT, kC };
   enum { kZero, kOne, kAny, kReal };
+  // The largest N-form matrix swept in groups of six columns.
+  static constexpr idx kNearBytes = idx{8} << 20;
 
   static V pairs(R re, R im) {
     alignas(64) R t[S::L];
@@ -140,12 +142,19 @@ struct ComplexLevel2 {
           }
         });
       }
-      Real::template groups<8, 4, 1>(N, 2 * idx{M}, a, typename Real::FullCols{ld}, [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
+      auto run = [&](auto g, idx c, const R *const *col, const std::uintptr_t *next) QM_LAMBDA_INLINE {
         constexpr int G = decltype(g)::value;
         C s[G];
         for (int k = 0; k < G; ++k) s[k] = Sx::get(X + c + k);
         sweep<G, Cj>(M, col, s, y, next);
-      }, Real::product_fetch(2 * idx{M}, ld));
+      };
+      // Six columns a pass while the matrix is near (measured on one thread:
+      // some 5-10% faster than eight at 2 to 8 MB, slower from 16 MB on). No
+      // element's order follows its group.
+      const idx fetch = Real::product_fetch(2 * idx{M}, ld);
+      if (idx{M} * N * idx{sizeof(C)} <= kNearBytes)
+        Real::template groups<6, 4, 1>(N, 2 * idx{M}, a, typename Real::FullCols{ld}, run, fetch);
+      else Real::template groups<8, 4, 1>(N, 2 * idx{M}, a, typename Real::FullCols{ld}, run, fetch);
     }
   }
 
