@@ -326,8 +326,8 @@ struct ComplexEngine {
   // S(r, c) of a symmetric (He: Hermitian) matrix of which the Upper (or
   // lower) triangle is stored: `direct` is &A(r, c), `mirror` &A(c, r).
   // Only the stored one is read: the other lies in the triangle nobody
-  // reads, a miss of its own per element (reading both made the diagonal
-  // blocks three fifths of the expanders' time in zsymm at 600, measured).
+  // reads, a miss of its own per element (reading both cost a fifth of the
+  // Right expander's time in zsymm at 600 on one thread, measured).
   template <bool He, bool Upper>
   static Cv sym_at(idx r, idx c, const T *direct, const T *mirror) {
     if (r == c) return {direct->real, He ? R(0) : direct->imag};
@@ -407,10 +407,10 @@ struct ComplexEngine {
       for (idx j = j0; j < j0 + w; ++j) {
         const R *b = reinterpret_cast<const R *>(P + j * ld);
         // The next column's stored depths only: the others lie in the
-        // triangle nobody reads, and asking for them (the whole column
-        // was asked for) held the expander up more than its own reads.
+        // triangle nobody reads (asking for the whole column cost another
+        // fifth of the expander's time, measured as above).
         if (j + 1 < n) {
-          const idx na = Upper ? 0 : clamp(d + j + 2), nz = Upper ? clamp(d + j + 1) : kb;
+          const idx na = Upper ? 0 : clamp(d + j + 1), nz = Upper ? clamp(d + j + 2) : kb;
           for (idx o = 2 * na; o < 2 * nz; o += kLine) __builtin_prefetch(b + 2 * ld + o);
         }
         const idx dj = clamp(d + j), dj1 = clamp(d + j + 1);

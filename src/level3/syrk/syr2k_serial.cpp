@@ -48,9 +48,10 @@ void turn_block(const T *q, idx ldq, T *o, idx ldo) {
 // stack, a vector's square at a time in registers (element by element, the
 // copy was a third of the pass in single at 600), so the element loop runs
 // down contiguous columns of C, P and that block and the compiler can take
-// it a vector at a time (the same operations per element). The next tile's
-// lines of C, which the GEMM has pushed out of the caches, are asked for
-// while this one runs.
+// it a vector at a time (the same operations per element). The tile's lines
+// of C, which the GEMM has pushed out of the caches, are asked for before
+// that turn, which then hides their wait (asking a tile or two ahead, as
+// much or slower, measured).
 template <class T>
 void combine_columns(bool up, idx n, idx j0, idx j1, T beta, T *C, idx ldc, const T *P, idx pr,
                      idx pc, idx ldp, const T *Q, idx qr, idx qc, idx ldq) {
@@ -61,9 +62,9 @@ void combine_columns(bool up, idx n, idx j0, idx j1, T beta, T *C, idx ldc, cons
     // Rows of the triangle in these columns: 0 .. je-1 (upper) or jb .. n-1 (lower).
     const idx iend = up ? je : n;
     for (idx ib = up ? 0 : jb; ib < iend; ib += kRows) {
-      const idx ie = std::min(iend, ib + kRows), pe = std::min(iend, ie + kRows);
+      const idx ie = std::min(iend, ib + kRows);
       for (idx j = jb; j < je; ++j)
-        for (idx r = ie; r < pe; r += kLine) __builtin_prefetch(C + r + j * ldc, 1);
+        for (idx r = ib; r < ie; r += kLine) __builtin_prefetch(C + r + j * ldc, 1);
       idx i = ib;
       for (; i + U <= ie; i += U) {
         const T *q = Q + (jb - qr) + (i - qc) * ldq;
