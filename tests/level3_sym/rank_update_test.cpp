@@ -291,37 +291,73 @@ TEST(RankUpdate, BetaZeroClearsSpecialsAndNanAlphaComputes) {
 // width follows the work limit in multiples of 256 columns: 256 at the
 // least (one block here), else as many as the limit holds (540 columns of
 // 1100 give blocks of 512, 512, 76).
-TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
+template <class T>
+void serial_blocked_equals_full() {
   struct Case {
     Shape s;
     std::size_t limit;
   };
   for (Case c : {Case{{true, false, 150, 70}, 0}, Case{{false, true, 131, 200}, 0},
-                 Case{{true, true, 1100, 40}, 540 * 2 * 1100 * sizeof(double)},
-                 Case{{false, false, 1100, 33}, 540 * 2 * 1100 * sizeof(double)}}) {
+                 Case{{true, true, 1100, 40}, 540 * 2 * 1100 * sizeof(T)},
+                 Case{{false, false, 1100, 33}, 540 * 2 * 1100 * sizeof(T)}}) {
     const Shape s = c.s;
-    Problem<double> full(s), blocked(s);
-    qm::l3::syr2k_serial<double>(full.uplo(), full.trans(), s.N, s.K, 2.0, full.A.data(),
-                                 full.A.ld, full.B.data(), full.B.ld, -1.0, full.C.data(),
+    Problem<T> full(s), blocked(s);
+    qm::l3::syr2k_serial<T>(full.uplo(), full.trans(), s.N, s.K, T(2), full.A.data(),
+                                 full.A.ld, full.B.data(), full.B.ld, T(-1), full.C.data(),
                                  full.C.ld, 1);
-    qm::l3::syr2k_serial<double>(blocked.uplo(), blocked.trans(), s.N, s.K, 2.0,
+    qm::l3::syr2k_serial<T>(blocked.uplo(), blocked.trans(), s.N, s.K, T(2),
                                  blocked.A.data(), blocked.A.ld, blocked.B.data(), blocked.B.ld,
-                                 -1.0, blocked.C.data(), blocked.C.ld, 1, c.limit);
-    full.expect(2.0, -1.0, true);
-    blocked.expect(2.0, -1.0, true);
+                                 T(-1), blocked.C.data(), blocked.C.ld, 1, c.limit);
+    full.expect(T(2), T(-1), true);
+    blocked.expect(T(2), T(-1), true);
 
-    Problem<double> rf(s), rb(s);
+    Problem<T> rf(s), rb(s);
     qmtest::fill_random(rf.A, 5), qmtest::fill_random(rf.B, 6), qmtest::fill_random(rf.C, 7);
     qmtest::fill_random(rb.A, 5), qmtest::fill_random(rb.B, 6), qmtest::fill_random(rb.C, 7);
     qmtest::nan_other_triangle(rf.C, s.upper), qmtest::nan_other_triangle(rb.C, s.upper);
-    qm::l3::syr2k_serial<double>(rf.uplo(), rf.trans(), s.N, s.K, 0.75, rf.A.data(), rf.A.ld,
-                                 rf.B.data(), rf.B.ld, 0.5, rf.C.data(), rf.C.ld, 1);
-    qm::l3::syr2k_serial<double>(rb.uplo(), rb.trans(), s.N, s.K, 0.75, rb.A.data(), rb.A.ld,
-                                 rb.B.data(), rb.B.ld, 0.5, rb.C.data(), rb.C.ld, 1, c.limit);
+    qm::l3::syr2k_serial<T>(rf.uplo(), rf.trans(), s.N, s.K, T(0.75), rf.A.data(), rf.A.ld,
+                                 rf.B.data(), rf.B.ld, T(0.5), rf.C.data(), rf.C.ld, 1);
+    qm::l3::syr2k_serial<T>(rb.uplo(), rb.trans(), s.N, s.K, T(0.75), rb.A.data(), rb.A.ld,
+                                 rb.B.data(), rb.B.ld, T(0.5), rb.C.data(), rb.C.ld, 1, c.limit);
     for (int j = 0; j < s.N; ++j)
       for (int i = 0; i < s.N; ++i)
         if (s.upper ? i <= j : i >= j) ASSERT_EQ(rf.C.get(i, j), rb.C.get(i, j)) << i << "," << j;
   }
+}
+
+TEST(RankUpdate, Syr2kSerialBlockedEqualsFull) {
+  serial_blocked_equals_full<double>();
+  serial_blocked_equals_full<float>();
+}
+
+// The serial combine over its tile edges: orders that leave part of a
+// vector's square, of a 32-column and of a 64-row tile, C at an odd
+// leading dimension and shifted off its natural boundary, beta rounding
+// and zero (the old C, NaN sentinels included, then never read).
+template <class T>
+void serial_combine_edges() {
+  for (int N : {1, 3, 5, 33, 67, 131, 258})
+    for (bool up : {false, true})
+      for (bool tr : {false, true})
+        for (T beta : {T(-2), T(0)}) {
+          const Shape s{up, tr, N, 19};
+          SCOPED_TRACE(::testing::Message() << "N=" << N << " upper=" << up << " trans=" << tr
+                                            << " beta=" << beta << " size=" << sizeof(T));
+          Problem<T> p(s, 3, 4);
+          if (beta == T(0))
+            for (int j = 0; j < N; ++j)
+              for (int i = up ? 0 : j; i < (up ? j + 1 : N); ++i)
+                if ((i + j) % 5 == 0) p.C.set(i, j, std::numeric_limits<T>::quiet_NaN());
+          p.C.buf.snapshot();
+          qm::l3::syr2k_serial<T>(p.uplo(), p.trans(), N, s.K, T(3), p.A.data(), p.A.ld, p.B.data(),
+                                  p.B.ld, beta, p.C.data(), p.C.ld, 1);
+          p.expect(T(3), beta, true);
+        }
+}
+
+TEST(RankUpdate, Syr2kSerialCombineOverTileEdges) {
+  serial_combine_edges<double>();
+  serial_combine_edges<float>();
 }
 
 // No workspace at all: reported through the callback, and the update is

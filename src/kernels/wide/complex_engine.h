@@ -324,12 +324,15 @@ struct ComplexEngine {
   }
 
   // S(r, c) of a symmetric (He: Hermitian) matrix of which the Upper (or
-  // lower) triangle is stored: `direct` is A(r, c), `mirror` A(c, r).
+  // lower) triangle is stored: `direct` is &A(r, c), `mirror` &A(c, r).
+  // Only the stored one is read: the other lies in the triangle nobody
+  // reads, a miss of its own per element (reading both cost a fifth of the
+  // Right expander's time in zsymm at 600 on one thread, measured).
   template <bool He, bool Upper>
-  static Cv sym_at(idx r, idx c, const T &direct, const T &mirror) {
-    if (r == c) return {direct.real, He ? R(0) : direct.imag};
-    if ((r < c) == Upper) return {direct.real, direct.imag};
-    return {mirror.real, He ? -mirror.imag : mirror.imag};
+  static Cv sym_at(idx r, idx c, const T *direct, const T *mirror) {
+    if (r == c) return {direct->real, He ? R(0) : direct->imag};
+    if ((r < c) == Upper) return {direct->real, direct->imag};
+    return {mirror->real, He ? -mirror->imag : mirror->imag};
   }
   // Element (i, k) of the block is S(r0+i, c0+k), at P + i + k*lda or
   // mirrored at Q + k + i*lda. The depths where a whole strip lies on one
@@ -350,7 +353,7 @@ struct ComplexEngine {
           R *q = p + k * SR;
           for (int i = 0; i < MR; ++i) {
             const idx row = i0 + i;
-            const Cv e = i < r ? sym_at<He, Upper>(r0 + row, c0 + k, P[row + k * ld], Q[k + row * ld])
+            const Cv e = i < r ? sym_at<He, Upper>(r0 + row, c0 + k, P + row + k * ld, Q + k + row * ld)
                                : Cv{0, 0};
             q[2 * i] = e.re, q[2 * i + 1] = e.im;
           }
@@ -389,7 +392,7 @@ struct ComplexEngine {
     const idx ld = lda, col = b_col_elems(kb);
     auto elements = [&](idx j, idx ka, idx kz) {
       for (idx k = ka; k < kz; ++k) {
-        const Cv e = times(a, sym_at<He, Upper>(r0 + k, c0 + j, P[k + j * ld], Q[j + k * ld]));
+        const Cv e = times(a, sym_at<He, Upper>(r0 + k, c0 + j, P + k + j * ld, Q + j + k * ld));
         p[j * col + 2 * k] = e.re, p[j * col + 2 * k + 1] = e.im;
       }
     };
@@ -403,8 +406,13 @@ struct ComplexEngine {
       scaled_rows<W, He>(Q + j0, ld, m0, m1, w, p + j0 * col, col, a);
       for (idx j = j0; j < j0 + w; ++j) {
         const R *b = reinterpret_cast<const R *>(P + j * ld);
-        if (j + 1 < n)
-          for (idx o = 0; o < 2 * kb; o += kLine) __builtin_prefetch(b + 2 * ld + o);
+        // The next column's stored depths only: the others lie in the
+        // triangle nobody reads (asking for the whole column cost another
+        // fifth of the expander's time, measured as above).
+        if (j + 1 < n) {
+          const idx na = Upper ? 0 : clamp(d + j + 1), nz = Upper ? clamp(d + j + 2) : kb;
+          for (idx o = 2 * na; o < 2 * nz; o += kLine) __builtin_prefetch(b + 2 * ld + o);
+        }
         const idx dj = clamp(d + j), dj1 = clamp(d + j + 1);
         if constexpr (Upper) scaled_column(b, 0, dj, p + j * col, sr, si, a), elements(j, dj, m0);
         else elements(j, m1, dj1), scaled_column(b, dj1, kb, p + j * col, sr, si, a);

@@ -7,6 +7,7 @@
 #include "level3/syrk/rank_update.h"
 #include "level3/syrk/tri_worker.h"
 #include "platform/workspace.h"
+#include "simd/sse3.h"
 
 namespace qm::l3 {
 namespace {
@@ -22,32 +23,65 @@ constexpr const char *kPath =
 // the full W has it, so the bits are the same on every kernel set.
 constexpr int kBlockCols = 256;
 
+// L x L elements of Q (L = vector lanes), rows of q at q + l*ldq, as L
+// columns at o, ldo apart: turned in registers.
+template <class T>
+void turn_block(const T *q, idx ldq, T *o, idx ldo) {
+  using S = simd::Simd<simd::Sse3, T>;
+  typename S::V r[S::L];
+  for (int l = 0; l < S::L; ++l) r[l] = S::loadu(q + l * ldq);
+  if constexpr (S::L == 4) {
+    S::transpose(r);
+  } else {
+    const typename S::V lo = S::unpacklo(r[0], r[1]), hi = S::unpackhi(r[0], r[1]);
+    r[0] = lo, r[1] = hi;
+  }
+  for (int l = 0; l < S::L; ++l) S::store(o + l * ldo, r[l]);
+}
+
 // C(i, j) = (C(i, j)*beta + W(i, j)) + W(j, i) over the triangle's elements
 // of columns j0 .. j1-1; beta 0 never reads C. C may hold its elements at
 // any 4-byte boundary: read and written through ld/st. W(i, j) =
 // P[(i - pr) + (j - pc)*ldp] and W(j, i) = Q[(j - qr) + (i - qc)*ldq].
-// Square tiles, so the transposed reads of Q stay within a few pages; each
-// tile of Q is first turned into a column-major block on the stack, so the
-// element loop runs down contiguous columns of C, P and that block and the
-// compiler can take it a vector at a time (the same operations per element).
+// Tiles of kRows x kCols, so the transposed reads of Q stay within a few
+// pages; each tile of Q is first turned into a column-major block on the
+// stack, a vector's square at a time in registers (element by element, the
+// copy was a third of the pass in single at 600), so the element loop runs
+// down contiguous columns of C, P and that block and the compiler can take
+// it a vector at a time (the same operations per element). The tile's lines
+// of C, which the GEMM has pushed out of the caches, are asked for before
+// that turn, which then hides their wait (asking a tile or two ahead, as
+// much or slower, measured).
 template <class T>
 void combine_columns(bool up, idx n, idx j0, idx j1, T beta, T *C, idx ldc, const T *P, idx pr,
                      idx pc, idx ldp, const T *Q, idx qr, idx qc, idx ldq) {
-  constexpr idx kTile = 32;
-  alignas(64) T qt[kTile * kTile];
-  for (idx jb = j0; jb < j1; jb += kTile) {
-    const idx je = std::min(j1, jb + kTile);
+  constexpr idx kCols = 32, kRows = 64, U = simd::Simd<simd::Sse3, T>::L, kLine = 64 / sizeof(T);
+  alignas(64) T qt[kRows * kCols];
+  for (idx jb = j0; jb < j1; jb += kCols) {
+    const idx je = std::min(j1, jb + kCols), w = je - jb;
     // Rows of the triangle in these columns: 0 .. je-1 (upper) or jb .. n-1 (lower).
-    for (idx ib = up ? 0 : jb; ib < (up ? je : n); ib += kTile) {
-      const idx ie = std::min(up ? je : n, ib + kTile);
-      for (idx i = ib; i < ie; ++i) {
+    const idx iend = up ? je : n;
+    for (idx ib = up ? 0 : jb; ib < iend; ib += kRows) {
+      const idx ie = std::min(iend, ib + kRows);
+      for (idx j = jb; j < je; ++j)
+        for (idx r = ib; r < ie; r += kLine) __builtin_prefetch(C + r + j * ldc, 1);
+      idx i = ib;
+      for (; i + U <= ie; i += U) {
         const T *q = Q + (jb - qr) + (i - qc) * ldq;
-        for (idx j = 0; j < je - jb; ++j) qt[(i - ib) + j * kTile] = q[j];
+        T *o = qt + (i - ib);
+        idx j = 0;
+        for (; j + U <= w; j += U) turn_block(q + j, ldq, o + j * kRows, kRows);
+        for (; j < w; ++j)
+          for (idx u = 0; u < U; ++u) o[u + j * kRows] = q[u * ldq + j];
+      }
+      for (; i < ie; ++i) {
+        const T *q = Q + (jb - qr) + (i - qc) * ldq;
+        for (idx j = 0; j < w; ++j) qt[(i - ib) + j * kRows] = q[j];
       }
       for (idx j = jb; j < je; ++j) {
         const idx lo = std::max(ib, up ? idx{0} : j), hi = std::min(ie, up ? j + 1 : n);
         T *c = C + lo + j * ldc;
-        const T *p = P + (lo - pr) + (j - pc) * ldp, *t = qt + (lo - ib) + (j - jb) * kTile;
+        const T *p = P + (lo - pr) + (j - pc) * ldp, *t = qt + (lo - ib) + (j - jb) * kRows;
         if (beta == T(0))
           for (idx r = 0; r < hi - lo; ++r) st(c + r, p[r] + t[r]);
         else
