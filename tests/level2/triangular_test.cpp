@@ -14,6 +14,7 @@
 #include <string>
 
 #include "kernels/vector_contract.h"
+#include "kernels/wide_set.h"
 #include "real_storage.h"
 
 namespace {
@@ -288,7 +289,7 @@ template <class T> struct Model {
 template <class T> void matches_model() {
   // The model is the baseline's order; a wide set fuses and groups its sums,
   // but up to one leaf (16 rows) it too runs the leaf loops alone.
-  const bool baseline = std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0;
+  const bool baseline = !qm::kernels::is_wide_set(qm::kernels::vector_set<T>().isa);
   for (Kind kind : {Kind::product, Kind::solve})
     for (int n : {1, 2, 9, 16, 17, 33, 64, 101}) {
       if (!baseline && n > 16) continue;
@@ -318,7 +319,7 @@ TEST(Triangular, PackedFollowsTheScalarModel) {
 // kernels on either layout): the same bits, around the walk's blocks and
 // the kernels' groups.
 template <class T> void packed_matches_full(Kind kind) {
-  if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
+  if (!qm::kernels::is_wide_set(qm::kernels::vector_set<T>().isa)) return;
   for (int n : {17, 63, 64, 65, 130, 449})
     for (int uplo : kUplos)
       for (int trans : {CblasNoTrans, CblasTrans})
@@ -345,7 +346,7 @@ TEST(Triangular, WidePackedProductsMatchFullStorageBits) {
 // around the blocks of both walks: their kernels load unaligned, with no
 // peel. The baseline's order may follow the alignment.
 template <class T> void triangles_ignore_addresses() {
-  if (std::strcmp(qm::kernels::vector_set<T>().isa, "sse3") == 0) return;
+  if (!qm::kernels::is_wide_set(qm::kernels::vector_set<T>().isa)) return;
   constexpr int per64 = 64 / sizeof(T);
   for (Kind kind : {Kind::solve, Kind::product})
     for (Store store : {Store::full, Store::packed})

@@ -2,9 +2,9 @@
 // small orders through the recursion's leaves and splits (and the wide
 // block kernels' groups of columns and lanes) with every stride, orders
 // around the block sizes of both walks with two strides.
-#include <cstring>
 
 #include "kernels/vector_contract.h"
+#include "kernels/wide_set.h"
 #include "level2_ctri/ctri.h"
 
 namespace qmt {
@@ -101,7 +101,7 @@ TYPED_TEST(CtriOracle, PackedSameBitsAtEveryOffset) {
   using C = TypeParam;
   // The baseline's loops read whole elements: there an element keeps the
   // alignment of its parts.
-  const bool baseline = std::strcmp(qm::kernels::vector_set<C>().isa, "sse3") == 0;
+  const bool baseline = !qm::kernels::is_wide_set(qm::kernels::vector_set<C>().isa);
   const std::size_t step = baseline ? sizeof(C) / 2 : 4;
   for (Wk wk : {Wk::mv, Wk::sv})
     for (int uplo : {CblasUpper, CblasLower})

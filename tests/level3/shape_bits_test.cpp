@@ -14,11 +14,11 @@
 // for the other elements of the packed path.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "gemm_util.h"
 #include "kernels/contract.h"
+#include "kernels/wide_set.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/gemm/nocopy.h"
 #include "support/same_bits.h"
@@ -52,7 +52,7 @@ TYPED_TEST_SUITE(GemmShapeBits, Precisions);
 
 TYPED_TEST(GemmShapeBits, ElementsKeepTheirBitsInLargerProducts) {
   using T = TypeParam;
-  const bool wide = std::string(qm::kernels::active_set<T>().isa) != "sse3";
+  const bool wide = qm::kernels::is_wide_set(qm::kernels::active_set<T>().isa);
   for (const Depths &group : kTable)
     for (int K : group.ks)
       for (int tc = 0; tc < 4; ++tc)

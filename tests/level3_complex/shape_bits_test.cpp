@@ -13,6 +13,7 @@
 
 #include "cl3_util.h"
 #include "kernels/complex_contract.h"
+#include "kernels/wide_set.h"
 #include "level3/complex/cgemm_mt.h"
 #include "level3/complex/csymm_mt.h"
 #include "support/same_bits.h"
@@ -24,7 +25,7 @@ using qmtest::make;
 
 template <class T>
 bool on_wide_set() {
-  return std::string(qm::kernels::active_complex_set<T>().isa) != "sse3";
+  return qm::kernels::is_wide_set(qm::kernels::active_complex_set<T>().isa);
 }
 bool no_copy(int M, int N, int K) {
   constexpr int s = qm::kernels::kComplexSmallMax;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernels/contract.h"
+#include "kernels/wide_set.h"
 #include "level3/gemm/gemm_mt.h"
 #include "level3/gemm/nocopy.h"
 #include "level3/symm/symm_tile.h"
@@ -30,7 +31,7 @@ using qmtest::Mat;
 
 template <class T>
 bool on_wide_set() {
-  return std::string(qm::kernels::active_set<T>().isa) != "sse3";
+  return qm::kernels::is_wide_set(qm::kernels::active_set<T>().isa);
 }
 template <class T>
 std::vector<T> copy_of(Mat<T> &m) {

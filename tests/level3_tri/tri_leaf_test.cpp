@@ -8,6 +8,7 @@
 
 #include "kernels/sse3/trmm_leaf.h"
 #include "kernels/sse3/trsm_leaf.h"
+#include "kernels/wide_set.h"
 #include "level3/tri/tri_names.h"
 
 #include <cmath>
@@ -172,7 +173,7 @@ namespace {
 // Whether the active float set solves on the Left with fused sums (the
 // wide sets do; only the rounding of each term differs).
 bool fused_float_left_solves() {
-  return std::strcmp(qm::kernels::active_set<float>().isa, "sse3") != 0;
+  return qm::kernels::is_wide_set(qm::kernels::active_set<float>().isa);
 }
 
 // A float solve op(A) * X = alpha * B0 within substitution's backward

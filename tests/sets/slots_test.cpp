@@ -14,6 +14,7 @@
 #include "kernels/complex_contract.h"
 #include "kernels/contract.h"
 #include "kernels/vector_contract.h"
+#include "kernels/wide_set.h"
 #include "sets/registry.h"
 
 namespace {
@@ -93,7 +94,7 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
 
 template <class Rec>
 std::vector<std::string> empty_slots(const Rec &r, bool float_vector = false) {
-  const bool baseline = std::string(r.isa) == "sse3";
+  const bool baseline = !qm::kernels::is_wide_set(r.isa);
   std::vector<std::string> out;
   Rec copy = r;
   k::for_each_slot(copy, r, [&](const char *name, auto &, const auto &s) {

@@ -32,12 +32,8 @@ namespace qm::kernels::records {
 
 template <>
 const kernels::ComplexKernelSet<zcomplex> &complex<simd::Avx2, zcomplex>() {
-  static const kernels::ComplexKernelSet<zcomplex> set = [] {
-    kernels::ComplexKernelSet<zcomplex> s =
-        wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(224, 1024, 96, 256, true, 96);
-    s.trmm_short_panel = 96;
-    return s;
-  }();
+  static const kernels::ComplexKernelSet<zcomplex> set =
+      wide::ComplexEngine<simd::Avx2, zcomplex, 2, 3>::make(224, 1024, 96, 256, 96, true, 96);
   return set;
 }
 template <>

@@ -583,12 +583,12 @@ struct ComplexEngine {
   // The full record: every layout-dependent slot is this engine's (one
   // form of each: the kernels take any C, m and k).
   static kernels::ComplexKernelSet<T> make(int block, int nc, int trsm_panel, int trmm_panel,
-                                           bool even_k = false, int rows = 0) {
+                                           int trmm_short_panel = 0, bool even_k = false, int rows = 0) {
     kernels::ComplexKernelSet<T> s;
     s.isa = Isa::name;
     s.mr = MR, s.nr = NR;
     s.block = block, s.nc = nc, s.trsm_panel = trsm_panel,
-    s.trmm_panel = trmm_panel;
+    s.trmm_panel = trmm_panel, s.trmm_short_panel = trmm_short_panel;
     s.rln_block = 16, s.rln_chunk = 32;  // as the other cases: only rounding changes
     s.k_unroll = 1;
     s.even_k = even_k, s.rows = rows;

@@ -143,13 +143,17 @@ struct Level2 {
     }, short_run);
   }
 
-  // d[g] := a[g].x over n elements.
-  template <int G, class XV>
+  // d[g] := a[g].x over n elements; Ahead: each vector fetched
+  // kShortAheadBytes ahead, once a line.
+  template <int G, bool Ahead, class XV>
   QM_LANES_APART static void dot_group(idx n, const T *const *a, const XV &x, T *d,
                                        const std::uintptr_t *next) {
     fetch_last<G>(next, n);
     const auto sums = cascade<S, G, 2, XV::E>(n, [&](int, idx i, int k, auto acc) QM_LAMBDA_INLINE {
       fetch_next<G>(next, i);
+      if (Ahead && (i * sizeof(T)) % 64 == 0)
+        for (int g = 0; g < G; ++g)
+          __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(a[g] + i) + kShortAheadBytes));
       const V xv = x.load(i, k);
       for (int g = 0; g < G; ++g) acc(g) = S::fma(Unit{a[g] + i, 1}.load(0, k), xv, acc(g));
     });
@@ -163,15 +167,28 @@ struct Level2 {
   // do better (eight 2-9% slower at n = 500 to 1000, floats and doubles).
   static constexpr idx kStreamBytes = idx{12} << 20;
 
+  // Whole-column dots of a matrix past the L2 (512 KiB on the cores
+  // measured) whose columns are this short fetch each column this far
+  // ahead: the hardware meets each short column cold from L3 (measured on
+  // one thread: sgemv T some 4% faster at n = 400 and 500; as fast at 700
+  // and 1000, where the columns are longer, and a little slower within L2).
+  static constexpr idx kL2Bytes = idx{512} << 10, kShortColumnBytes = 2048;
+  static constexpr std::uintptr_t kShortAheadBytes = 256;
+  QM_LANES_INLINE static bool fetch_ahead(idx count, idx n) {
+    const idx column = n * idx{sizeof(T)};
+    return column <= kShortColumnBytes && count * column > kL2Bytes;
+  }
+
   // put(c, d) with d the dot of A + col(c) (n elements) and x, c < count;
-  // short_run as for groups; Near the group sizes within the caches. No sum
-  // depends on its group.
-  template <class Near = std::integer_sequence<int, 4, 1>, class XV, class Put, class Col = FullCols>
+  // short_run as for groups; Near the group sizes within the caches; Ahead
+  // as for dot_group. No sum depends on its group.
+  template <class Near = std::integer_sequence<int, 4, 1>, bool Ahead = false, class XV, class Put,
+            class Col = FullCols>
   static void dots(idx count, idx n, const T *A, Col col, const XV &x, Put put, idx short_run = kShortRun) {
     auto run = [&](auto g, idx c, const T *const *a, const std::uintptr_t *next) QM_LAMBDA_INLINE {
       constexpr int G = decltype(g)::value;
       T d[G];
-      dot_group<G>(n, a, x, d, next);
+      dot_group<G, Ahead>(n, a, x, d, next);
       for (int k = 0; k < G; ++k) put(c + k, d[k]);
     };
     if (count * n * idx{sizeof(T)} > kStreamBytes) groups<8, 4, 1>(count, n, A, col, run, short_run);
@@ -205,12 +222,16 @@ struct Level2 {
   template <qm::Sc B>
   static void gemv_t(int M, int N, T, const T *A, int lda, const T *X, int, T beta, T *Y, int) {
     if (M <= 0) return;
-    dots(M, N, A, FullCols{lda}, Unit{X, 1}, [Y, beta](idx j, T d) {
+    auto put = [Y, beta](idx j, T d) {
       (void)beta;  // unused by the b0 and b1 members
       if constexpr (B == qm::Sc::Zero) Sx::put(Y + j, d);
       else if constexpr (B == qm::Sc::One) Sx::put(Y + j, Sx::get(Y + j) + d);
       else Sx::put(Y + j, std::fma(beta, Sx::get(Y + j), d));
-    }, product_fetch(N, lda));
+    };
+    const idx fetch = product_fetch(N, lda);
+    if (fetch == 0 && fetch_ahead(M, N))
+      dots<std::integer_sequence<int, 4, 1>, true>(M, N, A, FullCols{lda}, Unit{X, 1}, put, fetch);
+    else dots(M, N, A, FullCols{lda}, Unit{X, 1}, put, fetch);
   }
 
   // The triangular walks' dots, y[j] := fma(alpha, d, y[j]), six vectors a

@@ -14,14 +14,14 @@
 // multiply (index r uses k >= r), or a forward solve (r uses k <= r).
 #pragma once
 
-#include <cstring>
+#include "kernels/wide_set.h"
 
 namespace qm::wide {
 
 inline constexpr int kTriHalvesPiece = 16;
 
 // Sets other than the baseline walk their diagonal blocks in halves.
-inline bool tri_halves(const char *isa) { return isa && std::strcmp(isa, "sse3") != 0; }
+inline bool tri_halves(const char *isa) { return kernels::is_wide_set(isa); }
 
 // Where a block of order n > piece is cut: the first part a multiple of
 // piece, about half.

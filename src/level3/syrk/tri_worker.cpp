@@ -1,9 +1,9 @@
 #include "level3/syrk/tri_worker.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/unaligned.h"
+#include "kernels/wide_set.h"
 #include "level3/blocking.h"
 #include "level3/product_without_workspace.h"
 
@@ -170,7 +170,7 @@ void tri_repack(int N, int K, T alpha, const T *A, int lda, const T *B, int ldb,
   // The wide kernels give an element the same bits in any tile; the
   // baseline's edge rows sum in another order, so it keeps its blocks.
   const idx mc = ks.mc;
-  const bool wide = std::strcmp(ks.isa, "sse3") != 0;
+  const bool wide = kernels::is_wide_set(ks.isa);
   const idx shift = !Upper && wide ? N % ks.mr : 0;
   auto block_of = [&](idx i) { return shift == 0 ? i / mc : i < shift ? 0 : 1 + (i - shift) / mc; };
   auto block_start = [&](idx t) { return shift == 0 ? t * mc : t == 0 ? 0 : shift + (t - 1) * mc; };
