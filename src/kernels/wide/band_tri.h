@@ -135,6 +135,15 @@ struct BandTri {
       acc[par][0] = S::fma(a, S::splat(x), acc[par][0]);
     }
   }
+  // take() over whole rows with x_j's parts splatted straight from memory
+  // (a copy of x_j through a general register costs three steps more), the
+  // column's piece loaded once for its two products. x may sit at any
+  // 4-byte boundary: its parts are read as bytes.
+  QM_LANES_INLINE static void take_whole(Acc &acc, int par, const T *col, const T *xj) {
+    const V a = Cx ? Sx::reg(S::loadu(re(col))) : S::loadu(re(col));
+    acc[par][0] = S::fma(a, S::splat(Sx::get(re(xj))), acc[par][0]);
+    if constexpr (Cx) acc[par][1] = S::fma(a, S::splat(Sx::get(re(xj) + 1)), acc[par][1]);
+  }
   // The block's sums of op(a)*x_j out of the accumulators: a column times
   // x's real part, and its parts swapped times x's imaginary part.
   template <bool Cj>
@@ -196,9 +205,8 @@ struct BandTri {
     };
     auto whole = [&](int par, idx j) QM_LAMBDA_INLINE {
       const T *col = A + at<Upper>(ld, k, r, j);
-      const T xj = Sx::get(x + j);
       if (ahead) __builtin_prefetch(col + ahead);
-      unrolled<Gv>([&](auto g) QM_LAMBDA_INLINE { take(acc[g()], par, col + g() * E, 0, E, xj); });
+      unrolled<Gv>([&](auto g) QM_LAMBDA_INLINE { take_whole(acc[g()], par, col + g() * E, x + j); });
     };
     // Constant parities keep the accumulators in registers.
     auto run = [&](idx a, idx b, auto &&step) QM_LAMBDA_INLINE {
