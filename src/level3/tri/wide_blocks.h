@@ -11,7 +11,7 @@
 //    unknowns solved in the GEMM register tile over those rows
 //    (right_solve.h);
 //  - the other diagonal blocks (a Right solve's where the set has no
-//    group kernel) halved down to pieces of 16, 64 for a Left multiply
+//    group kernel) halved down to leaves of 16, 64 for a Left multiply
 //    (kernels/wide/tri_halves.h):
 //    most of a block's work is one deep GEMM per level, over the whole free
 //    dimension, instead of one rank-16 update (or, for a solve, one GEMM
