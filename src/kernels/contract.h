@@ -107,6 +107,16 @@ inline constexpr int kSmallMax = 31;
 template <class T>
 using TriLeaf = void (*)(int M, int N, T alpha, const T *A, int lda, T *B, int ldb);
 
+// A Right solve's group of c <= NR unknowns (block columns j0 .. j0+c-1)
+// on m rows of B packed as an A block kb deep, from the solved columns
+// f .. f+d-1 of that block and the group's packed coefficients g; the
+// solved values go back into the packed rows and into B (the block's
+// first column, m rows). kernels/wide/right_solve.h has the layout. The
+// wide sets only; null in the baseline.
+template <class T>
+using RightSolveGroup = void (*)(T *rows, int m, int kb, int j0, int c, int f, int d, const T *g,
+                                 T alpha, T *B, int ldb);
+
 // The four kernels a tile worker holds at a time.
 template <class T>
 struct GebpKernels {
@@ -150,6 +160,7 @@ struct KernelSet {
   // way; within a set an element's bits still depend only on its values
   // and its index along the triangle. The baseline's is its trmm_leaf.
   TriLeaf<T> trmm_vec_leaf[16] = {};
+  RightSolveGroup<T> right_solve_group[2] = {};  // [forward walk]
 };
 
 // Calls f(name, dst.slot, src.slot) for every slot of the record, in
@@ -181,6 +192,7 @@ void for_each_slot(KernelSet<T> &dst, const KernelSet<T> &src, F f) {
   v("c_aligned", dst.c_aligned, src.c_aligned), v("tile_aligned", dst.tile_aligned, src.tile_aligned);
   v("trsm_leaf", dst.trsm_leaf, src.trsm_leaf), v("trmm_leaf", dst.trmm_leaf, src.trmm_leaf);
   v("trmm_vec_leaf", dst.trmm_vec_leaf, src.trmm_vec_leaf);
+  v("right_solve_group", dst.right_solve_group, src.right_solve_group);
 }
 
 // A copy of `base` with every slot that `wide` fills replaced. A wider set

@@ -231,29 +231,37 @@ void multiply_nonfinite() {
   }
 }
 
-// A wide set's Left solve runs its panels through the fused float leaf:
-// an Inf or NaN of B gives the baseline set's kind of result (NaN, the
-// same infinity, or finite) in every element; a finite one keeps the
-// solution within rounding, every column without one keeps the bits of
-// the run without them, on any thread count.
-template <class T>
-void left_solve_nonfinite() {
-  using F = NonFinite<T>;
-  constexpr int m = F::m, n = F::n;
+// A wide set's Left solve runs its panels through the fused float leaf,
+// its Right solve the diagonal blocks by groups solved in the GEMM
+// register tile: an Inf or NaN of B gives the baseline set's kind of
+// result (NaN, the same infinity, or finite) in every element; a finite
+// one keeps the solution within rounding, every free line without one
+// keeps the bits of the run without them, on any thread count. With
+// `diagonal`, a zero and an Inf on a non-unit diagonal instead (B finite):
+// every element again of the baseline's kind, on any thread count.
+template <class T, bool Left = true>
+void solve_nonfinite(bool diagonal = false) {
+  using F = NonFinite<T, Left>;
+  constexpr int m = F::m, n = F::n, k = F::order;
   auto kind = [](T v) { return std::isnan(v) ? 0 : std::isinf(v) ? (v > 0 ? 1 : -1) : 2; };
   const auto *base = qm::kernels::set_named<T>("sse3");
   ASSERT_TRUE(base);
-  std::uint32_t seed = 9;
+  std::uint32_t seed = Left ? 9 : 13;
   for (const char *isa : {"avx2", "avx512"}) {
     const auto *set = qm::kernels::set_named<T>(isa);
     if (!set || std::strcmp(set->isa, isa) != 0) continue;
     for (const TriCase &c : all_cases()) {
-      if (!c.left()) continue;
-      TMat<T> A(m, m, m + 1), X(m, n, m);
+      if (c.left() != Left || (diagonal && c.diag == CblasUnit)) continue;
+      TMat<T> A(k, k, k + 1), X(m, n, m);
       fill_triangle(A, c, seed += 2, false);
       fill_matrix(X, seed + 1, false);
       const auto rhs = tri_product(A, c, X, 1.0L / F::alpha);
-      const std::string what = std::string(isa) + " trsm " + c.name();
+      if (diagonal) {
+        A.set(120, 120, T(0));
+        A.set(200, 200, std::numeric_limits<T>::infinity());
+        A.buf.snapshot();
+      }
+      const std::string what = std::string(isa) + " trsm " + c.name() + (diagonal ? " diagonal" : "");
       auto run = [&](const qm::kernels::KernelSet<T> *on, bool dirty, int threads) {
         Pinned<T> pin(on);
         return F::run([&](int i, int j) { return T(rhs[i + static_cast<std::size_t>(j) * m]); }, dirty,
@@ -262,10 +270,12 @@ void left_solve_nonfinite() {
                                             B, ldb, threads);
                       }, what);
       };
-      const std::vector<T> clean = run(set, false, 1), want = run(base, true, 1);
-      F::on_threads([&](int threads) { return run(set, true, threads); }, [&](int i, int j, T g) {
+      const bool dirty = !diagonal;
+      const std::vector<T> clean = run(set, false, 1), want = run(base, dirty, 1);
+      F::on_threads([&](int threads) { return run(set, dirty, threads); }, [&](int i, int j, T g) {
         const std::size_t at = i + static_cast<std::size_t>(j) * m;
-        if (!F::in_column(j)) return std::memcmp(&g, &clean[at], sizeof g) == 0;
+        if (diagonal) return kind(g) == kind(want[at]);
+        if (!F::in_line(Left ? j : i)) return std::memcmp(&g, &clean[at], sizeof g) == 0;
         if (kind(want[at]) != 2) return kind(g) == kind(want[at]);
         return std::fabs(g - X.get(i, j)) <= F::tol;
       }, what);
@@ -274,8 +284,20 @@ void left_solve_nonfinite() {
 }
 
 TEST(TriSets, LeftSolveNonFiniteTakesTheBaselinesKinds) {
-  left_solve_nonfinite<double>();
-  left_solve_nonfinite<float>();
+  solve_nonfinite<double>();
+  solve_nonfinite<float>();
+}
+
+TEST(TriSets, RightSolveNonFiniteTakesTheBaselinesKinds) {
+  solve_nonfinite<double, false>();
+  solve_nonfinite<float, false>();
+}
+
+TEST(TriSets, SolveZeroAndInfiniteDiagonalsTakeTheBaselinesKinds) {
+  solve_nonfinite<double, false>(true);
+  solve_nonfinite<float, false>(true);
+  solve_nonfinite<double, true>(true);
+  solve_nonfinite<float, true>(true);
 }
 
 TEST(TriSets, LeftMultiplyNonFiniteStaysInItsTerms) {

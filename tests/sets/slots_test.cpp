@@ -66,6 +66,8 @@ bool may_be_empty(const std::string &slot, bool float_vector, bool baseline) {
                    slot == "ger1" || slot == "hemv" || slot == "hemv_columns" || slot == "hpmv" ||
                    slot == "hpmv_columns" || slot == "gpmv_alpha" || slot == "gpmv" || slot == "gemv_sub"))
     return true;
+  // Nor Right solves' diagonal blocks as register-tile solves.
+  if (baseline && slot == "right_solve_group") return true;
   // Nor real SYMV and SPMV products of one pass.
   if (baseline && (slot == "symv" || slot == "symv_columns" || slot == "spmv" || slot == "spmv_columns")) return true;
   // Nor general or triangular band kernels.

@@ -9,6 +9,7 @@
 // block (an element's sum depends on KC, not on the register block).
 #include "kernels/wide/engine.h"
 #include "kernels/sse3/tri_leaf_lanes.h"
+#include "kernels/wide/right_solve.h"
 #include "kernels/wide/trmm_vec_leaf.h"
 #include "kernels/set_records.h"
 #include "kernels/avx2/simd.h"
@@ -18,16 +19,17 @@ namespace qm::kernels::records {
 template <>
 const kernels::KernelSet<double> &real<simd::Avx2, double>() {
   static const kernels::KernelSet<double> set =
+      wide::with_right_solves<simd::Avx2, double, 3, 4>(
       wide::with_trmm_vec_leaves<simd::Avx2>(kernels::lanes::with_tri_leaves<simd::Avx2>(
-          wide::Engine<simd::Avx2, double, 3, 4>::make(192, 256, 1024)));
+          wide::Engine<simd::Avx2, double, 3, 4>::make(192, 256, 1024))));
   return set;
 }
 template <>
 const kernels::KernelSet<float> &real<simd::Avx2, float>() {
   static const kernels::KernelSet<float> set =
-      wide::with_trmm_vec_leaves<simd::Avx2>(
+      wide::with_right_solves<simd::Avx2, float, 2, 6>(wide::with_trmm_vec_leaves<simd::Avx2>(
       kernels::lanes::with_fused_solves<simd::Avx2>(kernels::lanes::with_tri_leaves<simd::Avx2>(
-          wide::Engine<simd::Avx2, float, 2, 6>::make(384, 512, 1024))));
+          wide::Engine<simd::Avx2, float, 2, 6>::make(384, 512, 1024)))));
   return set;
 }
 

@@ -5,6 +5,7 @@
 // keeps one thread's B panel near 2 MiB so all threads share L3.
 #include "kernels/wide/engine.h"
 #include "kernels/sse3/tri_leaf_lanes.h"
+#include "kernels/wide/right_solve.h"
 #include "kernels/wide/trmm_vec_leaf.h"
 #include "kernels/set_records.h"
 #include "kernels/avx512/simd.h"
@@ -14,16 +15,17 @@ namespace qm::kernels::records {
 template <>
 const kernels::KernelSet<double> &real<simd::Avx512, double>() {
   static const kernels::KernelSet<double> set =
+      wide::with_right_solves<simd::Avx512, double, 3, 8>(
       wide::with_trmm_vec_leaves<simd::Avx512>(kernels::lanes::with_tri_leaves<simd::Avx512>(
-          wide::Engine<simd::Avx512, double, 3, 8>::make(384, 256, 1024)));
+          wide::Engine<simd::Avx512, double, 3, 8>::make(384, 256, 1024))));
   return set;
 }
 template <>
 const kernels::KernelSet<float> &real<simd::Avx512, float>() {
   static const kernels::KernelSet<float> set =
-      wide::with_trmm_vec_leaves<simd::Avx512>(
+      wide::with_right_solves<simd::Avx512, float, 3, 8>(wide::with_trmm_vec_leaves<simd::Avx512>(
       kernels::lanes::with_fused_solves<simd::Avx512>(kernels::lanes::with_tri_leaves<simd::Avx512>(
-          wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024))));
+          wide::Engine<simd::Avx512, float, 3, 8>::make(384, 512, 1024)))));
   return set;
 }
 

@@ -36,8 +36,11 @@ inline constexpr int kMaxOrder = 64, kChunk = 64;
 template <class T>
 inline constexpr int kSolveOrder = sizeof(T) == 4 ? kFloatMaxOrder : kMaxOrder;
 
+// On a line boundary: its inner loop's speed moved a few percent with the
+// code placed before it.
 template <class Isa, tri::Case C>
-void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B, int ldb) {
+[[gnu::aligned(64)]] void dtrsm_leaf(int M, int N, double alpha, const double *A, int lda, double *B,
+                                     int ldb) {
   using S = simd::Simd<Isa, double>;
   using V = typename S::V;
   constexpr int L = S::L, NV = 4, W = NV * L, FB = kChunk;

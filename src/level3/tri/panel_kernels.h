@@ -105,15 +105,18 @@ bool b_pack_aligned(const kernels::KernelSet<T> &ks, bool trans, int n, const T 
 // B area: the same panel and calls, so the same bits. With `packed` (that
 // panel, packed for every strip) nothing of A is packed here. rows(i0,
 // mb, area) runs after each chunk's sweep while the A area still holds
-// that chunk's rows of the panel (a multiply's diagonal block reuses them).
+// that chunk's rows of the panel (a multiply's diagonal block reuses them);
+// before(i0, mb, area) between a chunk's packing and its sweep (a solve's
+// diagonal block solves them there).
 struct NoRows {
   template <class T>
   void operator()(int, int, const T *) const {}
 };
-template <class T, class Rows = NoRows>
+template <class T, class Rows = NoRows, class Before = NoRows>
 void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int inner, bool trans,
                   const T *A, int lda, int k0, int kb, int j0, int cnt, T s, T *B, int ldb, int M,
-                  int R, bool scale, T beta, const T *packed = nullptr, const Rows &rows = {}) {
+                  int R, bool scale, T beta, const T *packed = nullptr, const Rows &rows = {},
+                  const Before &before = {}) {
   const idx la = lda, lb = ldb, ge = ks.b_group_elems(kb);
   const T *bp = packed ? packed : ws.b;
   auto pack_cols = [&](int c0, int n) {
@@ -127,6 +130,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
   };
   if (inner > 1 && M <= R && cnt >= 2 * ks.nr) {
     pack_rows(0, M);
+    before(0, M, ws.a);
     column_ranges(inner, cnt, ks.nr, [&](int c0, int n) {
       pack_cols(c0, n);
       sweep_columns(ks, ws.a, bp + c0 / ks.nr * ge, B + (j0 + c0) * lb, ldb, M, n, kb, scale, beta);
@@ -138,6 +142,7 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
   for (int i0 = 0; i0 < M; i0 += R) {
     const int mb = std::min(R, M - i0);
     pack_rows(i0, mb);
+    before(i0, mb, ws.a);
     sweep_columns(ks, ws.a, bp, B + i0 + j0 * lb, ldb, mb, cnt, kb, scale, beta);
     rows(i0, mb, static_cast<const T *>(ws.a));
   }

@@ -15,6 +15,7 @@
 
 #include "kernels/sse3/tri_leaf_lanes.h"
 #include "level3/tri/panel_kernels.h"
+#include "level3/tri/right_solve.h"
 #include "level3/tri/shared_pack.h"
 #include "level3/tri/trsm_block.h"
 #include "level3/tri/wide_blocks.h"
@@ -42,8 +43,14 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
   const PanelShape shape = trsm_shape(ks, C.left, K);
   const int P = shape.depth, R = shape.rows;
   const TriWalk walk{true, fwd, C.trans ? 1 : 0, K, P};
-  // A Right strip with shared panels packs no B panel of its own.
-  PanelSpace<T> ws(ks, R, P, shared ? 0 : N, C.left ? inner : 1);
+  // A Right strip with shared panels packs no B panel of its own; one
+  // whose diagonal blocks run by groups packs their triangle after it.
+  const bool groups = !C.left && right_solve_groups(ks);
+  const int own = shared ? 0 : (N + ks.nr - 1) / ks.nr * ks.nr;
+  const int tri_cols = groups ? static_cast<int>((solve_triangle_elems(ks, P) + idx{P} * ks.nr - 1) /
+                                                 (idx{P} * ks.nr) * ks.nr)
+                              : 0;
+  PanelSpace<T> ws(ks, R, P, own + tri_cols, C.left ? inner : 1);
   if (!ws) return trsm_block<T, C>(Diag, M, N, alpha, A, lda, B, ldb);
   auto Aat = [&](int i, int j) { return A + i + static_cast<idx>(j) * lda; };
   auto Bat = [&](int i, int j) { return B + i + static_cast<idx>(j) * ldb; };
@@ -82,6 +89,24 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
         ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
         sweep_columns(ks, area, ws.b, Bat(m0, 0), ldb, mb, N, kb, first, a);
       });
+    } else if (groups) {
+      T *tri = ws.b + ks.b_panel_elems(P, own);
+      pack_solve_triangle<T, C>(ks, Diag, kb, Aat(k0, k0), lda, tri);
+      auto solve = [&](int i0, int mb, T *area) {
+        right_solve_rows<T, C>(ks, mb, kb, a, tri, area, Bat(i0, k0), ldb);
+      };
+      const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
+      if (cnt > 0) {
+        right_update(ks, ws, inner, C.trans, A, lda, k0, kb, j0, cnt, T(-1), B, ldb, M, R, first, a,
+                     packed, NoRows{}, solve);
+        continue;
+      }
+      for (int i0 = 0; i0 < M; i0 += R) {
+        const int mb = std::min(R, M - i0);
+        const T *blk = Bat(i0, k0);
+        ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
+        solve(i0, mb, ws.a);
+      }
     } else {
       diagonal(M, kb, Aat(k0, k0), Bat(0, k0), a);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update

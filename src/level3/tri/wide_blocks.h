@@ -7,8 +7,11 @@
 //  - a Left multiply's diagonal blocks as GEMM strips over the panel its
 //    driver packs anyway (trmm_strips_block), halved where that cannot run;
 //    a Right multiply's as GEMM column groups over the rows its update
-//    packs anyway (right_strips_rows);
-//  - diagonal blocks halved down to pieces of 16, 64 for a Left multiply
+//    packs anyway (right_strips_rows), a Right solve's as groups of nr
+//    unknowns solved in the GEMM register tile over those rows
+//    (right_solve.h);
+//  - the other diagonal blocks (a Right solve's where the set has no
+//    group kernel) halved down to leaves of 16, 64 for a Left multiply
 //    (kernels/wide/tri_halves.h):
 //    most of a block's work is one deep GEMM per level, over the whole free
 //    dimension, instead of one rank-16 update (or, for a solve, one GEMM
