@@ -18,9 +18,17 @@
 
 namespace qm::tri {
 
+// A wide Left multiply's update row panels hold as many bytes of A as
+// double's (float: twice the rows), so order 600 updates its final rows
+// in one or two panels, each a pass over the B panel.
 template <class T>
 PanelShape trmm_shape(const kernels::KernelSet<T> &ks, bool left, int K) {
-  return panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128, K);
+  PanelShape s = panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128, K);
+  if (left && wide_blocking(ks)) {
+    const int rows = kWideRows * 8 / static_cast<int>(sizeof(T)) / ks.mr * ks.mr;
+    s.rows = std::max(s.rows, rows);
+  }
+  return s;
 }
 
 // Rows in panels of at most R (a multiple of mr) as even as whole
