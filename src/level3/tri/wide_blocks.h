@@ -2,10 +2,12 @@
 // baseline keeps its own blocking and bits; a wide set runs
 //  - panels as deep as its GEMM blocks (kWideDepth along the triangle, cut
 //    into panels of one depth) and update row panels of whole register
-//    blocks (kWideRows rounded down to a multiple of mr), so the bulk of
-//    the work is the set's GEMM kernel at full depth with no leftover rows;
+//    blocks (kWideRows rounded down to a multiple of mr; a Left multiply's
+//    cut evenly, trmm_panel.h), so the bulk of the work is the set's GEMM
+//    kernel at full depth with no leftover rows;
 //  - a Left multiply's diagonal blocks as GEMM strips over the panel its
-//    driver packs anyway (trmm_strips_block), halved where that cannot run;
+//    update needs anyway, packed a group at a time beside them
+//    (trmm_strips_block), halved where that cannot run;
 //    a Right multiply's as GEMM column groups over the rows its update
 //    packs anyway (right_strips_rows);
 //  - diagonal blocks halved down to pieces of 16, 64 for a Left multiply
