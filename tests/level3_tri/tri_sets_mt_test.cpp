@@ -34,9 +34,11 @@ struct Shape {
 };
 // One piece and a bit; a halving cut; one baseline panel and a short one;
 // one wide panel and a short one; two wide panels and a short one; a free
-// dimension of several wide row panels.
+// dimension of several wide row panels; final rows of a Left multiply in
+// uneven row panels (double after two wide panels, float after four).
 const Shape kShapes[] = {{17, 70, true},   {48, 67, true},   {150, 70, true},
-                         {300, 45, true},  {530, 22, false}, {200, 410, false}};
+                         {300, 45, true},  {530, 22, false}, {200, 410, false},
+                         {460, 40, false}, {800, 20, false}};
 
 template <class T>
 void run_on(const char *isa, bool solve, const TriCase &c, Shape s, std::uint32_t seed) {

@@ -18,9 +18,25 @@
 
 namespace qm::tri {
 
+// A wide Left multiply's update row panels hold as many bytes of A as
+// double's (float: twice the rows), so order 600 updates its final rows
+// in one or two panels, each a pass over the B panel.
 template <class T>
 PanelShape trmm_shape(const kernels::KernelSet<T> &ks, bool left, int K) {
-  return panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128, K);
+  PanelShape s = panel_shape(ks, !left && sizeof(T) == 4 ? 64 : 128, K);
+  if (left && wide_blocking(ks)) {
+    const int rows = kWideRows * 8 / static_cast<int>(sizeof(T)) / ks.mr * ks.mr;
+    s.rows = std::max(s.rows, rows);
+  }
+  return s;
+}
+
+// Rows in panels of at most R (a multiple of mr) as even as whole
+// register blocks allow.
+template <class T>
+int left_rows(const kernels::KernelSet<T> &ks, int rows, int R) {
+  const int n = (rows + R - 1) / R, mr = ks.mr;
+  return n > 1 ? ((rows + n - 1) / n + mr - 1) / mr * mr : R;
 }
 
 // inner: threads a strip may spread its updates over (Left: row panels;
@@ -54,17 +70,28 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
       const int lo = fwd ? 0 : e, hi = fwd ? k0 : M;  // rows already final
       const T *src = Bat(k0, 0);
       const bool wide = wide_blocking(ks);  // the block reads the packed panel too
-      if (lo < hi || wide)
+      auto pack = [&] {
         ks.pack_b[0][b_pack_aligned(ks, false, N, src, ldb)](kb, N, src, ldb, ws.b, alpha);
+      };
       if (wide) {
+        // The strips pack each group of the panel just before they read it,
+        // while it sits in L1.
         const PackedRows<T> pre{ws.b, kb, ws.a, ws.a_span};
-        if (!trmm_strips_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, pre))
+        if (!trmm_strips_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, pre,
+                                     true)) {
+          pack();
           trmm_halves_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb, &pre);
+        }
       } else {
+        if (lo < hi) pack();
         trmm_block<T, C>(Diag, kb, N, alpha, Aat(k0, k0), lda, Bat(k0, 0), ldb);
       }
-      row_panels(ws, (hi - lo + R - 1) / R, [&](int r, T *area) {
-        const int i = lo + r * R, mb = std::min(R, hi - i);
+      // The wide sets cut the final rows into panels of even height, whole
+      // register blocks: a last panel of a strip or two would stream the
+      // whole B panel again for a few rows (no sum changes).
+      const int Rp = wide ? left_rows(ks, hi - lo, R) : R;
+      row_panels(ws, (hi - lo + Rp - 1) / Rp, [&](int r, T *area) {
+        const int i = lo + r * Rp, mb = std::min(Rp, hi - i);
         const T *blk = C.trans ? Aat(k0, i) : Aat(i, k0);
         ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, kb, blk, lda, area);
         sweep_columns(ks, area, ws.b, Bat(i, 0), ldb, mb, N, kb, false, T(0));

@@ -2,10 +2,12 @@
 // baseline keeps its own blocking and bits; a wide set runs
 //  - panels as deep as its GEMM blocks (kWideDepth along the triangle, cut
 //    into panels of one depth) and update row panels of whole register
-//    blocks (kWideRows rounded down to a multiple of mr), so the bulk of
-//    the work is the set's GEMM kernel at full depth with no leftover rows;
+//    blocks (kWideRows rounded down to a multiple of mr; a Left multiply's
+//    cut evenly, trmm_panel.h), so the bulk of the work is the set's GEMM
+//    kernel at full depth with no leftover rows;
 //  - a Left multiply's diagonal blocks as GEMM strips over the panel its
-//    driver packs anyway (trmm_strips_block), halved where that cannot run;
+//    update needs anyway, packed a group at a time beside them
+//    (trmm_strips_block), halved where that cannot run;
 //    a Right multiply's as GEMM column groups over the rows its update
 //    packs anyway (right_strips_rows), a Right solve's as groups of nr
 //    unknowns solved in the GEMM register tile over those rows
@@ -84,7 +86,7 @@ PanelShape panel_shape(const kernels::KernelSet<T> &ks, int baseline, int K) {
 // panel instead of once per level of the halving.
 template <class T>
 struct PackedRows {
-  const T *b;
+  T *b;
   int depth;
   T *area;
   idx area_elems;
@@ -136,23 +138,38 @@ inline constexpr int kMaxGroup = 8;
 // changes. A zero outside the triangle would turn an Inf or NaN of the
 // panel into a NaN where the result has no term from it: such a column is
 // redone alone by the halving walk from its saved values (a choice per
-// column, so strips and threads do not change it). False when the A area
-// cannot hold the strips (the caller then halves).
+// column, so strips and threads do not change it). With `pack` the panel
+// is not packed yet: each group is packed from B just before its strips
+// read it, so pack, check and strips find it in L1. False, before packing
+// anything, when the A area cannot hold the strips (the caller then
+// halves).
 template <class T, Case C>
 bool trmm_strips_block(int Diag, int kb, int N, T alpha, const T *A, int lda, T *B, int ldb,
-                       const PackedRows<T> &pre) {
+                       const PackedRows<T> &pre, bool pack = false) {
   const kernels::KernelSet<T> &ks = kernels::active_set<T>();
   const int mr = ks.mr, nr = ks.nr;
-  if (kb > kWideDepth || nr > kMaxGroup) return false;
-  // Prefix results use the inputs up to their own row, suffix ones from it.
-  auto first_k = [&](int i0) { return C.lower() ? 0 : i0; };
-  auto depth = [&](int i0) { return C.lower() ? std::min(i0 + mr, kb) : kb - i0; };
+  constexpr int kMaxStrips = 64;
+  if (kb > kWideDepth || nr > kMaxGroup || (kb + mr - 1) / mr > kMaxStrips) return false;
+  // Prefix results use the inputs up to their own row, suffix ones from it;
+  // a short strip goes where it is shallowest (first for a prefix, last for
+  // a suffix), so the kernel's slow edge tile runs the fewest steps.
+  struct Strip {
+    int i0, mb, k0, d;
+    idx a;  // its place in the A area
+  };
+  Strip st[kMaxStrips];
+  int ns = 0;
   idx need = 0;
-  for (int i0 = 0; i0 < kb; i0 += mr) need += ks.a_panel_elems(std::min(mr, kb - i0), depth(i0));
+  for (int t = C.lower() && kb % mr ? kb % mr - mr : 0; t < kb; t += mr) {
+    const int i0 = std::max(t, 0), mb = std::min(t + mr, kb) - i0;
+    const int k0 = C.lower() ? 0 : i0, d = C.lower() ? t + mr : kb - i0;
+    st[ns++] = {i0, mb, k0, d, need};
+    need += ks.a_panel_elems(mb, d);
+  }
   if (need > pre.area_elems) return false;
-  T *ap = pre.area;
-  for (int i0 = 0; i0 < kb; i0 += mr) {
-    const int mb = std::min(mr, kb - i0), k0 = first_k(i0), d = depth(i0);
+  for (int s = 0; s < ns; ++s) {
+    const auto [i0, mb, k0, d, off] = st[s];
+    T *ap = pre.area + off;
     const T *blk = C.trans ? at(A, lda, k0, i0) : at(A, lda, i0, k0);
     ks.pack_a[C.trans][a_pack_aligned(ks, C.trans, mb, blk, lda)](mb, d, blk, lda, ap);
     // The square's coefficients k = i0 + c of rows i0 + r, at c * mr + r.
@@ -163,25 +180,26 @@ bool trmm_strips_block(int Diag, int kb, int N, T alpha, const T *A, int lda, T 
         if (C.lower() ? c > r : c < r) x = T(0);
         else if (c == r && Diag == CblasUnit) x = T(1);
       }
-    ap += ks.a_panel_elems(mb, d);
   }
   const idx ge = ks.b_group_elems(pre.depth);
   T saved[kMaxGroup * kWideDepth];
   for (int c0 = 0; c0 < N; c0 += nr) {
     const int cols = std::min(nr, N - c0);
-    const T *bg = pre.b + c0 / nr * ge;
+    T *bg = pre.b + c0 / nr * ge;
+    if (pack) {
+      const T *src = at(B, ldb, 0, c0);
+      ks.pack_b[0][b_pack_aligned(ks, false, cols, src, ldb)](kb, cols, src, ldb, bg, alpha);
+    }
     const std::uint64_t bad = nonfinite_columns(bg, nr, kb, cols);
     for (int j = 0; j < cols; ++j)
       if (bad >> j & 1u) std::memcpy(saved + j * kWideDepth, at(B, ldb, 0, c0 + j), sizeof(T) * kb);
-    ap = pre.area;
-    for (int i0 = 0; i0 < kb; i0 += mr) {
-      const int mb = std::min(mr, kb - i0), k0 = first_k(i0), d = depth(i0);
+    for (int s = 0; s < ns; ++s) {
+      const auto [i0, mb, k0, d, off] = st[s];
       T *c = at(B, ldb, i0, c0);
       const bool ac = ks.c_aligned(c, ldb) && mb % mr == 0 && d % ks.k_unroll == 0;
       const kernels::GebpKernels<T> &k = ac ? ks.aligned_c : ks.unaligned_c;
-      (cols == nr ? k.group_scale : k.single_scale)(ap, bg + static_cast<idx>(k0) * nr, c, ldb, mb,
-                                                    cols, d, T(0));
-      ap += ks.a_panel_elems(mb, d);
+      (cols == nr ? k.group_scale : k.single_scale)(pre.area + off, bg + static_cast<idx>(k0) * nr,
+                                                    c, ldb, mb, cols, d, T(0));
     }
     for (int j = 0; j < cols; ++j) {
       if (!(bad >> j & 1u)) continue;
