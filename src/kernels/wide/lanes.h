@@ -309,13 +309,13 @@ QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f, idx far = 0) {
   idx j0 = 0;
   if constexpr (Apart > 0) {
     for (; n >= far && j0 + 2 * Apart * K <= n; j0 += 2 * Apart * K) {
-      Sums<S, P> far[Apart];
+      Sums<S, P> later[Apart];
       for (idx i = 0; i < Apart; ++i) {
         Sums<S, P> near;
-        chunk_pair<S, P, U, E>(j0 + i * K, j0 + (i + Apart) * K, f, near, far[i]);
+        chunk_pair<S, P, U, E>(j0 + i * K, j0 + (i + Apart) * K, f, near, later[i]);
         count(near);
       }
-      for (idx i = 0; i < Apart; ++i) count(far[i]);
+      for (idx i = 0; i < Apart; ++i) count(later[i]);
     }
   }
   for (; j0 < n; j0 += K) count(chunk_sums<S, P, U, E>(j0, n - j0 < K ? n - j0 : K, f));
