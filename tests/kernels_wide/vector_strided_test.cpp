@@ -6,6 +6,7 @@
 // the values in that walk order.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "kernels/vector_contract.h"
@@ -50,8 +51,17 @@ TYPED_TEST(WideStrided, DotsGiveTheUnitStrideBits) {
   using T = typename TestFixture::T;
   // Either sign on either side, with one side unit or both strided.
   const Strides pairs[] = {{2, 2}, {-3, -3}, {2, -3}, {-3, 2}, {1, 2}, {3, 1}, {-1, 2}, {2, -1}};
-  for (int n : lengths())
+  // Unit dots over 4 MiB and more sum pairs of chunks far apart side by
+  // side, in runs of 32 chunks: whole runs, then runs, chunks and a partial
+  // one; the strided walks take the chunks one by one.
+  const int per_vector = (std::strcmp(TypeParam::name, kAvx512) == 0 ? 64 : 32) / static_cast<int>(sizeof(T));
+  const int chunk = 64 * (TestFixture::kComplex ? 6 : 8) * per_vector, run = 32 * chunk;
+  const int far = (1 << 22) / static_cast<int>(sizeof(T)), runs = (far + run - 1) / run * run;
+  std::vector<int> ns = lengths();
+  ns.insert(ns.end(), {runs, runs + 3 * chunk + chunk / 2 + 1});
+  for (int n : ns)
     for (const Strides s : pairs) {
+      if (n > far && s.x != s.y) continue;  // long ones: one stride pair a direction
       SCOPED_TRACE(testing::Message() << "n " << n << " incx " << s.x << " incy " << s.y);
       const auto xe = qmtest::random_vector<T>(n, 3 + n), ye = qmtest::random_vector<T>(n, 4 + n);
       const auto x = this->spread(xe, s.x), y = this->spread(ye, s.y);

@@ -72,7 +72,10 @@ class WideSumOrder : public OnWideSet<C> {
   static int lanes() { return (std::strcmp(C::name, kAvx512) == 0 ? 64 : 32) / static_cast<int>(sizeof(T)); }
   static std::vector<int> lengths() {
     const int K = 64 * kAccumulators * lanes();
-    return {1, 7, 31, 33, 255, 1000, K - 1, K, K + 1, 2 * K - 3, 2 * K, 2 * K + 1, 2 * K + 37, 3 * K + 5, 4 * K};
+    // Unit dots over 4 MiB and more take runs of 32 chunks by pairs.
+    const int far = (1 << 22) / static_cast<int>(sizeof(T)), runs = (far + 32 * K - 1) / (32 * K) * (32 * K);
+    return {1, 7, 31, 33, 255, 1000, K - 1, K, K + 1, 2 * K - 3, 2 * K, 2 * K + 1, 2 * K + 37, 3 * K + 5, 4 * K,
+            runs, runs + 3 * K + 5};
   }
 };
 using RealCases = OnWideSets<float, double>;

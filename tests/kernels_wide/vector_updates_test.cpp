@@ -138,6 +138,44 @@ TYPED_TEST(WideUpdates, AxpyCopySwapAndRotFollowTheModel) {
   }
 }
 
+// Updates of a y of 4 MiB and more go by halves side by side: lengths past
+// that with blocks left after the halves, with and without a peel before
+// y's first vector boundary; unit strides either way, beside a reversed x
+// that keeps one run.
+TYPED_TEST(WideUpdates, LongUpdatesFollowTheModel) {
+  using T = typename TestFixture::T;
+  using M = typename TestFixture::M;
+  const auto *k = this->set;
+  const T a = qmtest::make<T>(0.75, -1.25), b = qmtest::make<T>(-0.5, 0);
+  const int far = (1 << 22) / static_cast<int>(sizeof(T));
+  for (int n : {far + 37, 2 * far + 5})
+    for (const Strides s : {Strides{1, 1}, Strides{-1, -1}, Strides{1, -1}})
+      for (std::size_t shift : {std::size_t{0}, std::size_t{24}})
+        for (bool by : {false, true}) {
+          if (by && qmtest::is_cplx_v<T>) continue;  // axpby is real only
+          SCOPED_TRACE(testing::Message() << (by ? "axpby" : "axpy") << " n " << n << " incx " << s.x
+                                          << " incy " << s.y << " shift " << shift);
+          const auto xv = qmtest::random_vector<T>(n, 7), yv = qmtest::random_vector<T>(n, 8);
+          Guarded<T> x(n, shift), y(n, 40 - shift);
+          for (int i = 0; i < n; ++i) x.set(i, xv[i]), y.set(i, yv[i]);
+          x.snapshot(), y.snapshot();
+          if (by) {
+            if constexpr (!qmtest::is_cplx_v<T>) k->axpby(n, a, x.data(), s.x, b, y.data(), s.y);
+          } else {
+            k->axpy(n, a, x.data(), s.x, y.data(), s.y);
+          }
+          EXPECT_TRUE(x.changed().empty() && x.guards_intact()) << "x changed";
+          EXPECT_TRUE(y.guards_intact()) << "y's guards";
+          for (int i = 0; i < n; ++i) {
+            const T xi = xv[offset(n, s.x, i)], yi = yv[offset(n, s.y, i)];
+            T want;
+            if constexpr (qmtest::is_cplx_v<T>) want = M::axpy(a, xi, yi);
+            else want = by ? fma(a, xi, b * yi) : M::axpy(a, xi, yi);
+            ASSERT_TRUE(qmtest::same_bits(y.get(offset(n, s.y, i)), want)) << "element " << i;
+          }
+        }
+}
+
 TYPED_TEST(WideUpdates, ScalingFollowsTheModel) {
   using T = typename TestFixture::T;
   using R = typename TestFixture::R;

@@ -161,6 +161,7 @@ struct WidenView {
   using S = simd::Simd<Isa, double>;
   using V = typename S::V;
   static constexpr int E = S::L / W;
+  static constexpr bool unit = Unit;
   const float *p;
   idx step;
 
@@ -264,18 +265,60 @@ QM_LANES_INLINE Sums<S, P> chunk_sums(idx j0, idx len, F &f) {
   unrolled<P>([&](auto p) QM_LAMBDA_INLINE { c[p()] = tree<S, U>(acc[p()]); });
   return c;
 }
+// The sums of two whole chunks, from j0 and from j1, walked side by side:
+// each exactly as chunk_sums gives it. A body of its own: its two sets of
+// accumulators would crowd the caller's.
 template <class S, int P, int U, int E, class F>
-QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
+QM_LANES_APART void chunk_pair(idx j0, idx j1, F &f, Sums<S, P> &a, Sums<S, P> &b) {
+  using V = typename S::V;
+  constexpr idx K = 64 * U * E;
+  V acc[2][P][U];
+  unrolled<2 * P>([&](auto q) QM_LAMBDA_INLINE { fill<S, U>(acc[q() / P][q() % P], S::zero()); });
+  for (idx j = 0; j < K; j += U * E) {
+    unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+      f(u(), j0 + j + u() * E, E, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[0][p][u()]; });
+    });
+    unrolled<U>([&](auto u) QM_LAMBDA_INLINE {
+      f(u(), j1 + j + u() * E, E, [&](int p) QM_LAMBDA_INLINE -> V & { return acc[1][p][u()]; });
+    });
+  }
+  unrolled<P>([&](auto p) QM_LAMBDA_INLINE {
+    a[p()] = tree<S, U>(acc[0][p()]);
+    b[p()] = tree<S, U>(acc[1][p()]);
+  });
+}
+
+// With Apart > 0 and n from far on (operands past the caches), runs of
+// 2*Apart whole chunks go as pairs Apart chunks apart, chunk i beside
+// chunk i + Apart: a core streams from memory faster on two runs far apart
+// than on one (the cache's prefetcher follows each). The chunk sums are the
+// same and enter the counter in the same order, so the result does not
+// change.
+template <class S, int P, int U, int E, int Apart = 0, class F>
+QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f, idx far = 0) {
   constexpr idx K = 64 * U * E;
   Sums<S, P> level[64], r;
   idx chunks = 0;
-  for (idx j0 = 0; j0 < n; j0 += K, ++chunks) {
-    Sums<S, P> c = chunk_sums<S, P, U, E>(j0, n - j0 < K ? n - j0 : K, f);
+  auto count = [&](Sums<S, P> c) QM_LAMBDA_INLINE {
     int l = 0;
     for (idx b = chunks; b & 1; b >>= 1, ++l)
       for (int p = 0; p < P; ++p) c[p] = S::add(level[l][p], c[p]);
     level[l] = c;
+    ++chunks;
+  };
+  idx j0 = 0;
+  if constexpr (Apart > 0) {
+    for (; n >= far && j0 + 2 * Apart * K <= n; j0 += 2 * Apart * K) {
+      Sums<S, P> later[Apart];
+      for (idx i = 0; i < Apart; ++i) {
+        Sums<S, P> near;
+        chunk_pair<S, P, U, E>(j0 + i * K, j0 + (i + Apart) * K, f, near, later[i]);
+        count(near);
+      }
+      for (idx i = 0; i < Apart; ++i) count(later[i]);
+    }
   }
+  for (; j0 < n; j0 += K) count(chunk_sums<S, P, U, E>(j0, n - j0 < K ? n - j0 : K, f));
   bool any = false;
   for (int p = 0; p < P; ++p) r[p] = S::zero();
   for (int l = 0; chunks >> l; ++l)
@@ -290,8 +333,8 @@ QM_LANES_INLINE Sums<S, P> cascade(idx n, F &&f) {
 // same operations (two chunks join as level 0 plus the second), without the
 // counter's stores and loads on the way out (a fixed cost that shows on
 // short in-cache calls).
-template <class S, int P, int U, int E, class F>
-QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
+template <class S, int P, int U, int E, int Apart = 0, class F>
+QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f, idx far = 0) {
   constexpr idx K = 64 * U * E;
   if (n > 0 && n <= K) return chunk_sums<S, P, U, E>(0, n, f);
   if (n > K && n <= 2 * K) {
@@ -300,7 +343,7 @@ QM_LANES_INLINE Sums<S, P> short_or_cascade(idx n, F &&f) {
     unrolled<P>([&](auto p) QM_LAMBDA_INLINE { b[p()] = S::add(a[p()], b[p()]); });
     return b;
   }
-  return cascade<S, P, U, E>(n, f);
+  return cascade<S, P, U, E, Apart>(n, f, far);
 }
 
 // Two vectors of a CBLAS-form call as views, and whether a zero stride

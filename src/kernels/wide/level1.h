@@ -21,6 +21,14 @@ struct Level1 {
   static constexpr int U = 8;  // accumulators of the sums
   // Elements per chunk of the searches: the pass keeps only maxima.
   static constexpr idx kChunk = 1024;
+  // Walks over two unit vectors of kFar bytes each and more go in two runs
+  // far apart (a core streams from memory faster so; see cascade): sums by
+  // pairs of chunks kApart apart, updates by halves. Shorter ones stay in
+  // the outer caches, where the pairs' extra accumulators cost more than
+  // they win.
+  static constexpr idx kFar = idx{1} << 22;
+  template <class XV, class YV>
+  static constexpr int kApart = XV::unit && YV::unit ? 16 : 0;
   using Sx = Scalars<Isa>;
   template <class T>
   static bool zero(T a) {
@@ -48,15 +56,16 @@ struct Level1 {
     if (N < 1) return r;
     pair_views<Isa, R, W>(N, reinterpret_cast<const R *>(X), incX, reinterpret_cast<const R *>(Y),
                           incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
-                            r = view_dot<S>(x, y, n, seq);
+                            r = view_dot<S>(x, y, n, seq, kFar / idx{sizeof(T)});
                           });
     return r;
   }
 
   // The dot of two walked views, summed in Sd's lanes: one accumulator
-  // element by element (a zero stride), else the chunked cascade.
+  // element by element (a zero stride), else the chunked cascade (pairs of
+  // chunks from far elements on).
   template <class Sd, class XV, class YV, class Seq>
-  QM_LANES_INLINE static auto view_dot(const XV &x, const YV &y, idx n, Seq) {
+  QM_LANES_INLINE static auto view_dot(const XV &x, const YV &y, idx n, Seq, idx far) {
     using DV = typename Sd::V;
     auto add = [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE { a(0) = Sd::fma(x.load(j, k), y.load(j, k), a(0)); };
     if constexpr (Seq::value) {
@@ -66,7 +75,7 @@ struct Level1 {
       });
       return Sd::hsum(acc);
     } else {
-      return Sd::hsum(short_or_cascade<Sd, 1, U, XV::E>(n, add)[0]);
+      return Sd::hsum(short_or_cascade<Sd, 1, U, XV::E, kApart<XV, YV>>(n, add, far)[0]);
     }
   }
 
@@ -108,7 +117,23 @@ struct Level1 {
       if (h > 0) step(x, y, 0, static_cast<int>(h));
       const auto xr = x.from(h);
       const auto yr = y.from(h);
-      lanes<4, decltype(x)::E>(n - h, [&](int, idx j, int k) QM_LAMBDA_INLINE { step(xr, yr, j, k); });
+      constexpr int E = XV::E;
+      idx done = 0;
+      if constexpr (ReadsY && !WritesX && XV::unit && YV::unit) {
+        // An update of a long y goes by halves side by side, whole blocks
+        // of four vectors each (the second half starts on a boundary too).
+        const idx m = n - h, half = m / 2 / (4 * E) * (4 * E);
+        if (m * W * idx{sizeof(R)} >= kFar) {
+          for (idx j = 0; j < half; j += 4 * E) {
+            unrolled<4>([&](auto u) QM_LAMBDA_INLINE { step(xr, yr, j + u() * E, E); });
+            unrolled<4>([&](auto u) QM_LAMBDA_INLINE { step(xr, yr, half + j + u() * E, E); });
+          }
+          done = 2 * half;
+        }
+      }
+      const auto xt = xr.from(done);
+      const auto yt = yr.from(done);
+      lanes<4, E>(n - h - done, [&](int, idx j, int k) QM_LAMBDA_INLINE { step(xt, yt, j, k); });
     });
   }
 
@@ -316,7 +341,7 @@ struct Level1 {
     double r = 0;
     if (N < 1) return r;
     widened_pair_views<Isa>(N, X, incX, Y, incY, [&](auto x, auto y, idx n, auto seq) QM_LAMBDA_INLINE {
-      r = view_dot<simd::Simd<Isa, double>>(x, y, n, seq);
+      r = view_dot<simd::Simd<Isa, double>>(x, y, n, seq, kFar / idx{sizeof(float)});
     });
     return r;
   }
@@ -371,12 +396,12 @@ struct Level1 {
                             // outrun their latency, and the twelve still leave
                             // registers for x, y and swapped y at 16 of them.
                             constexpr int H = 6;
-                            const auto pq = short_or_cascade<S, 2, H, decltype(x)::E>(
+                            const auto pq = short_or_cascade<S, 2, H, decltype(x)::E, kApart<decltype(x), decltype(y)>>(
                                 n, [&](int, idx j, int k, auto a) QM_LAMBDA_INLINE {
                                   const V xv = Sx::reg(x.load(j, k)), yv = Sx::reg(y.load(j, k));
                                   a(0) = S::fma(xv, yv, a(0));
                                   a(1) = S::fma(xv, S::swap_pairs(yv), a(1));
-                                });
+                                }, kFar / idx{sizeof(C)});
                             const V pp = pq[0], qq = pq[1];
                             rr = S::even_sum(pp), ii = S::odd_sum(pp);
                             ri = S::even_sum(qq), ir = S::odd_sum(qq);
