@@ -1,5 +1,7 @@
 #include "platform/workspace.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +44,18 @@ AlignedBlock ws_aligned(std::size_t n, std::size_t elem, std::size_t align) {
   if (raw == nullptr) return {};
   auto up = (reinterpret_cast<std::uintptr_t>(raw) + align) & ~std::uintptr_t{align - 1};
   return {raw, reinterpret_cast<void *>(up)};
+}
+
+AlignedBlock ws_aligned_large(std::size_t n, std::size_t elem, std::size_t align) {
+  constexpr std::size_t kLargeFrom = std::size_t{1} << 20;
+  if (align == 0 || (align & (align - 1)) != 0 || align > kLargePage || elem == 0 ||
+      n > SIZE_MAX / 2 / elem || n * elem < kLargeFrom)
+    return ws_aligned(n, elem, align);
+  const std::size_t whole = (n * elem + kLargePage - 1) / kLargePage * kLargePage;
+  AlignedBlock b = ws_aligned(whole, 1, kLargePage);
+  // Only advice: refused, the buffer is the same memory in small pages.
+  if (b.data) madvise(b.data, whole, MADV_HUGEPAGE);
+  return b;
 }
 
 void ws_fail_after(long successes) {
