@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -51,10 +52,15 @@ AlignedBlock ws_aligned_large(std::size_t n, std::size_t elem, std::size_t align
   if (align == 0 || (align & (align - 1)) != 0 || align > kLargePage || elem == 0 ||
       n > SIZE_MAX / 2 / elem || n * elem < kLargeFrom)
     return ws_aligned(n, elem, align);
-  const std::size_t whole = (n * elem + kLargePage - 1) / kLargePage * kLargePage;
-  AlignedBlock b = ws_aligned(whole, 1, kLargePage);
+  // A large page is zeroed whole at its first touch: the room is rounded
+  // up to whole pages only where that adds at most a quarter; otherwise
+  // only the pages the buffer fills are advised and its tail stays small
+  // (a tile worker's panel of just over a megabyte on many threads).
+  const std::size_t bytes = n * elem, up = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  const std::size_t whole = up - bytes <= bytes / 4 ? up : bytes / kLargePage * kLargePage;
+  AlignedBlock b = ws_aligned(std::max(whole, bytes), 1, kLargePage);
   // Only advice: refused, the buffer is the same memory in small pages.
-  if (b.data) madvise(b.data, whole, MADV_HUGEPAGE);
+  if (b.data && whole) madvise(b.data, whole, MADV_HUGEPAGE);
   return b;
 }
 

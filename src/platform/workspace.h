@@ -34,9 +34,12 @@ Aligned<T> ws_aligned(std::size_t n, std::size_t align = kWorkspaceAlign) {
 }
 
 // The form for panels of a megabyte or more: as ws_aligned, but placed
-// and sized in whole 2 MiB pages offered to the kernel as huge pages, so
+// on a 2 MiB boundary, its whole 2 MiB pages (the last one rounded up
+// where that adds at most a quarter) offered to the kernel as huge pages, so
 // a panel walked beside a large C takes a few TLB entries rather than
-// hundreds (zherk at 1024 on one thread about 4% faster, measured).
+// hundreds and a call faults in a few pages (one thread, alternated runs
+// on a busy machine: ztrmm and ztrsm at 600 and 1024 2-4% faster, zherk
+// and zgemm 0-3%).
 // Smaller buffers are ws_aligned's. The one allocation is counted and
 // refused as ws_aligned's.
 inline constexpr std::size_t kLargePage = std::size_t{2} << 20;

@@ -82,7 +82,7 @@ TEST(AlignedBlock, TypedFormAndOverflow) {
 }
 
 // The large form: below a megabyte the plain form's placement; from it
-// on, data on a 2 MiB boundary and whole 2 MiB pages of room; either way
+// on, data on a 2 MiB boundary; either way
 // the alignment asked for, one counted allocation, refusal as the plain form.
 TEST(AlignedBlock, LargeFormPlacesPanelsOnWholeLargePages) {
   constexpr std::size_t MiB = std::size_t{1} << 20;
@@ -91,6 +91,7 @@ TEST(AlignedBlock, LargeFormPlacesPanelsOnWholeLargePages) {
     bool large;
   } cases[] = {{0, 8, 32, false},           {100, 16, 16, false},   {MiB / 8 - 1, 8, 64, false},
                {MiB / 8, 8, 16, true},      {MiB, 4, 32, true},     {3 * MiB + 5, 1, 16, true},
+               {MiB * 7 / 4, 1, 16, true},
                {(4 * MiB) / 16, 16, 64, true}, {MiB, 0, 32, false}};
   for (const auto &c : cases) {
     qp::AlignedBlock b{};
@@ -103,9 +104,11 @@ TEST(AlignedBlock, LargeFormPlacesPanelsOnWholeLargePages) {
     EXPECT_GE(data - raw, 1u);
     EXPECT_LE(data - raw, c.large ? qp::kLargePage : c.align) << c.n << " x " << c.elem;
     if (c.large) EXPECT_EQ(data % qp::kLargePage, 0u) << c.n << " x " << c.elem;
-    // The rounded room is writable too (AddressSanitizer checks the end).
+    // The room rounded up to whole pages (where that adds at most a
+    // quarter) is writable too (AddressSanitizer checks the end).
     const std::size_t bytes = c.n * c.elem;
-    const std::size_t room = c.large ? (bytes + qp::kLargePage - 1) / qp::kLargePage * qp::kLargePage : bytes;
+    const std::size_t up = (bytes + qp::kLargePage - 1) / qp::kLargePage * qp::kLargePage;
+    const std::size_t room = c.large && up - bytes <= bytes / 4 ? up : bytes;
     std::memset(b.data, 0x5a, room);
     qp::ws_free(b.raw);
   }
