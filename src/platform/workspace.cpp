@@ -1,5 +1,8 @@
 #include "platform/workspace.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +45,23 @@ AlignedBlock ws_aligned(std::size_t n, std::size_t elem, std::size_t align) {
   if (raw == nullptr) return {};
   auto up = (reinterpret_cast<std::uintptr_t>(raw) + align) & ~std::uintptr_t{align - 1};
   return {raw, reinterpret_cast<void *>(up)};
+}
+
+AlignedBlock ws_aligned_large(std::size_t n, std::size_t elem, std::size_t align) {
+  constexpr std::size_t kLargeFrom = std::size_t{1} << 20;
+  if (align == 0 || (align & (align - 1)) != 0 || align > kLargePage || elem == 0 ||
+      n > SIZE_MAX / 2 / elem || n * elem < kLargeFrom)
+    return ws_aligned(n, elem, align);
+  // A large page is zeroed whole at its first touch: the room is rounded
+  // up to whole pages only where that adds at most a quarter; otherwise
+  // only the pages the buffer fills are advised and its tail stays small
+  // (a tile worker's panel of just over a megabyte on many threads).
+  const std::size_t bytes = n * elem, up = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  const std::size_t whole = up - bytes <= bytes / 4 ? up : bytes / kLargePage * kLargePage;
+  AlignedBlock b = ws_aligned(std::max(whole, bytes), 1, kLargePage);
+  // Only advice: refused, the buffer is the same memory in small pages.
+  if (b.data && whole) madvise(b.data, whole, MADV_HUGEPAGE);
+  return b;
 }
 
 void ws_fail_after(long successes) {

@@ -33,6 +33,23 @@ Aligned<T> ws_aligned(std::size_t n, std::size_t align = kWorkspaceAlign) {
   return {b.raw, static_cast<T *>(b.data)};
 }
 
+// The form for panels of a megabyte or more: as ws_aligned, but placed
+// on a 2 MiB boundary, its whole 2 MiB pages (the last one rounded up
+// where that adds at most a quarter) offered to the kernel as huge pages, so
+// a panel walked beside a large C takes a few TLB entries rather than
+// hundreds and a call faults in a few pages (one thread, alternated runs
+// on a busy machine: ztrmm and ztrsm at 600 and 1024 2-4% faster, zherk
+// and zgemm 0-3%).
+// Smaller buffers are ws_aligned's. The one allocation is counted and
+// refused as ws_aligned's.
+inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+AlignedBlock ws_aligned_large(std::size_t n, std::size_t elem, std::size_t align);
+template <class T>
+Aligned<T> ws_aligned_large(std::size_t n, std::size_t align = kWorkspaceAlign) {
+  AlignedBlock b = ws_aligned_large(n, sizeof(T), align);
+  return {b.raw, static_cast<T *>(b.data)};
+}
+
 // Test switches. ws_fail_after: after `successes` more allocations
 // succeed, every later one fails. ws_fail_nth: the allocation after `skip`
 // more successes fails, and only that one. A negative value turns failures

@@ -87,6 +87,12 @@ TEST(CtriThreads, SameBitsWhenTheStripsShareThePackedTriangle) {
   }
 }
 
+// D = 900: the one strip's workspace passes a megabyte and is placed in
+// large pages; the strips of 2 or 3 threads keep small ones.
+TEST(CtriThreads, SameBitsWhenOneStripTakesLargePages) {
+  for (bool trsm : {true, false}) same_bits<Z>(trsm, 900, {2, 3});
+}
+
 TEST(CtriThreads, ConcurrentCallers) {
   const CTriCase c{CblasLeft, CblasLower, CblasConjTrans, CblasNonUnit};
   const int M = 100, N = 120;

@@ -81,6 +81,49 @@ TEST(AlignedBlock, TypedFormAndOverflow) {
   EXPECT_FALSE(qp::ws_aligned<double>(SIZE_MAX / 4));
 }
 
+// The large form: below a megabyte the plain form's placement; from it
+// on, data on a 2 MiB boundary; either way
+// the alignment asked for, one counted allocation, refusal as the plain form.
+TEST(AlignedBlock, LargeFormPlacesPanelsOnWholeLargePages) {
+  constexpr std::size_t MiB = std::size_t{1} << 20;
+  const struct {
+    std::size_t n, elem, align;
+    bool large;
+  } cases[] = {{0, 8, 32, false},           {100, 16, 16, false},   {MiB / 8 - 1, 8, 64, false},
+               {MiB / 8, 8, 16, true},      {MiB, 4, 32, true},     {3 * MiB + 5, 1, 16, true},
+               {MiB * 7 / 4, 1, 16, true},
+               {(4 * MiB) / 16, 16, 64, true}, {MiB, 0, 32, false}};
+  for (const auto &c : cases) {
+    qp::AlignedBlock b{};
+    const long got = qmtest::count_allocations([&] { b = qp::ws_aligned_large(c.n, c.elem, c.align); });
+    EXPECT_EQ(got, 1) << c.n << " x " << c.elem;
+    ASSERT_NE(b.raw, nullptr) << c.n << " x " << c.elem;
+    const auto raw = reinterpret_cast<std::uintptr_t>(b.raw);
+    const auto data = reinterpret_cast<std::uintptr_t>(b.data);
+    EXPECT_EQ(data % c.align, 0u) << c.n << " x " << c.elem;
+    EXPECT_GE(data - raw, 1u);
+    EXPECT_LE(data - raw, c.large ? qp::kLargePage : c.align) << c.n << " x " << c.elem;
+    if (c.large) EXPECT_EQ(data % qp::kLargePage, 0u) << c.n << " x " << c.elem;
+    // The room rounded up to whole pages (where that adds at most a
+    // quarter) is writable too (AddressSanitizer checks the end).
+    const std::size_t bytes = c.n * c.elem;
+    const std::size_t up = (bytes + qp::kLargePage - 1) / qp::kLargePage * qp::kLargePage;
+    const std::size_t room = c.large && up - bytes <= bytes / 4 ? up : bytes;
+    std::memset(b.data, 0x5a, room);
+    qp::ws_free(b.raw);
+  }
+  qp::Aligned<double> d = qp::ws_aligned_large<double>(MiB / 4, 16);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(d.data) % qp::kLargePage, 0u);
+  qp::ws_free(d.raw);
+  for (std::size_t n : {std::size_t{4}, MiB}) {
+    qmtest::FailAllocations fail(0);
+    EXPECT_EQ(qp::ws_aligned_large(n, 8, 32).raw, nullptr) << n;
+  }
+  EXPECT_EQ(qp::ws_aligned_large(SIZE_MAX / 8, 8, 32).raw, nullptr);
+  for (std::size_t n : {std::size_t{4}, MiB}) EXPECT_EQ(qp::ws_aligned_large(n, 8, 24).raw, nullptr) << n;
+}
+
 TEST(Workspace, ZeroBytesStillGivesAPointer) {
   void *p = qp::ws_malloc(0);
   EXPECT_NE(p, nullptr);

@@ -27,7 +27,7 @@ class TileBuffer {
     constexpr idx q = 16 / sizeof(R);
     const idx a_elems = (a_need + q - 1) / q * q;
     const idx b_elems = ks.b_col_elems(kb) * nb;
-    mem_ = platform::ws_aligned<R>(static_cast<std::size_t>(a_elems + b_elems), 16);
+    mem_ = platform::ws_aligned_large<R>(static_cast<std::size_t>(a_elems + b_elems), 16);
     if (mem_) a = mem_.data, b = mem_.data + a_elems;
   }
   ~TileBuffer() { platform::ws_free(mem_.raw); }

@@ -37,7 +37,14 @@ struct StripSpace {
     constexpr idx q = 16 / sizeof(R<T>);
     a_span = (ks.a_panel_elems(kRightRows * P, P) + q - 1) / q * q;
     per = a_span + (ks.b_col_elems(P) * n + q - 1) / q * q;
-    mem = platform::ws_aligned<R<T>>(static_cast<std::size_t>(per) * static_cast<std::size_t>(p), 16);
+    // One strip's space in large pages (ztrmm at 600 and 1024 on one
+    // thread a few percent faster); many strips' not: each large page is
+    // zeroed whole at its first touch, also where a strip leaves its B
+    // area unused, and the strips' threads wait on the pages they share
+    // (ztrmm Right at 1024 on 15 threads took half as long again, measured).
+    const std::size_t n_elems = static_cast<std::size_t>(per) * static_cast<std::size_t>(p);
+    mem = p == 1 ? platform::ws_aligned_large<R<T>>(n_elems, 16)
+                 : platform::ws_aligned<R<T>>(n_elems, 16);
   }
   ~StripSpace() { platform::ws_free(mem.raw); }
   StripSpace(const StripSpace &) = delete;
