@@ -148,6 +148,20 @@ void right_update(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int 
   }
 }
 
+// A Right strip's block with no columns left to update: its rows
+// [0, M) of columns k0 .. k0 + kb - 1 packed in chunks of R into the A
+// area, each handed to f(i0, mb, area) as right_update's hooks are.
+template <class T, class F>
+void right_rows_only(const kernels::KernelSet<T> &ks, const PanelSpace<T> &ws, int k0, int kb, T *B,
+                     int ldb, int M, int R, const F &f) {
+  for (int i0 = 0; i0 < M; i0 += R) {
+    const int mb = std::min(R, M - i0);
+    const T *blk = B + i0 + static_cast<idx>(k0) * ldb;
+    ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
+    f(i0, mb, ws.a);
+  }
+}
+
 // The aligned packers may be taken for this operand (the set's own test:
 // with the other side transposed, only this side is judged).
 template <class T>

@@ -110,12 +110,7 @@ void trmm_panel(int Diag, int M, int N, int K, T alpha, const T *A, int lda, T *
                        T(0), packed, rows);
           continue;
         }
-        for (int i0 = 0; i0 < M; i0 += R) {
-          const int mb = std::min(R, M - i0);
-          const T *blk = Bat(i0, k0);
-          ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
-          rows(i0, mb, ws.a);
-        }
+        right_rows_only(ks, ws, k0, kb, B, ldb, M, R, rows);
         continue;
       }
       if (cnt > 0) {

@@ -101,12 +101,7 @@ void trsm_panel(int Diag, int M, int N, int K, const T *A, int lda, T *B, int ld
                      packed, NoRows{}, solve);
         continue;
       }
-      for (int i0 = 0; i0 < M; i0 += R) {
-        const int mb = std::min(R, M - i0);
-        const T *blk = Bat(i0, k0);
-        ks.pack_a[0][a_pack_aligned(ks, false, mb, blk, ldb)](mb, kb, blk, ldb, ws.a);
-        solve(i0, mb, ws.a);
-      }
+      right_rows_only(ks, ws, k0, kb, B, ldb, M, R, solve);
     } else {
       diagonal(M, kb, Aat(k0, k0), Bat(0, k0), a);
       const int j0 = fwd ? k0 + kb : 0, cnt = fwd ? N - j0 : k0;  // columns still to update
