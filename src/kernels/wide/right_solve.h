@@ -20,13 +20,10 @@
 // never reach a stored one).
 #pragma once
 
-#include <utility>
-
 #include "common/defs.h"
 #include "kernels/contract.h"
+#include "kernels/wide/lanes.h"
 #include "simd/isa.h"
-
-#define QM_RS_INLINE __attribute__((always_inline))
 
 namespace qm::wide {
 
@@ -36,13 +33,6 @@ struct RightSolve {
   using V = typename S::V;
   static constexpr int L = S::L, MR = MV * L;
   static constexpr int kLine = 64 / static_cast<int>(sizeof(T)), kAhead = 32;
-
-  template <int N, class F>
-  [[gnu::always_inline]] static void each(F &&f) {
-    [&]<int... I>(std::integer_sequence<int, I...>) QM_RS_INLINE {
-      (f(std::integral_constant<int, I>{}), ...);
-    }(std::make_integer_sequence<int, N>{});
-  }
 
   template <bool Fwd>
   static void group(T *P, int m, int kb, int j0, int c, int f, int d, const T *g, T alpha, T *B,
@@ -58,51 +48,51 @@ struct RightSolve {
       if (i0 + MR < m)
         for (int l = 0; l < c * MR; l += kLine) __builtin_prefetch(pc + static_cast<idx>(MR) * kb + l);
       V acc[MV][NR];
-      each<NR>([&](auto j) QM_RS_INLINE {
-        each<MV>([&](auto v) QM_RS_INLINE {
+      unrolled<NR>([&](auto j) QM_LAMBDA_INLINE {
+        unrolled<MV>([&](auto v) QM_LAMBDA_INLINE {
           acc[v][j] = j < c ? S::mul(va, S::loadu(pc + j * MR + v * L)) : S::zero();
         });
       });
       const T *b = g;
 #pragma GCC unroll 4
       for (int k = 0; k < d; ++k, a += MR, b += NR) {
-        each<(MR + kLine - 1) / kLine>(
-            [&](auto l) QM_RS_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
+        unrolled<(MR + kLine - 1) / kLine>(
+            [&](auto l) QM_LAMBDA_INLINE { __builtin_prefetch(a + kAhead * MR + l * kLine); });
         V av[MV];
-        each<MV>([&](auto v) QM_RS_INLINE { av[v] = S::loadu(a + v * L); });
-        each<NR>([&](auto j) QM_RS_INLINE {
+        unrolled<MV>([&](auto v) QM_LAMBDA_INLINE { av[v] = S::loadu(a + v * L); });
+        unrolled<NR>([&](auto j) QM_LAMBDA_INLINE {
           const V bj = S::splat(b[j]);
-          each<MV>([&](auto v) QM_RS_INLINE { acc[v][j] = S::fma(av[v], bj, acc[v][j]); });
+          unrolled<MV>([&](auto v) QM_LAMBDA_INLINE { acc[v][j] = S::fma(av[v], bj, acc[v][j]); });
         });
       }
       const int rows = m - i0;
       // Solve order: forward from the group's first unknown, else from its
       // last; a short group's missing columns are skipped.
-      each<NR>([&](auto s) QM_RS_INLINE {
+      unrolled<NR>([&](auto s) QM_LAMBDA_INLINE {
         constexpr int j = Fwd ? decltype(s)::value : NR - 1 - decltype(s)::value;
         if (j >= c) return;
         V x[MV];
         const V r = S::splat(rc[j]);
-        each<MV>([&](auto v) QM_RS_INLINE {
+        unrolled<MV>([&](auto v) QM_LAMBDA_INLINE {
           x[v] = S::mul(acc[v][j], r);
           S::storeu(pc + j * MR + v * L, x[v]);
         });
         T *out = B + i0 + (j0 + j) * ld;
         if (rows >= MR) {
-          each<MV>([&](auto v) QM_RS_INLINE { S::storeu(out + v * L, x[v]); });
+          unrolled<MV>([&](auto v) QM_LAMBDA_INLINE { S::storeu(out + v * L, x[v]); });
         } else {
-          each<MV>([&](auto v) QM_RS_INLINE {
+          unrolled<MV>([&](auto v) QM_LAMBDA_INLINE {
             const int have = rows - v * L;
             if (have >= L) S::storeu(out + v * L, x[v]);
             else if (have > 0) S::storeu_n(out + v * L, x[v], have);
           });
         }
         // Into the group's later unknowns at once.
-        each<NR>([&](auto t) QM_RS_INLINE {
+        unrolled<NR>([&](auto t) QM_LAMBDA_INLINE {
           constexpr int u = decltype(t)::value;
           if constexpr (Fwd ? u > j : u < j) {
             const V w = S::splat(sq[j * NR + u]);
-            each<MV>([&](auto v) QM_RS_INLINE { acc[v][u] = S::fma(x[v], w, acc[v][u]); });
+            unrolled<MV>([&](auto v) QM_LAMBDA_INLINE { acc[v][u] = S::fma(x[v], w, acc[v][u]); });
           }
         });
       });
@@ -118,5 +108,3 @@ kernels::KernelSet<T> with_right_solves(kernels::KernelSet<T> s) {
 }
 
 }  // namespace qm::wide
-
-#undef QM_RS_INLINE
